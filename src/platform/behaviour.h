@@ -1,0 +1,101 @@
+#pragma once
+// The base of every component: hooks the world calls, routines, timed calls.
+
+#include <string>
+#include <string_view>
+
+#include "platform/game_object.h"
+#include "platform/ref.h"
+#include "platform/routine.h"
+
+namespace platform {
+
+class Collider;
+struct Collision;
+struct ControllerColliderHit;
+struct ComponentType;
+
+class Behaviour : public Object {
+ public:
+  Behaviour() = default;
+  ~Behaviour() override = default;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const { return gameObject_->transform(); }
+  World& world() const { return gameObject_->world(); }
+  const std::string& name() const { return gameObject_->name(); }
+  const ComponentType& type() const { return *type_; }
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
+
+  // Hooks, in the order the world calls them. Awake and OnEnable run inside
+  // creation; Start runs once before the first update of an enabled component
+  // on an active object.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnGUI() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  // Raised by physics during the fixed step.
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerStay(Collider&) {}
+  virtual void OnTriggerExit(Collider&) {}
+  virtual void OnCollisionEnter(const Collision&) {}
+  virtual void OnControllerColliderHit(const ControllerColliderHit&) {}
+
+  // Routines run at once up to their first wait; they end with this component
+  // or when its object is deactivated.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(const RoutineHandle& routine);
+  void StopAllRoutines();
+
+  // Timed calls of a declared method without arguments, in game time.
+  void Invoke(std::string_view method, float delay);
+  void InvokeRepeating(std::string_view method, float delay, float rate);
+  void CancelInvoke();
+  void CancelInvoke(std::string_view method);
+  bool IsInvoking() const;
+  bool IsInvoking(std::string_view method) const;
+
+  template <class T>
+  Ref<T> GetComponent() const { return gameObject_->GetComponent<T>(); }
+  template <class T>
+  Ref<T> GetComponentInChildren(bool includeInactive = false) const {
+    return gameObject_->GetComponentInChildren<T>(includeInactive);
+  }
+  template <class T>
+  Ref<T> GetComponentInParent(bool includeInactive = false) const {
+    return gameObject_->GetComponentInParent<T>(includeInactive);
+  }
+  bool CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
+
+  // A handle to this component as its own type.
+  template <class T>
+  Ref<T> Self() {
+    return Ref<T>(static_cast<T*>(this));
+  }
+
+ private:
+  friend class World;
+  friend class GameObject;
+
+  GameObject* gameObject_ = nullptr;
+  const ComponentType* type_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
+  bool destroyed_ = false;
+  uint64_t order_ = 0;  // creation order
+};
+
+}  // namespace platform
+
+#include "platform/game_object_inl.h"

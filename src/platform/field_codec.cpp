@@ -1,0 +1,94 @@
+#include "platform/field_codec.h"
+
+#include "platform/resources.h"
+#include "platform/text_format.h"
+
+namespace platform {
+
+namespace detail {
+
+bool LoadNumbers(const Json& j, float* out, int n, LoadContext& ctx) {
+  if (!j.is_array() || static_cast<int>(j.size()) != n) {
+    ctx.Error("expected a list of " + std::to_string(n) + " numbers");
+    return false;
+  }
+  for (int i = 0; i < n; ++i) {
+    if (!j[i].is_number()) {
+      ctx.Error("expected a list of " + std::to_string(n) + " numbers");
+      return false;
+    }
+    out[i] = j[i].get<float>();
+  }
+  return true;
+}
+
+bool LoadRefId(const Json& j, std::string& id, LoadContext& ctx) {
+  if (j.is_null()) return id.clear(), true;
+  if (j.is_string()) return id = j.get<std::string>(), true;
+  if (j.is_object() && j.size() == 1 && j.contains("ref") && j["ref"].is_string()) return id = j["ref"].get<std::string>(), true;
+  ctx.Error("expected a reference: an id or {\"ref\": id}");
+  return false;
+}
+
+bool LoadAssetPath(const Json& j, std::string& path, LoadContext& ctx) {
+  if (j.is_null()) return path.clear(), true;
+  if (j.is_string()) return path = j.get<std::string>(), true;
+  ctx.Error("expected the path of an asset under content/");
+  return false;
+}
+
+Ref<Asset> LoadAssetAt(World& world, const std::string& path) { return world.resources().LoadContent(path); }
+
+}  // namespace detail
+
+bool FieldCodec<Color>::Load(const Json& j, Color& out, LoadContext& ctx) {
+  if (j.is_string()) {
+    auto c = text::HexToColor(j.get<std::string>());
+    if (!c) ctx.Error("expected a colour \"RRGGBB\"");
+    else out = *c;
+    return c.has_value();
+  }
+  if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+    float v[4] = {0, 0, 0, 1};
+    if (!detail::LoadNumbers(j, v, static_cast<int>(j.size()), ctx)) return false;
+    out = Color{v[0], v[1], v[2], v[3]};
+    return true;
+  }
+  ctx.Error("expected a colour: [r, g, b], [r, g, b, a] or \"RRGGBB\"");
+  return false;
+}
+
+bool FieldCodec<AnimationCurve>::Load(const Json& j, AnimationCurve& out, LoadContext& ctx) {
+  if (!j.is_array()) {
+    ctx.Error("expected a curve: [[time, value], ...]");
+    return false;
+  }
+  out.keys.clear();
+  for (const auto& k : j) {
+    float tv[2];
+    if (!detail::LoadNumbers(k, tv, 2, ctx)) return false;
+    out.keys.push_back({tv[0], tv[1]});
+  }
+  return true;
+}
+
+bool LoadFieldsOf(const Json& j, void* target, const std::vector<FieldBinding>& fields, LoadContext& ctx,
+                  const std::vector<std::string>& reserved) {
+  bool ok = true;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    if (std::find(reserved.begin(), reserved.end(), it.key()) != reserved.end()) continue;
+    const FieldBinding* field = nullptr;
+    for (const auto& f : fields)
+      if (f.name == it.key()) field = &f;
+    if (!field) {
+      ctx.Error("unknown field \"" + it.key() + "\"");
+      ok = false;
+      continue;
+    }
+    LoadContext::Scope scope(ctx, it.key());
+    ok = field->load(it.value(), target, ctx) && ok;
+  }
+  return ok;
+}
+
+}  // namespace platform

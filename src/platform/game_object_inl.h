@@ -1,0 +1,72 @@
+#pragma once
+// Template members of GameObject; included at the end of behaviour.h.
+
+#include <functional>
+
+
+#include "platform/type_registry.h"
+
+namespace platform {
+
+template <class T, class... A>
+T& GameObject::AddComponent(A&&... args) {
+  const ComponentType& type = ComponentTypeOf<T>();
+  auto component = std::make_unique<T>(std::forward<A>(args)...);
+  return static_cast<T&>(Attach(std::move(component), type));
+}
+
+template <class T>
+Ref<T> GameObject::GetComponent() const {
+  for (const auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) return Ref<T>(t);
+  return nullptr;
+}
+
+template <class T>
+std::vector<Ref<T>> GameObject::GetComponents() const {
+  std::vector<Ref<T>> found;
+  for (const auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) found.emplace_back(t);
+  return found;
+}
+
+template <class T>
+Ref<T> GameObject::GetComponentInChildren(bool includeInactive) const {
+  Ref<T> found;
+  VisitSelfAndChildren(includeInactive, [&](const GameObject& o) {
+    found = o.GetComponent<T>();
+    return !found;
+  });
+  return found;
+}
+
+template <class T>
+std::vector<Ref<T>> GameObject::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<Ref<T>> found;
+  VisitSelfAndChildren(includeInactive, [&](const GameObject& o) {
+    for (auto& c : o.GetComponents<T>()) found.push_back(c);
+    return true;
+  });
+  return found;
+}
+
+template <class T>
+Ref<T> GameObject::GetComponentInParent(bool includeInactive) const {
+  for (const Transform* t = &transform_; t; t = t->parent()) {
+    if (!includeInactive && !t->gameObject().activeInHierarchy()) continue;
+    if (auto c = t->gameObject().GetComponent<T>()) return c;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<Ref<T>> GameObject::GetComponentsInParent(bool includeInactive) const {
+  std::vector<Ref<T>> found;
+  for (const Transform* t = &transform_; t; t = t->parent()) {
+    if (!includeInactive && !t->gameObject().activeInHierarchy()) continue;
+    for (auto& c : t->gameObject().GetComponents<T>()) found.push_back(c);
+  }
+  return found;
+}
+
+}  // namespace platform

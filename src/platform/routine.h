@@ -1,0 +1,161 @@
+#pragma once
+// Resumable routines on C++20 coroutines, stepped by the world's scheduler.
+//
+//   platform::Routine Timer::CountDown() {
+//     co_await platform::WaitForSeconds(1.0f);
+//   }
+//   StartRoutine(CountDown());
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <type_traits>
+
+namespace platform {
+
+class World;
+
+// What a suspended routine waits for.
+struct Wait {
+  enum class Kind { Frame, EndOfFrame, FixedStep, GameTime, RealTime, Condition, Routine };
+  Kind kind = Kind::Frame;
+  double until = 0;
+  uint64_t frame = 0;  // frame of suspension: a frame wait resumes on a later one
+  uint64_t routine = 0;
+  std::function<bool()> condition;
+};
+
+class Routine {
+ public:
+  struct promise_type {
+    World* world = nullptr;
+    uint64_t id = 0;
+    Wait wait;
+    bool done = false;
+
+    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept {
+      done = true;
+      return {};
+    }
+    void return_void() {}
+    void unhandled_exception();
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Routine() = default;
+  explicit Routine(Handle h) : h_(h) {}
+  Routine(Routine&& other) noexcept : h_(other.h_) { other.h_ = nullptr; }
+  Routine& operator=(Routine&& other) noexcept;
+  Routine(const Routine&) = delete;
+  ~Routine();
+
+  // Hands the coroutine over to whoever runs it.
+  Handle Release() {
+    Handle h = h_;
+    h_ = nullptr;
+    return h;
+  }
+
+  // Awaiting a routine runs it nested and resumes when it ends.
+  struct Nested;
+  Nested operator co_await() &&;
+
+ private:
+  Handle h_;
+};
+
+struct Routine::Nested {
+  Routine child;
+  bool await_ready() const noexcept { return false; }
+  bool await_suspend(Handle parent);
+  void await_resume() const noexcept {}
+};
+
+inline Routine::Nested Routine::operator co_await() && { return Nested{std::move(*this)}; }
+
+// A started routine; awaiting it waits for its end.
+struct RoutineHandle {
+  uint64_t id = 0;
+  explicit operator bool() const { return id != 0; }
+  bool await_ready() const noexcept { return id == 0; }
+  bool await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+struct WaitForSeconds {
+  float seconds;
+  explicit WaitForSeconds(float s) : seconds(s) {}
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+struct WaitForSecondsRealtime {
+  float seconds;
+  explicit WaitForSecondsRealtime(float s) : seconds(s) {}
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+// Resumes on the next frame, after that frame's updates.
+struct NextFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+// Resumes after this frame's GUI pass.
+struct WaitForEndOfFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+// Resumes after the next physics step.
+struct WaitForFixedUpdate {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+// Resumes on the first frame the condition holds (checked once per frame, not at once).
+struct WaitUntil {
+  std::function<bool()> condition;
+  explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h);
+  void await_resume() const noexcept {}
+};
+
+struct WaitWhile : WaitUntil {
+  explicit WaitWhile(std::function<bool()> c) : WaitUntil([c = std::move(c)] { return !c(); }) {}
+};
+
+// Something that finishes later: a scene load, a web request.
+class AsyncOperation {
+ public:
+  virtual ~AsyncOperation() = default;
+  bool isDone() const { return done_; }
+  float progress() const { return progress_; }
+  void Finish() {
+    progress_ = 1;
+    done_ = true;
+  }
+  void SetProgress(float p) { progress_ = p; }
+
+ private:
+  bool done_ = false;
+  float progress_ = 0;
+};
+
+template <class Op>
+  requires std::is_base_of_v<AsyncOperation, Op>
+WaitUntil operator co_await(const std::shared_ptr<Op>& op) {
+  return WaitUntil([op] { return op->isDone(); });
+}
+
+}  // namespace platform

@@ -1,0 +1,239 @@
+#include "platform/transform.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/game_object.h"
+#include "platform/scene.h"
+#include "platform/world.h"
+
+namespace platform {
+
+const std::shared_ptr<Life>& Transform::life() const { return owner_->life(); }
+
+Transform& Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return *t;
+}
+
+Transform& Transform::GetChild(int index) const { return children_.at(static_cast<size_t>(index))->transform(); }
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* t = this;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view name = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (const auto& c : t->children_)
+      if (c->name() == name) {
+        next = &c->transform();
+        break;
+      }
+    if (!next) return nullptr;
+    t = next;
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return const_cast<Transform*>(t);
+}
+
+Transform* Transform::FindByIndexPath(std::string_view path) const {
+  const Transform* t = this;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    int index = -1;
+    auto [ptr, ec] = std::from_chars(part.data(), part.data() + part.size(), index);
+    if (ec != std::errc() || ptr != part.data() + part.size() || index < 0 || index >= t->childCount()) return nullptr;
+    t = &t->GetChild(index);
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return const_cast<Transform*>(t);
+}
+
+std::vector<std::unique_ptr<GameObject>>* Transform::Siblings() const {
+  if (parent_) return &parent_->children_;
+  Scene* scene = owner_->scene();
+  return scene ? &scene->roots_ : nullptr;
+}
+
+int Transform::GetSiblingIndex() const {
+  const auto* list = Siblings();
+  if (!list) return 0;
+  for (size_t i = 0; i < list->size(); ++i)
+    if ((*list)[i].get() == owner_) return static_cast<int>(i);
+  return 0;
+}
+
+void Transform::SetSiblingIndex(int index) {
+  auto* list = Siblings();
+  if (!list) return;
+  int from = GetSiblingIndex();
+  index = std::clamp(index, 0, static_cast<int>(list->size()) - 1);
+  auto moving = std::move((*list)[from]);
+  list->erase(list->begin() + from);
+  list->insert(list->begin() + index, std::move(moving));
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &ancestor) return true;
+  return false;
+}
+
+GameObject& Transform::AdoptChild(std::unique_ptr<GameObject> child) {
+  GameObject& c = *child;
+  c.transform().parent_ = this;
+  c.scene_ = nullptr;
+  children_.push_back(std::move(child));
+  c.transform().MarkDirty();
+  return c;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  if (newParent == parent_) return;
+  if (newParent && newParent->IsChildOf(*this)) return;  // would make a loop
+  vec3 pos = position();
+  quat rot = rotation();
+  vec3 scale = lossyScale();
+
+  Scene* scene = owner_->scene();
+  std::unique_ptr<GameObject> self;
+  std::vector<std::unique_ptr<GameObject>>* from = parent_ ? &parent_->children_ : (scene ? &scene->roots_ : nullptr);
+  if (from) {
+    auto it = std::find_if(from->begin(), from->end(), [&](auto& p) { return p.get() == owner_; });
+    if (it != from->end()) {
+      self = std::move(*it);
+      from->erase(it);
+    }
+  }
+  if (!self) return;  // not owned by a hierarchy (a template being built)
+
+  if (newParent) {
+    owner_->scene_ = nullptr;
+    parent_ = newParent;
+    newParent->children_.push_back(std::move(self));
+  } else {
+    parent_ = nullptr;
+    owner_->scene_ = scene;
+    scene->roots_.push_back(std::move(self));
+  }
+  if (worldPositionStays) {
+    SetPosition(pos);
+    SetRotation(rot);
+    vec3 parentScale = parent_ ? parent_->lossyScale() : vec3(1);
+    localScale_ = vec3(parentScale.x != 0 ? scale.x / parentScale.x : scale.x, parentScale.y != 0 ? scale.y / parentScale.y : scale.y,
+                       parentScale.z != 0 ? scale.z / parentScale.z : scale.z);
+  }
+  MarkDirty();
+  owner_->PropagateActive(parent_ ? parent_->gameObject().activeInHierarchy() : true);
+}
+
+vec3 Transform::localEulerAngles() const { return math::EulerAngles(localRotation_); }
+
+void Transform::SetLocalPosition(vec3 p) {
+  localPosition_ = p;
+  MarkDirty();
+}
+void Transform::SetLocalRotation(quat r) {
+  localRotation_ = glm::normalize(r);
+  MarkDirty();
+}
+void Transform::SetLocalScale(vec3 s) {
+  localScale_ = s;
+  MarkDirty();
+}
+void Transform::SetLocalEulerAngles(vec3 degrees) { SetLocalRotation(math::Euler(degrees)); }
+
+const glm::mat4& Transform::localToWorldMatrix() const {
+  if (dirty_) {
+    glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(glm::mat4(1), localScale_);
+    world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    dirty_ = false;
+  }
+  return world_;
+}
+
+glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+vec3 Transform::position() const { return vec3(localToWorldMatrix()[3]); }
+
+quat Transform::rotation() const {
+  quat r = localRotation_;
+  for (const Transform* t = parent_; t; t = t->parent_) r = t->localRotation_ * r;
+  return r;
+}
+
+vec3 Transform::eulerAngles() const { return math::EulerAngles(rotation()); }
+
+vec3 Transform::lossyScale() const {
+  vec3 s = localScale_;
+  for (const Transform* t = parent_; t; t = t->parent_) s *= t->localScale_;
+  return s;
+}
+
+void Transform::SetPosition(vec3 p) {
+  localPosition_ = parent_ ? vec3(glm::inverse(parent_->localToWorldMatrix()) * vec4(p, 1)) : p;
+  MarkDirty();
+}
+
+void Transform::SetRotation(quat r) {
+  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * r : r);
+  MarkDirty();
+}
+
+void Transform::SetEulerAngles(vec3 degrees) { SetRotation(math::Euler(degrees)); }
+
+void Transform::SetPositionAndRotation(vec3 p, quat r) {
+  SetPosition(p);
+  SetRotation(r);
+}
+
+vec3 Transform::forward() const { return rotation() * axis::forward; }
+vec3 Transform::right() const { return rotation() * axis::right; }
+vec3 Transform::up() const { return rotation() * axis::up; }
+void Transform::SetForward(vec3 direction) { SetRotation(math::LookRotation(direction)); }
+
+void Transform::LookAt(vec3 target, vec3 worldUp) {
+  vec3 d = target - position();
+  if (math::SqrMagnitude(d) > 1e-12f) SetRotation(math::LookRotation(d, worldUp));
+}
+
+void Transform::Translate(vec3 delta, Space relativeTo) {
+  SetPosition(position() + (relativeTo == Space::Self ? TransformDirection(delta) : delta));
+}
+
+void Transform::Rotate(vec3 eulerDegrees, Space relativeTo) {
+  quat q = math::Euler(eulerDegrees);
+  if (relativeTo == Space::Self) SetLocalRotation(localRotation_ * q);
+  else SetRotation(q * rotation());
+}
+
+void Transform::Rotate(vec3 axisOf, float degrees, Space relativeTo) {
+  quat q = math::AngleAxis(degrees, axisOf);
+  if (relativeTo == Space::Self) SetLocalRotation(localRotation_ * q);
+  else SetRotation(q * rotation());
+}
+
+vec3 Transform::TransformPoint(vec3 p) const { return vec3(localToWorldMatrix() * vec4(p, 1)); }
+vec3 Transform::InverseTransformPoint(vec3 p) const { return vec3(glm::inverse(localToWorldMatrix()) * vec4(p, 1)); }
+vec3 Transform::TransformDirection(vec3 d) const { return rotation() * d; }
+vec3 Transform::InverseTransformDirection(vec3 d) const { return glm::inverse(rotation()) * d; }
+vec3 Transform::TransformVector(vec3 v) const { return vec3(localToWorldMatrix() * vec4(v, 0)); }
+vec3 Transform::InverseTransformVector(vec3 v) const { return vec3(glm::inverse(localToWorldMatrix()) * vec4(v, 0)); }
+
+uint64_t Transform::poseVersion() const { return version_; }
+
+void Transform::MarkDirty() {
+  dirty_ = true;
+  ++version_;
+  for (auto& c : children_) c->transform().MarkDirty();
+}
+
+}  // namespace platform

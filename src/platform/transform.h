@@ -1,0 +1,107 @@
+#pragma once
+// Position, rotation and scale of an object, and its place in the hierarchy.
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/math.h"
+#include "platform/ref.h"
+
+namespace platform {
+
+class GameObject;
+
+enum class Space { Self, World };
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return *owner_; }
+  const std::shared_ptr<Life>& life() const;
+
+  // Hierarchy. Children keep their order; the topmost ancestor is the root.
+  Transform* parent() const { return parent_; }
+  Transform& root();
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform& GetChild(int index) const;
+  // A descendant by names separated by '/' ("Arm/Hand"), or none.
+  Transform* Find(std::string_view path) const;
+  // A descendant by child indices separated by '/' ("0/0/1"), or none.
+  Transform* FindByIndexPath(std::string_view path) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling();
+  void SetAsFirstSibling();
+  // Moves this object under `parent` (none: to the top of its scene), as the last child.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  bool IsChildOf(const Transform& ancestor) const;  // true for itself too
+  // Appends a child to a tree that is not in the world yet (while building or copying one).
+  GameObject& AdoptChild(std::unique_ptr<GameObject> child);
+
+  // Local pose.
+  vec3 localPosition() const { return localPosition_; }
+  quat localRotation() const { return localRotation_; }
+  vec3 localScale() const { return localScale_; }
+  vec3 localEulerAngles() const;
+  void SetLocalPosition(vec3 p);
+  void SetLocalRotation(quat r);
+  void SetLocalScale(vec3 s);
+  void SetLocalEulerAngles(vec3 degrees);
+
+  // World pose.
+  vec3 position() const;
+  quat rotation() const;
+  vec3 eulerAngles() const;
+  vec3 lossyScale() const;
+  void SetPosition(vec3 p);
+  void SetRotation(quat r);
+  void SetEulerAngles(vec3 degrees);
+  void SetPositionAndRotation(vec3 p, quat r);
+
+  vec3 forward() const;
+  vec3 right() const;
+  vec3 up() const;
+  void SetForward(vec3 direction);
+
+  void LookAt(vec3 target, vec3 worldUp = axis::up);
+  void Translate(vec3 delta, Space relativeTo = Space::Self);
+  void Rotate(vec3 eulerDegrees, Space relativeTo = Space::Self);
+  void Rotate(vec3 axisOf, float degrees, Space relativeTo = Space::Self);
+
+  const glm::mat4& localToWorldMatrix() const;
+  glm::mat4 worldToLocalMatrix() const;
+  vec3 TransformPoint(vec3 p) const;
+  vec3 InverseTransformPoint(vec3 p) const;
+  vec3 TransformDirection(vec3 d) const;  // rotation only
+  vec3 InverseTransformDirection(vec3 d) const;
+  vec3 TransformVector(vec3 v) const;  // rotation and scale
+  vec3 InverseTransformVector(vec3 v) const;
+
+  // Grows whenever this transform's world pose may have changed.
+  uint64_t poseVersion() const;
+
+ private:
+  friend class GameObject;
+  friend class World;
+
+  void MarkDirty();
+  std::vector<std::unique_ptr<GameObject>>* Siblings() const;
+
+  GameObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> children_;
+  vec3 localPosition_{0};
+  quat localRotation_{1, 0, 0, 0};
+  vec3 localScale_{1};
+  mutable glm::mat4 world_{1};
+  mutable bool dirty_ = true;
+  mutable uint64_t version_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+#include "platform/type_registry.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+
+const FieldBinding* ComponentType::FindField(std::string_view field) const {
+  for (const auto& f : fields)
+    if (f.name == field) return &f;
+  return nullptr;
+}
+
+bool ComponentType::Answers(std::string_view method) const { return messages.find(std::string(method)) != messages.end(); }
+
+bool ComponentType::Deliver(Behaviour& target, std::string_view method, const Args& args, const CallInfo& info) const {
+  auto it = messages.find(std::string(method));
+  if (it == messages.end()) return false;
+  for (const auto& binding : it->second)
+    if (binding.invoke(target, args, info)) return true;
+  return false;
+}
+
+TypeRegistry& TypeRegistry::Get() {
+  static TypeRegistry registry;
+  return registry;
+}
+
+const ComponentType* TypeRegistry::Find(std::string_view name) const {
+  auto it = types_.find(std::string(name));
+  return it == types_.end() ? nullptr : it->second.get();
+}
+
+const ComponentType& TypeRegistry::Add(std::unique_ptr<ComponentType> type) {
+  auto [it, added] = types_.try_emplace(type->name, std::move(type));
+  if (!added) {
+    // Two classes under one name would make scenes ambiguous: a build mistake, caught at start-up.
+    std::fprintf(stderr, "component type \"%s\" registered twice\n", it->first.c_str());
+    std::abort();
+  }
+  return *it->second;
+}
+
+namespace detail {
+
+std::string Demangle(const char* name) {
+  int status = 0;
+  char* out = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+  std::string full = status == 0 && out ? out : name;
+  std::free(out);
+  // The class name without its namespaces.
+  size_t depth = 0, cut = std::string::npos;
+  for (size_t i = 0; i < full.size(); ++i) {
+    if (full[i] == '<') ++depth;
+    else if (full[i] == '>') --depth;
+    else if (depth == 0 && full[i] == ':' && i + 1 < full.size() && full[i + 1] == ':') cut = i + 1;
+  }
+  return cut == std::string::npos ? full : full.substr(cut + 1);
+}
+
+}  // namespace detail
+
+}  // namespace platform

@@ -1,0 +1,199 @@
+#pragma once
+// Component types by name: how each is created, which hooks it has, the fields
+// a scene sets and the methods that answer messages by name.
+
+#include <cxxabi.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/value.h"
+
+namespace platform {
+
+class Behaviour;
+class LoadContext;
+class CloneMap;
+
+// Who sent a call; for remote calls, stamped by the server.
+struct CallInfo {
+  PlayerId sender;
+  double sentTime = 0;
+  int viewId = 0;
+};
+
+struct FieldBinding {
+  std::string name;
+  std::function<bool(const nlohmann::json&, void*, LoadContext&)> load;
+  std::function<void(const void*, void*, CloneMap&)> copy;
+};
+
+struct MessageBinding {
+  int arity = 0;
+  // False when the arguments do not fit the method.
+  std::function<bool(Behaviour&, const Args&, const CallInfo&)> invoke;
+};
+
+enum Hook : uint32_t {
+  kHookFixedUpdate = 1u << 0,
+  kHookUpdate = 1u << 1,
+  kHookLateUpdate = 1u << 2,
+  kHookGui = 1u << 3,
+};
+
+struct ComponentType {
+  std::string name;
+  std::function<std::unique_ptr<Behaviour>()> create;
+  std::function<void*(Behaviour*)> self;  // the component as its own type, for fields
+  uint32_t hooks = 0;
+  std::vector<FieldBinding> fields;
+  std::unordered_map<std::string, std::vector<MessageBinding>> messages;
+
+  const FieldBinding* FindField(std::string_view field) const;
+  bool Answers(std::string_view method) const;
+  // Calls the first binding of `method` that takes these arguments; false when none does.
+  bool Deliver(Behaviour& target, std::string_view method, const Args& args, const CallInfo& info = {}) const;
+};
+
+namespace detail {
+
+template <class P>
+constexpr bool kIsInfo = std::is_same_v<std::decay_t<P>, CallInfo>;
+
+template <class C, class R, class... P, size_t... I>
+bool CallWith(C& obj, R (C::*method)(P...), const Args& args, const CallInfo& info, std::index_sequence<I...>) {
+  [[maybe_unused]] auto get = [&]<size_t K>(std::integral_constant<size_t, K>) {
+    using Param = std::decay_t<std::tuple_element_t<K, std::tuple<P...>>>;
+    if constexpr (kIsInfo<Param>) {
+      return std::optional<CallInfo>(info);
+    } else {
+      return ValueAs<Param>(args[K]);
+    }
+  };
+  [[maybe_unused]] auto converted = std::make_tuple(get(std::integral_constant<size_t, I>{})...);
+  bool ok = (std::get<I>(converted).has_value() && ...);
+  if (!ok) return false;
+  (obj.*method)(std::move(*std::get<I>(converted))...);
+  return true;
+}
+
+std::string Demangle(const char* name);
+
+}  // namespace detail
+
+// The builder a type's Describe fills: its fields (for scenes, templates and
+// copies) and, for components, its messages.
+template <class T>
+class TypeInfo {
+ public:
+  TypeInfo(std::vector<FieldBinding>& fields, std::unordered_map<std::string, std::vector<MessageBinding>>* messages)
+      : fields_(fields), messages_(messages) {}
+
+  template <class C, class M>
+    requires std::is_base_of_v<C, T>
+  TypeInfo& field(const char* name, M C::*member);
+
+  template <class C, class R, class... P>
+    requires std::is_base_of_v<C, T>
+  TypeInfo& message(const char* name, R (C::*method)(P...)) {
+    constexpr int arity = [] {
+      if constexpr (sizeof...(P) > 0) {
+        using Last = std::tuple_element_t<sizeof...(P) - 1, std::tuple<P...>>;
+        return static_cast<int>(sizeof...(P)) - (detail::kIsInfo<Last> ? 1 : 0);
+      } else {
+        return 0;
+      }
+    }();
+    MessageBinding binding;
+    binding.arity = arity;
+    binding.invoke = [method](Behaviour& target, const Args& args, const CallInfo& info) {
+      if (static_cast<int>(args.size()) != arity) return false;
+      Args padded = args;
+      padded.resize(sizeof...(P));
+      return detail::CallWith<C>(static_cast<C&>(static_cast<T&>(target)), method, padded, info,
+                                 std::index_sequence_for<P...>{});
+    };
+    (*messages_)[name].push_back(std::move(binding));
+    return *this;
+  }
+
+ private:
+  std::vector<FieldBinding>& fields_;
+  std::unordered_map<std::string, std::vector<MessageBinding>>* messages_;
+};
+
+class TypeRegistry {
+ public:
+  static TypeRegistry& Get();
+  const ComponentType* Find(std::string_view name) const;
+  const ComponentType& Add(std::unique_ptr<ComponentType> type);
+
+ private:
+  std::unordered_map<std::string, std::unique_ptr<ComponentType>> types_;
+};
+
+template <class T>
+concept Describable = requires(TypeInfo<T>& t) { T::Describe(t); };
+
+template <class T>
+struct TypeSlot {
+  static inline const ComponentType* type = nullptr;
+};
+
+template <class T>
+uint32_t HooksOf() {
+  uint32_t hooks = 0;
+  // A hook that T inherits unchanged names Behaviour's own member.
+  using Base = void (Behaviour::*)();
+  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Base>) hooks |= kHookFixedUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::Update), Base>) hooks |= kHookUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Base>) hooks |= kHookLateUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::OnGUI), Base>) hooks |= kHookGui;
+  return hooks;
+}
+
+// Registers component type T under `name`; PLATFORM_COMPONENT does it at start-up.
+template <class T>
+const ComponentType& RegisterComponent(std::string name) {
+  if (TypeSlot<T>::type) return *TypeSlot<T>::type;
+  auto type = std::make_unique<ComponentType>();
+  type->name = std::move(name);
+  if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+    type->create = [] { return std::unique_ptr<Behaviour>(new T()); };
+  }
+  type->self = [](Behaviour* b) -> void* { return static_cast<T*>(b); };
+  type->hooks = HooksOf<T>();
+  if constexpr (Describable<T>) {
+    TypeInfo<T> info(type->fields, &type->messages);
+    T::Describe(info);
+  }
+  TypeSlot<T>::type = &TypeRegistry::Get().Add(std::move(type));
+  return *TypeSlot<T>::type;
+}
+
+// The type record of T, registering it under its class name on first use.
+template <class T>
+const ComponentType& ComponentTypeOf() {
+  if (!TypeSlot<T>::type) RegisterComponent<T>(detail::Demangle(typeid(T).name()));
+  return *TypeSlot<T>::type;
+}
+
+}  // namespace platform
+
+#define PLATFORM_CONCAT_INNER(a, b) a##b
+#define PLATFORM_CONCAT(a, b) PLATFORM_CONCAT_INNER(a, b)
+// Registers a component type under its class name, in the type's own source file.
+#define PLATFORM_COMPONENT(T)                                                                           \
+  [[maybe_unused]] static const ::platform::ComponentType& PLATFORM_CONCAT(platform_component_, __LINE__) = \
+      ::platform::RegisterComponent<T>(#T)

@@ -1,0 +1,498 @@
+#include "platform/world.h"
+
+#include <algorithm>
+
+#include "platform/object_cloner.h"
+#include "platform/resources.h"
+#include "platform/scene.h"
+
+namespace platform {
+
+namespace {
+thread_local World* current = nullptr;
+
+constexpr int kFixed = 0, kUpdate = 1, kLate = 2, kGui = 3;
+constexpr uint32_t kPassHooks[4] = {kHookFixedUpdate, kHookUpdate, kHookLateUpdate, kHookGui};
+
+// Makes a world current for the length of a step.
+class CurrentScope {
+ public:
+  explicit CurrentScope(World* w) : previous_(current) { current = w; }
+  ~CurrentScope() { current = previous_; }
+
+ private:
+  World* previous_;
+};
+}  // namespace
+
+WorldLocalBase::WorldLocalBase() {
+  static size_t next = 0;
+  index_ = next++;
+}
+
+World::World(WorldOptions options) : options_(std::move(options)), random_(options_.seed) {
+  current = this;
+  log_.SetEcho(options_.echoLog);
+  log_.SetPrefix(options_.logPrefix);
+  prefs_ = options_.dataDir.empty() ? std::make_unique<PrefsStore>() : std::make_unique<PrefsStore>(options_.dataDir, log_);
+  resources_ = std::make_unique<Resources>(*this, options_.contentDir);
+  persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+  scenes_ = std::make_unique<SceneManager>(*this);
+}
+
+World::~World() {
+  CurrentScope scope(this);
+  tearingDown_ = true;
+  UnloadSceneObjects(scenes_->activeScene());
+  UnloadSceneObjects(*persistent_);
+  CleanUp();
+  prefs_->Save();
+  systems_.clear();
+  if (current == this) current = nullptr;
+}
+
+World& World::Current() {
+  if (!current) {
+    std::fprintf(stderr, "no world is current\n");
+    std::abort();
+  }
+  return *current;
+}
+
+World* World::CurrentOrNull() { return current; }
+void World::MakeCurrent() { current = this; }
+
+void World::CallHook(Behaviour& c, void (Behaviour::*hook)(), const char* name) {
+  try {
+    (c.*hook)();
+  } catch (const std::exception& e) {
+    log_.Error(std::string(name) + " of " + c.type().name + " on '" + c.name() + "': " + e.what());
+  } catch (...) {
+    log_.Error(std::string(name) + " of " + c.type().name + " on '" + c.name() + "' failed");
+  }
+}
+
+void World::Track(Behaviour& c) {
+  c.order_ = nextOrder_++;
+  all_.push_back(&c);
+  for (int p = 0; p < 4; ++p)
+    if (c.type().hooks & kPassHooks[p]) passes_[p].push_back(&c);
+}
+
+void World::RegisterNew(const std::vector<GameObject*>& roots) {
+  std::vector<GameObject*> order;
+  std::vector<GameObject*> stack(roots.rbegin(), roots.rend());
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    order.push_back(o);
+    for (auto it = o->transform().children_.rbegin(); it != o->transform().children_.rend(); ++it) stack.push_back(it->get());
+  }
+  for (GameObject* o : order) {
+    o->inWorld_ = true;
+    for (auto& c : o->components_) Track(*c);
+  }
+  for (GameObject* o : order)
+    if (o->alive() && o->activeInHierarchy()) Activate(*o);
+}
+
+void World::Activate(GameObject& o) {
+  // Index loop: a hook may add components.
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    Behaviour& c = *o.components_[i];
+    if (c.destroyed_) continue;
+    if (!c.awoken_) {
+      c.awoken_ = true;
+      CallHook(c, &Behaviour::Awake, "Awake");
+    }
+    if (!o.activeInHierarchy() || !o.alive()) return;
+    if (c.enabled_ && !c.destroyed_) EnableComponent(c);
+  }
+}
+
+void World::Deactivate(GameObject& o) {
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    Behaviour& c = *o.components_[i];
+    scheduler_.StopAll(c);
+    if (!c.destroyed_) DisableComponent(c);
+  }
+}
+
+void World::EnableComponent(Behaviour& c) {
+  if (c.enabledCalled_) return;
+  c.enabledCalled_ = true;
+  CallHook(c, &Behaviour::OnEnable, "OnEnable");
+  if (!c.started_) pendingStart_.push_back(&c);
+}
+
+void World::DisableComponent(Behaviour& c) {
+  if (!c.enabledCalled_) return;
+  c.enabledCalled_ = false;
+  CallHook(c, &Behaviour::OnDisable, "OnDisable");
+}
+
+void World::NotifyActiveChanged(GameObject& o, bool nowActive) {
+  if (nowActive) Activate(o);
+  else Deactivate(o);
+}
+
+void World::NotifyEnabledChanged(Behaviour& c) {
+  GameObject& o = c.gameObject();
+  if (c.order_ == 0) {
+    // Newly attached to a live object.
+    Track(c);
+    if (o.activeInHierarchy()) {
+      c.awoken_ = true;
+      CallHook(c, &Behaviour::Awake, "Awake");
+      if (c.enabled_ && !c.destroyed_ && o.activeInHierarchy()) EnableComponent(c);
+    }
+    return;
+  }
+  if (!o.activeInHierarchy()) return;
+  if (c.enabled_) EnableComponent(c);
+  else DisableComponent(c);
+}
+
+void World::FlushStarts() {
+  for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    Behaviour* c = pendingStart_[i];
+    if (c->destroyed_ || c->started_ || !c->enabled_ || !c->gameObject().activeInHierarchy()) continue;
+    c->started_ = true;
+    CallHook(*c, &Behaviour::Start, "Start");
+  }
+  pendingStart_.clear();
+}
+
+void World::RunPass(int index, void (Behaviour::*hook)(), const char* name) {
+  auto& list = passes_[index];
+  size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* c = list[i];
+    if (c->destroyed_ || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
+    CallHook(*c, hook, name);
+  }
+}
+
+void World::Step(float realSeconds) {
+  CurrentScope scope(this);
+  inFrame_ = true;
+  realSeconds = std::max(0.0f, realSeconds);
+  // A long stall is not replayed as game time: at most a third of a second per frame.
+  float unscaled = std::min(realSeconds, 1.0f / 3.0f);
+  time_.realtime_ += realSeconds;
+  time_.unscaledDeltaTime_ = unscaled;
+  time_.unscaledTime_ += unscaled;
+  time_.deltaTime_ = unscaled * time_.timeScale_;
+  time_.time_ += time_.deltaTime_;
+  ++time_.frameCount_;
+
+  input_.BeginFrame();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FrameStart();
+
+  time_.accumulator_ += time_.deltaTime_;
+  int steps = 0;
+  while (time_.accumulator_ + 1e-7 >= time_.fixedDeltaTime_ && steps < time_.maxFixedSteps_) {
+    time_.accumulator_ -= time_.fixedDeltaTime_;
+    time_.fixedTime_ += time_.fixedDeltaTime_;
+    time_.inFixedStep_ = true;
+    FlushStarts();
+    RunPass(kFixed, &Behaviour::FixedUpdate, "FixedUpdate");
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStepEnd();
+    time_.inFixedStep_ = false;
+    scheduler_.ResumeAfterFixedStep();
+    ++steps;
+  }
+  if (steps == time_.maxFixedSteps_) time_.accumulator_ = std::min<double>(time_.accumulator_, time_.fixedDeltaTime_);
+
+  FlushStarts();
+  RunPass(kUpdate, &Behaviour::Update, "Update");
+  scheduler_.RunTimedCalls();
+  scheduler_.ResumeAfterUpdate();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->UpdateEnd();
+  FlushStarts();
+  RunPass(kLate, &Behaviour::LateUpdate, "LateUpdate");
+  RunPass(kGui, &Behaviour::OnGUI, "OnGUI");
+  scheduler_.ResumeAtEndOfFrame();
+
+  ProcessDelayedDestroys();
+  FinishDestroyed();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FrameEnd();
+  inFrame_ = false;
+  scenes_->ProcessPending();
+  CleanUp();
+  prefs_->Save();
+}
+
+void World::StepFrames(int frames, float realSeconds) {
+  for (int i = 0; i < frames; ++i) Step(realSeconds);
+}
+
+void World::StepSeconds(float seconds, float realSeconds) {
+  int frames = static_cast<int>(seconds / realSeconds + 0.5f);
+  StepFrames(frames, realSeconds);
+}
+
+GameObject& World::CreateObject(std::string name) {
+  auto owned = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject& o = *owned;
+  Scene& scene = scenes_->activeScene();
+  o.scene_ = &scene;
+  scene.roots_.push_back(std::move(owned));
+  RegisterNew(o);
+  return o;
+}
+
+GameObject& World::CloneTree(const GameObject& original, Transform* parent, Scene* scene) {
+  std::unique_ptr<GameObject> copy = CloneDetached(*this, original);
+  GameObject& o = *copy;
+  if (parent) {
+    o.transform().parent_ = parent;
+    parent->children_.push_back(std::move(copy));
+  } else {
+    o.scene_ = scene;
+    scene->roots_.push_back(std::move(copy));
+  }
+  o.transform().MarkDirty();
+  o.ResetActive(!parent || parent->gameObject().activeInHierarchy());
+  RegisterNew(o);
+  return o;
+}
+
+GameObject& World::Instantiate(const Template& original, Transform* parent) {
+  return Instantiate(original.root(), parent);
+}
+
+GameObject& World::Instantiate(const Template& original, vec3 position, quat rotation, Transform* parent) {
+  return Instantiate(original.root(), position, rotation, parent);
+}
+
+GameObject& World::Instantiate(const GameObject& original, Transform* parent) {
+  return CloneTree(original, parent, &scenes_->activeScene());
+}
+
+GameObject& World::Instantiate(const GameObject& original, vec3 position, quat rotation, Transform* parent) {
+  // The pose is set before the copy wakes, so its Awake sees where it is.
+  std::unique_ptr<GameObject> copy = CloneDetached(*this, original);
+  GameObject& o = *copy;
+  if (parent) {
+    o.transform().parent_ = parent;
+    parent->children_.push_back(std::move(copy));
+  } else {
+    Scene& scene = scenes_->activeScene();
+    o.scene_ = &scene;
+    scene.roots_.push_back(std::move(copy));
+  }
+  o.transform().SetPosition(position);
+  o.transform().SetRotation(rotation);
+  o.ResetActive(!parent || parent->gameObject().activeInHierarchy());
+  RegisterNew(o);
+  return o;
+}
+
+void World::MarkDestroyed(Behaviour& c) {
+  if (c.destroyed_) return;
+  c.destroyed_ = true;
+  scheduler_.StopAll(c);
+  scheduler_.CancelInvoke(c, {});
+  c.Object::MarkDestroyed();
+  needsCompact_ = true;
+}
+
+void World::MarkDestroyed(GameObject& o) {
+  o.destroying_ = true;
+  for (auto& c : o.components_) MarkDestroyed(*c);
+  for (auto& child : o.transform().children_) MarkDestroyed(*child);
+  o.Object::MarkDestroyed();
+}
+
+void World::Destroy(GameObject& object, float delay) {
+  if (!object.alive() || object.destroying_) return;
+  if (delay > 0) {
+    delayed_.push_back({time_.timeAsDouble() + delay, Ref<GameObject>(&object), nullptr});
+    return;
+  }
+  MarkDestroyed(object);
+  // Out of its parent's children (or its scene) at once; the hooks run at the frame's end.
+  auto* list = object.transform().Siblings();
+  if (!list) return;
+  auto it = std::find_if(list->begin(), list->end(), [&](auto& p) { return p.get() == &object; });
+  if (it == list->end()) return;
+  doomedObjects_.push_back(std::move(*it));
+  list->erase(it);
+  if (!inFrame_) CleanUp();
+}
+
+void World::Destroy(Behaviour& component, float delay) {
+  if (!component.alive()) return;
+  if (delay > 0) {
+    delayed_.push_back({time_.timeAsDouble() + delay, nullptr, Ref<Behaviour>(&component)});
+    return;
+  }
+  MarkDestroyed(component);
+  auto& list = component.gameObject().components_;
+  auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &component; });
+  if (it == list.end()) return;
+  doomedComponents_.push_back(std::move(*it));
+  list.erase(it);
+  if (!inFrame_) CleanUp();
+}
+
+void World::DestroyImmediate(GameObject& object) {
+  bool wasInFrame = inFrame_;
+  inFrame_ = true;
+  Destroy(object);
+  inFrame_ = wasInFrame;
+  if (inFrame_) FinishDestroyed();
+  else CleanUp();
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+  Transform& root = object.transform().root();
+  GameObject& top = root.gameObject();
+  Scene* from = top.scene_;
+  if (!from || from == persistent_.get()) return;
+  auto it = std::find_if(from->roots_.begin(), from->roots_.end(), [&](auto& p) { return p.get() == &top; });
+  if (it == from->roots_.end()) return;
+  top.scene_ = persistent_.get();
+  persistent_->roots_.push_back(std::move(*it));
+  from->roots_.erase(it);
+}
+
+void World::RunDestroyHooks(GameObject& o) {
+  for (auto& child : o.transform().children_) RunDestroyHooks(*child);
+  for (auto& c : o.components_) {
+    if (c->enabledCalled_) {
+      c->enabledCalled_ = false;
+      CallHook(*c, &Behaviour::OnDisable, "OnDisable");
+    }
+    if (c->awoken_) CallHook(*c, &Behaviour::OnDestroy, "OnDestroy");
+  }
+}
+
+void World::FinishDestroyed() {
+  // Destroy hooks may destroy more; repeat until nothing is left.
+  while (!doomedObjects_.empty() || !doomedComponents_.empty()) {
+    auto objects = std::move(doomedObjects_);
+    auto components = std::move(doomedComponents_);
+    doomedObjects_.clear();
+    doomedComponents_.clear();
+    for (auto& c : components) {
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        CallHook(*c, &Behaviour::OnDisable, "OnDisable");
+      }
+      if (c->awoken_) CallHook(*c, &Behaviour::OnDestroy, "OnDestroy");
+    }
+    for (auto& o : objects) RunDestroyHooks(*o);
+    // Freed only once no pass can still reach them.
+    for (auto& c : components) graveyardComponents_.push_back(std::move(c));
+    for (auto& o : objects) graveyardObjects_.push_back(std::move(o));
+  }
+}
+
+void World::CleanUp() {
+  FinishDestroyed();
+  Compact();
+  graveyardComponents_.clear();
+  graveyardObjects_.clear();
+}
+
+void World::ProcessDelayedDestroys() {
+  double now = time_.timeAsDouble();
+  std::vector<PendingDestroy> due;
+  for (auto it = delayed_.begin(); it != delayed_.end();) {
+    if (it->due <= now + 1e-9 || (!it->object && !it->component)) {
+      due.push_back(std::move(*it));
+      it = delayed_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto& d : due) {
+    if (d.object) Destroy(*d.object);
+    if (d.component) Destroy(*d.component);
+  }
+}
+
+void World::Compact() {
+  if (!needsCompact_) return;
+  needsCompact_ = false;
+  auto gone = [](Behaviour* c) { return c->destroyed_; };
+  std::erase_if(all_, gone);
+  for (auto& pass : passes_) std::erase_if(pass, gone);
+  std::erase_if(pendingStart_, gone);
+}
+
+void World::UnloadSceneObjects(Scene& scene) {
+  for (auto& system : systems_) system->SceneUnloading();
+  auto roots = std::move(scene.roots_);
+  scene.roots_.clear();
+  for (auto& r : roots) MarkDestroyed(*r);
+  for (auto& r : roots) doomedObjects_.push_back(std::move(r));
+  FinishDestroyed();
+}
+
+std::vector<GameObject*> World::RootObjects() const {
+  std::vector<GameObject*> roots;
+  for (auto& r : scenes_->activeScene().roots()) roots.push_back(r.get());
+  for (auto& r : persistent_->roots()) roots.push_back(r.get());
+  return roots;
+}
+
+Ref<GameObject> World::Find(std::string_view nameOrPath) const {
+  if (nameOrPath.empty()) return nullptr;
+  bool path = nameOrPath.find('/') != std::string_view::npos;
+  if (path) {
+    std::string_view rest = nameOrPath.front() == '/' ? nameOrPath.substr(1) : nameOrPath;
+    size_t slash = rest.find('/');
+    std::string_view top = rest.substr(0, slash);
+    for (GameObject* r : RootObjects()) {
+      if (r->name() != top || !r->activeInHierarchy()) continue;
+      Transform* t = slash == std::string_view::npos ? &r->transform() : r->transform().Find(rest.substr(slash + 1));
+      if (t && t->gameObject().activeInHierarchy()) return Ref<GameObject>(&t->gameObject());
+    }
+    return nullptr;
+  }
+  Ref<GameObject> found;
+  for (GameObject* r : RootObjects()) {
+    r->VisitSelfAndChildren(false, [&](const GameObject& o) {
+      if (o.name() == nameOrPath) found = Ref<GameObject>(const_cast<GameObject*>(&o));
+      return !found;
+    });
+    if (found) return found;
+  }
+  return nullptr;
+}
+
+Ref<GameObject> World::FindWithTag(std::string_view tag) const {
+  auto all = FindGameObjectsWithTag(tag);
+  return all.empty() ? nullptr : all.front();
+}
+
+std::vector<Ref<GameObject>> World::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<Ref<GameObject>> found;
+  for (GameObject* r : RootObjects())
+    r->VisitSelfAndChildren(false, [&](const GameObject& o) {
+      if (o.tag() == tag) found.emplace_back(const_cast<GameObject*>(&o));
+      return true;
+    });
+  return found;
+}
+
+int World::SendToAll(std::string_view method, const Args& args, const CallInfo& info) {
+  std::vector<Ref<Behaviour>> receivers;
+  for (Behaviour* c : all_)
+    if (!c->destroyed_ && c->type().Answers(method)) receivers.emplace_back(c);
+  int delivered = 0;
+  for (auto& r : receivers) {
+    if (!r) continue;
+    try {
+      if (r->type().Deliver(*r, method, args, info)) ++delivered;
+    } catch (const std::exception& e) {
+      log_.Error(std::string(method) + " on '" + r->name() + "': " + e.what());
+    }
+  }
+  return delivered;
+}
+
+}  // namespace platform

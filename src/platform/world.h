@@ -1,0 +1,232 @@
+#pragma once
+// One running game instance: its objects and scenes, time, routines, input,
+// preferences, log, random source and services. Several worlds can live in one
+// process; the one being stepped is World::Current().
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/game_object.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/prefs_store.h"
+#include "platform/random.h"
+#include "platform/scheduler.h"
+#include "platform/time.h"
+#include "platform/type_registry.h"
+#include "platform/world_local.h"
+#include "platform/world_system.h"
+
+namespace platform {
+
+class Resources;
+class SceneManager;
+class Template;
+class Scene;
+
+struct WorldOptions {
+  std::filesystem::path contentDir = BRACKENFALL_CONTENT_DIR;
+  // Where the preferences file lives; empty keeps preferences in memory.
+  std::filesystem::path dataDir;
+  uint64_t seed = 1;
+  bool echoLog = true;
+  std::string logPrefix;
+};
+
+struct Screen {
+  int width = 1280;
+  int height = 720;
+};
+
+class World {
+ public:
+  explicit World(WorldOptions options = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world being stepped, else the one made current last.
+  static World& Current();
+  static World* CurrentOrNull();
+  void MakeCurrent();
+
+  const WorldOptions& options() const { return options_; }
+  Time& time() { return time_; }
+  Input& input() { return input_; }
+  Log& log() { return log_; }
+  Random& random() { return random_; }
+  PrefsStore& prefs() { return *prefs_; }
+  Scheduler& scheduler() { return scheduler_; }
+  SceneManager& scenes() { return *scenes_; }
+  Resources& resources() { return *resources_; }
+  Screen& screen() { return screen_; }
+
+  // A service of type S, created on first use; stepped in creation order.
+  template <class S>
+  S& system();
+  template <class S>
+  S* findSystem() const;
+
+  // One frame of `realSeconds`.
+  void Step(float realSeconds);
+  void StepFrames(int frames, float realSeconds = 1.0f / 60.0f);
+  void StepSeconds(float seconds, float realSeconds = 1.0f / 60.0f);
+  bool inFrame() const { return inFrame_; }
+
+  // Objects. New objects go to the top of the active scene, active, at the origin.
+  GameObject& CreateObject(std::string name);
+  GameObject& Instantiate(const Template& original, Transform* parent = nullptr);
+  GameObject& Instantiate(const Template& original, vec3 position, quat rotation, Transform* parent = nullptr);
+  GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+  GameObject& Instantiate(const GameObject& original, vec3 position, quat rotation, Transform* parent = nullptr);
+  // Handles read as none at once; the destroy hooks run at the end of the frame, or after `delay` seconds.
+  void Destroy(GameObject& object, float delay = 0);
+  void Destroy(Behaviour& component, float delay = 0);
+  // Destroys now, hooks included.
+  void DestroyImmediate(GameObject& object);
+  void DontDestroyOnLoad(GameObject& object);
+
+  // Searches over active objects unless asked otherwise.
+  Ref<GameObject> Find(std::string_view nameOrPath) const;
+  Ref<GameObject> FindWithTag(std::string_view tag) const;
+  std::vector<Ref<GameObject>> FindGameObjectsWithTag(std::string_view tag) const;
+  template <class T>
+  Ref<T> FindObjectOfType(bool includeInactive = false) const;
+  template <class T>
+  std::vector<Ref<T>> FindObjectsOfType(bool includeInactive = false) const;
+  // Every top-level object: the active scene's, then the persistent ones.
+  std::vector<GameObject*> RootObjects() const;
+
+  // Delivers a message to every component that answers it, disabled and inactive ones included.
+  int SendToAll(std::string_view method, const Args& args, const CallInfo& info = {});
+
+  // Storage behind WorldLocal.
+  template <class T>
+  T& Local(size_t index);
+
+  // Internal to the engine layer.
+  // Brings trees into the world: every object exists before the first Awake of any.
+  void RegisterNew(const std::vector<GameObject*>& roots);
+  void RegisterNew(GameObject& root) { RegisterNew(std::vector<GameObject*>{&root}); }
+  void NotifyActiveChanged(GameObject& object, bool nowActive);
+  void NotifyEnabledChanged(Behaviour& component);
+  void CallHook(Behaviour& component, void (Behaviour::*hook)(), const char* name);
+  void UnloadSceneObjects(Scene& scene);
+  Scene& persistentScene() { return *persistent_; }
+
+ private:
+  struct LocalHolder {
+    virtual ~LocalHolder() = default;
+  };
+  template <class T>
+  struct TypedLocal : LocalHolder {
+    T value{};
+  };
+  struct PendingDestroy {
+    double due;
+    Ref<GameObject> object;
+    Ref<Behaviour> component;
+  };
+
+  void Activate(GameObject& object);
+  void Deactivate(GameObject& object);
+  void EnableComponent(Behaviour& c);
+  void DisableComponent(Behaviour& c);
+  void Track(Behaviour& c);
+  void FlushStarts();
+  void RunPass(int hookIndex, void (Behaviour::*hook)(), const char* name);
+  void MarkDestroyed(GameObject& object);
+  void MarkDestroyed(Behaviour& component);
+  void RunDestroyHooks(GameObject& object);
+  void FinishDestroyed();
+  void CleanUp();
+  void ProcessDelayedDestroys();
+  void Compact();
+  GameObject& CloneTree(const GameObject& original, Transform* parent, Scene* scene);
+
+  WorldOptions options_;
+  Log log_;
+  Time time_;
+  Input input_;
+  Random random_;
+  std::unique_ptr<PrefsStore> prefs_;
+  Scheduler scheduler_{*this};
+  std::unique_ptr<Resources> resources_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<Scene> persistent_;
+  Screen screen_;
+
+  std::vector<std::unique_ptr<WorldSystem>> systems_;
+  std::unordered_map<std::type_index, WorldSystem*> systemsByType_;
+  std::vector<std::unique_ptr<LocalHolder>> locals_;
+
+  std::vector<Behaviour*> all_;        // every live component, in creation order
+  std::vector<Behaviour*> passes_[4];  // by hook: fixed update, update, late update, GUI
+  std::vector<Behaviour*> pendingStart_;
+  std::vector<std::unique_ptr<GameObject>> doomedObjects_;
+  std::vector<std::unique_ptr<Behaviour>> doomedComponents_;
+  std::vector<std::unique_ptr<GameObject>> graveyardObjects_;
+  std::vector<std::unique_ptr<Behaviour>> graveyardComponents_;
+  std::vector<PendingDestroy> delayed_;
+  uint64_t nextOrder_ = 1;
+  bool inFrame_ = false;
+  bool needsCompact_ = false;
+  bool tearingDown_ = false;
+};
+
+template <class S>
+S& World::system() {
+  auto it = systemsByType_.find(typeid(S));
+  if (it != systemsByType_.end()) return static_cast<S&>(*it->second);
+  auto owned = std::make_unique<S>(*this);
+  S& ref = *owned;
+  systemsByType_[typeid(S)] = owned.get();
+  systems_.push_back(std::move(owned));
+  return ref;
+}
+
+template <class S>
+S* World::findSystem() const {
+  auto it = systemsByType_.find(typeid(S));
+  return it == systemsByType_.end() ? nullptr : static_cast<S*>(it->second);
+}
+
+template <class T>
+Ref<T> World::FindObjectOfType(bool includeInactive) const {
+  for (Behaviour* c : all_) {
+    if (c->destroyed_ || (!includeInactive && !c->gameObject().activeInHierarchy())) continue;
+    if (auto* t = dynamic_cast<T*>(c)) return Ref<T>(t);
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<Ref<T>> World::FindObjectsOfType(bool includeInactive) const {
+  std::vector<Ref<T>> found;
+  for (Behaviour* c : all_) {
+    if (c->destroyed_ || (!includeInactive && !c->gameObject().activeInHierarchy())) continue;
+    if (auto* t = dynamic_cast<T*>(c)) found.emplace_back(t);
+  }
+  return found;
+}
+
+template <class T>
+T& World::Local(size_t index) {
+  if (locals_.size() <= index) locals_.resize(index + 1);
+  if (!locals_[index]) locals_[index] = std::make_unique<TypedLocal<T>>();
+  return static_cast<TypedLocal<T>&>(*locals_[index]).value;
+}
+
+template <class T>
+T& WorldLocal<T>::get() const {
+  return World::Current().Local<T>(index_);
+}
+
+}  // namespace platform

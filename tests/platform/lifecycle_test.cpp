@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "platform/test_world.h"
+#include "probe.h"
+
+using platform::GameObject;
+using platform::Ref;
+using platform::TestWorld;
+using probe::CallsOf;
+using probe::Probe;
+
+namespace {
+
+class Lifecycle : public ::testing::Test {
+ protected:
+  void SetUp() override { probe::Calls().clear(); }
+
+  Probe& Add(GameObject& o, const std::string& tag) { return o.AddComponent<Probe>(tag); }
+
+  TestWorld world;
+};
+
+TEST_F(Lifecycle, AwakeAndEnableRunInsideCreationStartBeforeFirstUpdate) {
+  auto& o = world.CreateObject("a");
+  auto& p = o.AddComponent<Probe>();
+  EXPECT_EQ(CallsOf("probe"), (std::vector<std::string>{"Awake", "OnEnable"}));
+  world.Step(1 / 60.f);
+  EXPECT_EQ(CallsOf("probe"), (std::vector<std::string>{"Awake", "OnEnable", "Start"}));
+  EXPECT_EQ(p.updates, 1);
+}
+
+TEST_F(Lifecycle, StartWaitsForAnActiveObjectAndAnEnabledComponent) {
+  auto& o = world.CreateObject("a");
+  o.SetActive(false);
+  auto& p = Add(o, "p");
+  world.StepFrames(3);
+  EXPECT_TRUE(CallsOf("p").empty()) << "nothing runs on an inactive object";
+  o.SetActive(true);
+  p.SetEnabled(false);
+  world.StepFrames(3);
+  EXPECT_EQ(CallsOf("p"), (std::vector<std::string>{"Awake", "OnEnable", "OnDisable"}));
+  EXPECT_EQ(p.updates, 0);
+  p.SetEnabled(true);
+  world.StepFrames(2);
+  EXPECT_EQ(CallsOf("p"), (std::vector<std::string>{"Awake", "OnEnable", "OnDisable", "OnEnable", "Start"}));
+  EXPECT_EQ(p.updates, 2);
+}
+
+TEST_F(Lifecycle, PassesRunInCreationOrderAndNewcomersWaitForTheNextFrame) {
+  auto& o = world.CreateObject("a");
+  std::vector<std::string> order;
+  auto& first = Add(o, "first");
+  auto& second = Add(o, "second");
+  first.onUpdate = [&](Probe& self) {
+    order.push_back("first");
+    if (self.updates == 1) {
+      auto& late = Add(world.CreateObject("b"), "late");
+      late.onUpdate = [&](Probe&) { order.push_back("late"); };
+    }
+  };
+  second.onUpdate = [&](Probe&) { order.push_back("second"); };
+  world.Step(1 / 60.f);
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
+  world.Step(1 / 60.f);
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "first", "second", "late"}));
+}
+
+TEST_F(Lifecycle, DestroyedObjectLeavesAtOnceAndItsHooksRunAtTheFrameEnd) {
+  auto& parent = world.CreateObject("parent");
+  auto& child = world.CreateObject("child");
+  child.transform().SetParent(&parent.transform());
+  auto& victim = Add(child, "victim");
+  Ref<Probe> handle(victim);
+  Ref<GameObject> childHandle(child);
+  bool checked = false;
+  auto& killer = Add(world.CreateObject("killer"), "killer");
+  killer.onUpdate = [&](Probe& self) {
+    if (self.updates != 2) return;
+    world.Destroy(child);
+    EXPECT_FALSE(handle) << "handles read as none at once";
+    EXPECT_FALSE(childHandle);
+    EXPECT_EQ(parent.transform().childCount(), 0) << "gone from its parent's children";
+    EXPECT_FALSE(world.Find("child"));
+    EXPECT_FALSE(world.FindObjectOfType<Probe>() && world.FindObjectOfType<Probe>()->tag == "victim");
+    EXPECT_EQ(CallsOf("victim").back(), "Start") << "hooks wait for the frame's end";
+    checked = true;
+  };
+  world.StepFrames(2);
+  ASSERT_TRUE(checked);
+  EXPECT_EQ(CallsOf("victim"), (std::vector<std::string>{"Awake", "OnEnable", "Start", "OnDisable", "OnDestroy"}));
+  int updates = victim.updates;  // victim is freed after the frame; read nothing more of it
+  (void)updates;
+}
+
+TEST_F(Lifecycle, DestroyedComponentGetsNoFurtherCallbacks) {
+  auto& o = world.CreateObject("a");
+  Ref<Probe> p(Add(o, "p"));
+  auto& other = Add(o, "other");
+  int seen = 0;
+  other.onUpdate = [&](Probe&) {
+    if (p) world.Destroy(*p);
+    ++seen;
+  };
+  world.StepFrames(3);
+  EXPECT_EQ(seen, 3);
+  EXPECT_FALSE(o.GetComponent<Probe>() && o.GetComponent<Probe>()->tag == "p");
+  EXPECT_EQ(CallsOf("p"), (std::vector<std::string>{"Awake", "OnEnable", "Start", "OnDisable", "OnDestroy"}));
+}
+
+TEST_F(Lifecycle, DelayedDestroyWaitsForGameTime) {
+  auto& o = world.CreateObject("a");
+  Ref<GameObject> h(o);
+  world.Destroy(o, 0.5f);
+  world.StepSeconds(0.45f);
+  EXPECT_TRUE(h);
+  world.StepSeconds(0.1f);
+  EXPECT_FALSE(h);
+}
+
+TEST_F(Lifecycle, DisablingStopsPassesButDeactivatingTheObjectDisablesEveryComponent) {
+  auto& parent = world.CreateObject("parent");
+  auto& child = world.CreateObject("child");
+  child.transform().SetParent(&parent.transform());
+  auto& p = Add(child, "p");
+  world.StepFrames(2);
+  parent.SetActive(false);
+  EXPECT_FALSE(child.activeInHierarchy());
+  EXPECT_TRUE(child.activeSelf());
+  world.StepFrames(2);
+  EXPECT_EQ(p.updates, 2);
+  EXPECT_EQ(CallsOf("p").back(), "OnDisable");
+  parent.SetActive(true);
+  world.StepFrames(1);
+  EXPECT_EQ(p.updates, 3);
+  EXPECT_EQ(CallsOf("p"), (std::vector<std::string>{"Awake", "OnEnable", "Start", "OnDisable", "OnEnable"}));
+}
+
+TEST_F(Lifecycle, FixedStepsFollowGameTimeAndStopAtTimeScaleZero) {
+  auto& p = world.CreateObject("a").AddComponent<Probe>();
+  world.StepSeconds(1.0f);
+  EXPECT_EQ(p.fixedUpdates, 50) << "0.02 s steps";
+  world.time().SetTimeScale(0.5f);
+  world.StepSeconds(1.0f);
+  EXPECT_EQ(p.fixedUpdates, 75);
+  world.time().SetTimeScale(0);
+  int updates = p.updates;
+  world.StepSeconds(1.0f);
+  EXPECT_EQ(p.fixedUpdates, 75);
+  EXPECT_EQ(p.updates, updates + 60) << "updates go on with a zero delta";
+  EXPECT_FLOAT_EQ(world.time().deltaTime(), 0);
+}
+
+TEST_F(Lifecycle, SceneLoadedCallbackComesAfterAwakeAndBeforeStart) {
+  world.scenes().AddSceneLoaded([&](platform::Scene& scene) { probe::Calls().push_back("loaded." + scene.name()); });
+  ASSERT_TRUE(world.Load("tests/two_probes"));
+  world.Step(1 / 60.f);
+  EXPECT_EQ(probe::Calls(), (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "loaded.two_probes",
+                                                      "a.Start", "b.Start"}));
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/test_world.h"
+#include "probe.h"
+
+using platform::Ref;
+using platform::TestWorld;
+using platform::WorldLocal;
+using platform::WorldOptions;
+
+namespace {
+
+class Counter : public platform::Behaviour {
+ public:
+  static inline WorldLocal<Ref<Counter>> instance;
+  static inline WorldLocal<int> steps;
+  void Awake() override { instance = Self<Counter>(); }
+  void Update() override { ++steps.get(); }
+};
+
+TEST(Worlds, SteppedInTurnKeepTheirOwnStaticsAndPreferences) {
+  TestWorld a, b;
+  a.MakeCurrent();
+  auto& ca = a.CreateObject("a").AddComponent<Counter>();
+  b.MakeCurrent();
+  auto& cb = b.CreateObject("b").AddComponent<Counter>();
+  a.prefs().SetInt("who", 1);
+  b.prefs().SetInt("who", 2);
+  for (int i = 0; i < 3; ++i) {
+    a.Step(1 / 60.f);
+    b.Step(1 / 60.f);
+    b.Step(1 / 60.f);
+  }
+  a.MakeCurrent();
+  EXPECT_EQ(Counter::instance.get().get(), &ca);
+  EXPECT_EQ(Counter::steps.get(), 3);
+  b.MakeCurrent();
+  EXPECT_EQ(Counter::instance.get().get(), &cb);
+  EXPECT_EQ(Counter::steps.get(), 6);
+  EXPECT_EQ(a.prefs().GetInt("who"), 1);
+  EXPECT_EQ(b.prefs().GetInt("who"), 2);
+}
+
+TEST(Worlds, AStaticInstanceReadsNoneOnceItsObjectIsGone) {
+  TestWorld world;
+  auto& o = world.CreateObject("a");
+  o.AddComponent<Counter>();
+  world.Destroy(o);
+  EXPECT_FALSE(Counter::instance.get());
+}
+
+class DataFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("bf-prefs-" + std::to_string(::getpid()) + "-" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  WorldOptions Options() {
+    auto o = TestWorld::Quiet();
+    o.dataDir = dir;
+    return o;
+  }
+  std::filesystem::path dir;
+};
+
+TEST_F(DataFolder, PreferencesSurviveARestartOfTheWorld) {
+  {
+    TestWorld world(Options());
+    world.prefs().SetInt("level", 7);
+    world.prefs().SetFloat("volume", 0.25f);
+    world.prefs().SetString("name", "Survivor 12");
+    world.prefs().DeleteKey("name");
+    world.prefs().SetString("name", "Survivor 13");
+    world.Step(1 / 60.f);
+    world.prefs().SetInt("unsaved frame", 1);  // saved when the world closes
+  }
+  TestWorld again(Options());
+  EXPECT_EQ(again.prefs().GetInt("level"), 7);
+  EXPECT_FLOAT_EQ(again.prefs().GetFloat("volume"), 0.25f);
+  EXPECT_EQ(again.prefs().GetString("name"), "Survivor 13");
+  EXPECT_EQ(again.prefs().GetInt("unsaved frame"), 1);
+  EXPECT_EQ(again.prefs().GetString("level"), "") << "another kind reads empty";
+}
+
+TEST_F(DataFolder, AnUnreadableFileIsMovedAsideAndAFreshOneStarts) {
+  std::filesystem::create_directories(dir);
+  { std::ofstream(dir / "prefs.db") << "this is not a database, not even close to one, and long enough to matter"; }
+  {
+    TestWorld world(Options());
+    EXPECT_TRUE(world.log().Contains("is unreadable; moved aside"));
+    world.prefs().SetInt("fresh", 1);
+  }
+  int aside = 0;
+  for (auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path().filename().string().find("prefs.db.unreadable-") == 0) ++aside;
+  EXPECT_EQ(aside, 1) << "the old file is kept, not deleted";
+  TestWorld again(Options());
+  EXPECT_EQ(again.prefs().GetInt("fresh"), 1);
+  EXPECT_FALSE(again.log().Contains("unreadable"));
+}
+
+}  // namespace
