@@ -72,6 +72,48 @@ bool FieldCodec<AnimationCurve>::Load(const Json& j, AnimationCurve& out, LoadCo
   return true;
 }
 
+bool FieldCodec<Value>::Load(const Json& j, Value& out, LoadContext& ctx) {
+  if (j.is_boolean()) out = j.get<bool>();
+  else if (j.is_number_integer()) out = j.get<int>();
+  else if (j.is_number()) out = j.get<float>();
+  else if (j.is_string()) out = j.get<std::string>();
+  else if (j.is_array() && j.size() == 3) {
+    vec3 v;
+    if (!detail::LoadNumbers(j, &v.x, 3, ctx)) return false;
+    out = v;
+  } else {
+    ctx.Error("expected a bool, a number, a string or [x, y, z]");
+    return false;
+  }
+  return true;
+}
+
+bool FieldCodec<PersistentCall>::Load(const Json& j, PersistentCall& out, LoadContext& ctx) {
+  if (!j.is_object() || !j.contains("target") || !j.contains("method") || !j["method"].is_string()) {
+    ctx.Error("a call needs a \"target\" and a \"method\"");
+    return false;
+  }
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (it.key() != "target" && it.key() != "component" && it.key() != "method" && it.key() != "arg") {
+      ctx.Error("unknown key \"" + it.key() + "\" in a call");
+      return false;
+    }
+  out.method = j["method"].get<std::string>();
+  if (j.contains("component")) {
+    if (!j["component"].is_string()) {
+      ctx.Error("\"component\" must be a type name");
+      return false;
+    }
+    out.component = j["component"].get<std::string>();
+  }
+  if (j.contains("arg")) {
+    Value v;
+    if (!FieldCodec<Value>::Load(j["arg"], v, ctx)) return false;
+    out.argument = v;
+  }
+  return FieldCodec<Ref<GameObject>>::Load(j["target"], out.target, ctx);
+}
+
 bool LoadFieldsOf(const Json& j, void* target, const std::vector<FieldBinding>& fields, LoadContext& ctx,
                   const std::vector<std::string>& reserved) {
   bool ok = true;

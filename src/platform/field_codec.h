@@ -10,6 +10,7 @@
 
 #include "platform/assets.h"
 #include "platform/behaviour.h"
+#include "platform/event.h"
 #include "platform/load_context.h"
 #include "platform/math.h"
 #include "platform/type_registry.h"
@@ -226,6 +227,30 @@ struct FieldCodec<R, std::enable_if_t<Describable<R> && !std::is_base_of_v<Behav
   static bool Load(const Json& j, R& out, LoadContext& ctx);
   static void Copy(const R& src, R& dst, CloneMap& map) {
     for (const auto& f : Fields()) f.copy(&src, &dst, map);
+  }
+};
+
+// A fixed argument: a bool, a whole number (int), another number (float), a string or [x, y, z].
+template <>
+struct FieldCodec<Value> : PlainCopy<Value> {
+  static bool Load(const Json& j, Value& out, LoadContext& ctx);
+};
+
+template <>
+struct FieldCodec<PersistentCall> {
+  static bool Load(const Json& j, PersistentCall& out, LoadContext& ctx);
+  static void Copy(const PersistentCall& src, PersistentCall& dst, CloneMap& map) {
+    dst = src;
+    FieldCodec<Ref<GameObject>>::Copy(src.target, dst.target, map);
+  }
+};
+
+// An event is written as its list of calls.
+template <>
+struct FieldCodec<Event> {
+  static bool Load(const Json& j, Event& out, LoadContext& ctx) { return FieldCodec<std::vector<PersistentCall>>::Load(j, out.calls, ctx); }
+  static void Copy(const Event& src, Event& dst, CloneMap& map) {
+    FieldCodec<std::vector<PersistentCall>>::Copy(src.calls, dst.calls, map);
   }
 };
 
