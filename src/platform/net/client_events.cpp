@@ -1,0 +1,193 @@
+// How a client applies what the server (or, offline, the client itself) has sent, at its delivery point.
+
+#include "platform/net/client.h"
+
+namespace platform::net {
+
+void Client::Deliver(Incoming& in) {
+  std::visit(
+      [this](auto& x) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(x)>, LinkDown>)
+          Handle(x);
+        else
+          std::visit([this](auto& m) { Handle(m); }, x);
+      },
+      in);
+}
+
+void Client::ClearRoom() {
+  if (!room_) return;
+  std::vector<int> objects;
+  for (auto& [view, object] : views_)
+    if (view >= kViewsPerActor) objects.push_back(view);
+  for (int view : objects) {
+    views_.erase(view);
+    if (listener_) listener_->OnDestroy(view);
+  }
+  room_.reset();
+  actor_ = 0;
+  leaving_ = false;
+  writes_.clear();
+}
+
+void Client::Handle(Welcome& m) {
+  welcomed_ = true;
+  userId_ = m.userId;
+  nextPingTime_ = 0.0;
+  if (listener_) listener_->OnConnected();
+}
+
+void Client::Handle(Refused&) {}
+void Client::Handle(Pong&) {}
+
+void Client::Handle(LobbyJoined&) {
+  inLobby_ = true;
+  if (listener_) listener_->OnJoinedLobby();
+}
+
+void Client::Handle(RoomListUpdate& m) {
+  roomList_ = std::move(m.rooms);
+  countOfPlayers_ = m.playersOnline;
+  countOfPlayersInRooms_ = m.playersInRooms;
+  countOfRooms_ = m.roomCount;
+  if (listener_) listener_->OnRoomListUpdate();
+}
+
+void Client::Handle(RoomJoined& m) {
+  pending_.reset();
+  inLobby_ = false;
+  // Objects made outside the room were this client's alone; the room's arrive from the server.
+  std::erase_if(views_, [](const auto& v) { return v.first >= kViewsPerActor; });
+  actor_ = m.localActor;
+  room_ = RoomState{std::move(m.room), std::move(m.lobbyKeys), {}, m.masterActor};
+  for (auto& p : m.players) room_->players.emplace(p.actor, std::move(p));
+  nextStreamTime_ = clock_();
+  if (!listener_) return;
+  if (m.created) listener_->OnCreatedRoom();
+  listener_->OnJoinedRoom();
+}
+
+void Client::Handle(OperationFailed& m) {
+  pending_.reset();
+  if (!listener_) return;
+  switch (m.operation) {
+    case Operation::CreateRoom: listener_->OnCreateRoomFailed(m.reason); break;
+    case Operation::JoinRoom: listener_->OnJoinRoomFailed(m.reason); break;
+    case Operation::JoinRandomRoom: listener_->OnJoinRandomFailed(); break;
+  }
+}
+
+void Client::Handle(LeftRoom&) {
+  ClearRoom();
+  if (listener_) listener_->OnLeftRoom();
+}
+
+void Client::Handle(PlayerEntered& m) {
+  if (!room_) return;
+  auto& player = room_->players[m.player.actor] = std::move(m.player);
+  if (listener_) listener_->OnPlayerEntered(player);
+}
+
+void Client::Handle(PlayerLeft& m) {
+  if (!room_) return;
+  auto it = room_->players.find(m.actor);
+  if (it == room_->players.end()) return;
+  PlayerInfo player = it->second;
+  player.inactive = m.inactive;
+  if (m.inactive)
+    it->second.inactive = true;
+  else
+    room_->players.erase(it);
+  if (listener_) listener_->OnPlayerLeft(player);
+}
+
+void Client::Handle(MasterSwitched& m) {
+  if (!room_) return;
+  room_->master = m.actor;
+  if (const PlayerInfo* p = room_->Player(m.actor); p && listener_) listener_->OnMasterClientSwitched(*p);
+}
+
+void Client::Handle(PropertiesChanged& m) {
+  if (!room_) return;
+  PlayerInfo* player = nullptr;
+  if (m.actor != 0) {
+    auto it = room_->players.find(m.actor);
+    if (it == room_->players.end()) return;
+    player = &it->second;
+  }
+  (player ? player->properties : room_->info.properties).Merge(m.changes);
+  if (listener_) {
+    if (player)
+      listener_->OnPlayerPropertiesChanged(*player, m.changes);
+    else
+      listener_->OnRoomPropertiesChanged(m.changes);
+  }
+  if (m.sender == actor_)
+    if (auto node = writes_.extract(m.requestId)) node.mapped()(true);
+}
+
+void Client::Handle(PropertiesRefused& m) {
+  if (!room_) return;
+  auto it = room_->players.find(m.actor);
+  if (m.actor != 0 && it == room_->players.end()) return;
+  (m.actor == 0 ? room_->info.properties : it->second.properties).Merge(m.current);
+  if (auto node = writes_.extract(m.requestId)) node.mapped()(false);
+}
+
+void Client::Handle(RoomFlagChanged& m) {
+  if (room_) (m.flag == RoomFlag::Visible ? room_->info.visible : room_->info.open) = m.value;
+}
+
+void Client::Handle(NicknameChanged& m) {
+  if (!room_) return;
+  if (auto it = room_->players.find(m.actor); it != room_->players.end()) it->second.nickname = m.nickname;
+}
+
+void Client::Handle(RpcEvent& m) {
+  if (listener_) listener_->OnRpc(m.view, m.method, m.args, MessageInfo{PlayerId{m.sender}, m.time, m.view});
+}
+
+void Client::Handle(Instantiated& m) {
+  NetObject& o = m.object;
+  std::string what = "dropped the instantiation of \"" + o.templateName + "\" by actor " + std::to_string(o.creator);
+  if (!IsNetworkTemplate(o.templateName)) return log_.Error(what + ": not a networked template");
+  if (o.view < kViewsPerActor || views_.count(o.view))
+    return log_.Error(what + ": view " + std::to_string(o.view) + " is taken");
+  const NetObject& object = views_[o.view] = std::move(o);
+  if (listener_) listener_->OnInstantiate(object);
+}
+
+void Client::Handle(Destroyed& m) {
+  if (views_.erase(m.view) && listener_) listener_->OnDestroy(m.view);
+}
+
+void Client::Handle(OwnershipRequested& m) {
+  if (!room_) return;
+  if (const PlayerInfo* p = room_->Player(m.requester); p && listener_) listener_->OnOwnershipRequest(m.view, *p);
+}
+
+void Client::Handle(OwnershipChanged& m) {
+  auto it = views_.find(m.view);
+  if (it == views_.end()) return;
+  it->second.owner = m.owner;
+  if (listener_) listener_->OnOwnershipTransferred(m.view, m.owner, m.previous);
+}
+
+void Client::Handle(StreamEvent& m) {
+  if (!listener_) return;
+  for (const auto& update : m.updates)
+    if (views_.count(update.view)) listener_->OnStream(update.view, update.values, MessageInfo{PlayerId{m.sender}, m.time, update.view});
+}
+
+void Client::Handle(LinkDown& m) {
+  if (listener_) listener_->OnDisconnected(m.reason);
+  ClearRoom();
+  welcomed_ = false;
+  inLobby_ = false;
+  pending_.reset();
+  refusal_.clear();
+  roomList_.clear();
+  timeSynced_ = false;
+}
+
+}  // namespace platform::net

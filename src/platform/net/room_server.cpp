@@ -1,0 +1,490 @@
+#include "platform/net/room_server.h"
+
+#include <algorithm>
+#include <array>
+
+namespace platform::net {
+
+namespace {
+
+constexpr std::array<std::string_view, 6> kRegions = {"eu", "us", "asia", "jp", "au", "ru"};
+
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+}  // namespace
+
+struct RoomServer::Peer {
+  PeerId id = 0;
+  bool welcomed = false;
+  std::string nickname, userId;
+  Lobby* lobby = nullptr;
+  Room* room = nullptr;
+  int actor = 0;
+
+  std::string Label() const { return nickname.empty() ? "peer " + std::to_string(id) : nickname; }
+};
+
+struct RoomServer::Room {
+  struct Player {
+    PeerId peer = 0;
+    PlayerInfo info;
+  };
+  // A buffered remote call, or (without rpc) the instantiation of view.
+  struct Buffered {
+    int view = 0;
+    std::optional<RpcEvent> rpc;
+  };
+
+  std::string name;
+  Lobby* lobby = nullptr;
+  std::uint64_t seq = 0;
+  int maxPlayers = kMaxPlayersPerRoom;
+  bool visible = true, open = true;
+  std::string password;
+  Properties properties;
+  std::vector<std::string> lobbyKeys;
+  std::map<int, Player> players;
+  int nextActor = 1;
+  int master = 0;
+  std::map<int, NetObject> objects;
+  std::vector<Buffered> buffer;
+
+  int ActiveCount() const {
+    return static_cast<int>(std::count_if(players.begin(), players.end(), [](auto& p) { return !p.second.info.inactive; }));
+  }
+  bool IsActive(int actor) const {
+    auto it = players.find(actor);
+    return it != players.end() && !it->second.info.inactive;
+  }
+  bool Full() const { return ActiveCount() >= maxPlayers; }
+  int LowestActive() const {
+    for (auto& [actor, p] : players)
+      if (!p.info.inactive) return actor;
+    return 0;
+  }
+  RoomInfo Info(bool forLobby) const {
+    return {name, ActiveCount(), maxPlayers, open, visible, !password.empty(),
+            forLobby ? properties.Only(lobbyKeys) : properties};
+  }
+};
+
+struct RoomServer::Lobby {
+  std::string region, version;
+  std::map<std::string, std::unique_ptr<Room>> rooms;
+  std::set<PeerId> members;  // in the lobby, not in a room
+  int peers = 0;             // connected to this region and version
+  bool dirty = false;
+};
+
+RoomServer::RoomServer(ServerTransport& transport, Log& log, RoomServerOptions options)
+    : transport_(transport), log_(log), options_(std::move(options)), start_(transport.Now()) {}
+
+RoomServer::~RoomServer() = default;
+
+double RoomServer::Time() const { return transport_.Now() - start_; }
+
+std::size_t RoomServer::RoomCount() const {
+  std::size_t n = 0;
+  for (auto& [key, lobby] : lobbies_) n += lobby->rooms.size();
+  return n;
+}
+
+void RoomServer::Service() {
+  TransportEvent event;
+  while (transport_.Poll(event)) Handle(event);
+  for (auto& [key, lobby] : lobbies_)
+    if (lobby->dirty) {
+      lobby->dirty = false;
+      SendRoomList(*lobby, lobby->members);
+    }
+  transport_.Flush();
+}
+
+void RoomServer::Handle(const TransportEvent& event) {
+  using Kind = TransportEvent::Kind;
+  if (event.kind == Kind::Connected) {
+    auto& peer = peers_[event.peer];
+    peer = std::make_unique<Peer>();
+    peer->id = event.peer;
+    return;
+  }
+  auto it = peers_.find(event.peer);
+  if (it == peers_.end()) return;
+  Peer& peer = *it->second;
+  if (event.kind == Kind::Disconnected) {
+    if (peer.room) LeaveRoom(peer, false);
+    if (peer.lobby) {
+      peer.lobby->members.erase(peer.id);
+      --peer.lobby->peers;
+      peer.lobby->dirty = true;
+    }
+    peers_.erase(it);
+    return;
+  }
+  std::string error;
+  auto message = DecodeClientMessage(event.data, error);
+  if (!message) return Drop(peer, "a malformed message", error);
+  if (!peer.welcomed && !std::holds_alternative<Hello>(*message)) return Drop(peer, MessageName(*message), "no hello yet");
+  std::visit([&](const auto& m) { On(peer, m); }, *message);
+}
+
+void RoomServer::Drop(const Peer& peer, std::string_view what, std::string_view reason) {
+  log_.Error("dropped " + std::string(what) + " from " + peer.Label() + ": " + std::string(reason));
+}
+
+// ---- sending
+
+void RoomServer::Send(PeerId peer, const ServerMessage& m) {
+  std::string error;
+  auto bytes = Encode(m, error);
+  if (!bytes) return log_.Error("could not encode a message: " + error);
+  transport_.Send(peer, *bytes, std::holds_alternative<StreamEvent>(m) ? Delivery::Unreliable : Delivery::Reliable);
+}
+
+void RoomServer::SendToRoom(const Room& room, const ServerMessage& m, int exceptActor) {
+  std::string error;
+  auto bytes = Encode(m, error);
+  if (!bytes) return log_.Error("could not encode a message: " + error);
+  auto delivery = std::holds_alternative<StreamEvent>(m) ? Delivery::Unreliable : Delivery::Reliable;
+  for (auto& [actor, p] : room.players)
+    if (actor != exceptActor && !p.info.inactive) transport_.Send(p.peer, *bytes, delivery);
+}
+
+void RoomServer::SendRoomList(const Lobby& lobby, const std::set<PeerId>& to) {
+  if (to.empty()) return;
+  RoomListUpdate list;
+  std::vector<const Room*> rooms;
+  for (auto& [name, room] : lobby.rooms) {
+    list.playersInRooms += room->ActiveCount();
+    if (room->visible) rooms.push_back(room.get());
+  }
+  std::sort(rooms.begin(), rooms.end(), [](const Room* a, const Room* b) { return a->seq < b->seq; });
+  if (rooms.size() > kMaxListedRooms) rooms.resize(kMaxListedRooms);
+  for (const Room* room : rooms) list.rooms.push_back(room->Info(true));
+  list.playersOnline = lobby.peers;
+  list.roomCount = static_cast<int>(lobby.rooms.size());
+  std::string error;
+  auto bytes = Encode(ServerMessage(std::move(list)), error);
+  if (!bytes) return log_.Error("could not encode the room list: " + error);
+  for (PeerId peer : to) transport_.Send(peer, *bytes, Delivery::Reliable);
+}
+
+// ---- lobby and rooms
+
+void RoomServer::On(Peer& p, const Hello& m) {
+  if (p.welcomed) return Drop(p, "a second hello", "already connected");
+  std::string refusal;
+  if (m.protocol != kProtocolVersion)
+    refusal = "protocol version " + std::to_string(m.protocol) + " is not " + std::to_string(kProtocolVersion);
+  else if (std::find(kRegions.begin(), kRegions.end(), m.region) == kRegions.end())
+    refusal = "unknown region " + Quoted(m.region);
+  if (!refusal.empty()) {
+    log_.Error("refused peer " + std::to_string(p.id) + ": " + refusal);
+    Send(p.id, Refused{refusal});
+    transport_.Disconnect(p.id);
+    peers_.erase(p.id);
+    return;
+  }
+  p.welcomed = true;
+  p.nickname = m.nickname;
+  p.userId = "user-" + std::to_string(nextUser_++);
+  auto& lobby = lobbies_[m.region + '\n' + m.gameVersion];
+  if (!lobby) lobby = std::make_unique<Lobby>(Lobby{m.region, m.gameVersion, {}, {}, 0, false});
+  p.lobby = lobby.get();
+  ++lobby->peers;
+  Send(p.id, Welcome{p.userId, Time()});
+  EnterLobby(p);
+}
+
+void RoomServer::EnterLobby(Peer& p) {
+  p.lobby->members.insert(p.id);
+  p.lobby->dirty = true;
+  Send(p.id, LobbyJoined{});
+}
+
+void RoomServer::On(Peer& p, const CreateRoomRequest& m) {
+  auto fail = [&](FailReason reason, std::string_view why) {
+    Drop(p, "a room creation", why);
+    Send(p.id, OperationFailed{Operation::CreateRoom, reason});
+  };
+  if (p.room) return fail(FailReason::InvalidRequest, "already in a room");
+  if (m.name.empty()) return fail(FailReason::InvalidRequest, "no room name");
+  if (m.options.maxPlayers < 0 || m.options.maxPlayers > kMaxPlayersPerRoom)
+    return fail(FailReason::InvalidRequest, "maximum of " + std::to_string(m.options.maxPlayers) + " players");
+  if (p.lobby->rooms.count(m.name)) {
+    Send(p.id, OperationFailed{Operation::CreateRoom, FailReason::NameInUse});
+    return;
+  }
+  auto room = std::make_unique<Room>();
+  room->name = m.name;
+  room->lobby = p.lobby;
+  room->seq = nextRoomSeq_++;
+  room->maxPlayers = m.options.maxPlayers == 0 ? kMaxPlayersPerRoom : m.options.maxPlayers;
+  room->visible = m.options.visible;
+  room->open = m.options.open;
+  room->password = m.options.password;
+  room->properties.Merge(m.options.customProperties);
+  room->lobbyKeys = m.options.lobbyKeys;
+  Room& r = *room;
+  p.lobby->rooms.emplace(m.name, std::move(room));
+  log_.Info("room " + Quoted(r.name) + " created by " + p.Label() + " in " + p.lobby->region + " (version " +
+            p.lobby->version + ", up to " + std::to_string(r.maxPlayers) + " players" + (r.password.empty() ? "" : ", locked") +
+            ")");
+  EnterRoom(p, r, true);
+}
+
+void RoomServer::On(Peer& p, const JoinRoomRequest& m) {
+  auto fail = [&](FailReason reason) { Send(p.id, OperationFailed{Operation::JoinRoom, reason}); };
+  if (p.room) return fail(FailReason::InvalidRequest);
+  auto it = p.lobby->rooms.find(m.name);
+  if (it == p.lobby->rooms.end()) return fail(FailReason::NotFound);
+  Room& room = *it->second;
+  if (!room.open) return fail(FailReason::Closed);
+  if (room.Full()) return fail(FailReason::Full);
+  if (room.password != m.password) {
+    log_.Info(p.Label() + " gave a wrong password for room " + Quoted(room.name));
+    return fail(FailReason::WrongPassword);
+  }
+  EnterRoom(p, room, false);
+}
+
+void RoomServer::On(Peer& p, const JoinRandomRequest& m) {
+  if (p.room) return Send(p.id, OperationFailed{Operation::JoinRandomRoom, FailReason::InvalidRequest});
+  Room* best = nullptr;
+  for (auto& [name, room] : p.lobby->rooms) {
+    // A random join carries no password, so locked rooms never match.
+    if (!room->visible || !room->open || room->Full() || !room->password.empty()) continue;
+    if (m.expectedMaxPlayers != 0 && room->maxPlayers != m.expectedMaxPlayers) continue;
+    if (!room->properties.Only(room->lobbyKeys).Matches(m.expected)) continue;
+    if (!best || room->seq < best->seq) best = room.get();
+  }
+  if (!best) return Send(p.id, OperationFailed{Operation::JoinRandomRoom, FailReason::NoMatch});
+  EnterRoom(p, *best, false);
+}
+
+void RoomServer::EnterRoom(Peer& p, Room& room, bool created) {
+  p.lobby->members.erase(p.id);
+  p.lobby->dirty = true;
+  p.room = &room;
+  p.actor = room.nextActor++;
+  auto& player = room.players[p.actor];
+  player.peer = p.id;
+  player.info = {p.actor, p.nickname, p.userId, false, {}};
+  if (room.master == 0) room.master = p.actor;
+
+  RoomJoined joined{created, room.Info(false), room.lobbyKeys, {}, p.actor, room.master};
+  for (auto& [actor, other] : room.players) joined.players.push_back(other.info);
+  Send(p.id, joined);
+  SendToRoom(room, PlayerEntered{player.info}, p.actor);
+  if (!created)
+    log_.Info(p.Label() + " joined room " + Quoted(room.name) + " as actor " + std::to_string(p.actor) + " (" +
+              std::to_string(room.ActiveCount()) + " players)");
+
+  // Replay what the room keeps, in the order it was sent, with the objects' current owners.
+  for (const auto& entry : room.buffer) {
+    if (entry.rpc) {
+      Send(p.id, *entry.rpc);
+      continue;
+    }
+    Send(p.id, Instantiated{room.objects.at(entry.view)});
+  }
+}
+
+void RoomServer::On(Peer& p, const LeaveRoomRequest& m) {
+  if (!p.room) return Drop(p, "a leave request", "not in a room");
+  LeaveRoom(p, m.inactive);
+  Send(p.id, LeftRoom{});
+  EnterLobby(p);
+}
+
+void RoomServer::LeaveRoom(Peer& p, bool inactive) {
+  Room& room = *p.room;
+  int actor = p.actor;
+  p.room = nullptr;
+  p.actor = 0;
+  room.lobby->dirty = true;
+  if (inactive) {
+    auto& info = room.players.at(actor).info;
+    info.inactive = true;
+    room.players.at(actor).peer = 0;
+  } else {
+    room.players.erase(actor);
+  }
+  log_.Info(p.Label() + " left room " + Quoted(room.name) + (inactive ? " as inactive" : "") + " (" +
+            std::to_string(room.ActiveCount()) + " players)");
+  if (room.ActiveCount() == 0) {
+    log_.Info("room " + Quoted(room.name) + " closed");
+    room.lobby->rooms.erase(room.name);
+    return;
+  }
+  SendToRoom(room, PlayerLeft{actor, inactive});
+  if (!inactive) {
+    std::vector<int> created, taken;
+    for (auto& [view, o] : room.objects) {
+      if (o.creator == actor) created.push_back(view);
+      else if (o.owner == actor) taken.push_back(view);
+    }
+    for (int view : created) {
+      RemoveObject(room, view);
+      SendToRoom(room, Destroyed{view});
+    }
+    // Objects it had taken over go back to their creator, or to the room.
+    for (int view : taken) {
+      auto& o = room.objects.at(view);
+      o.owner = o.creator;
+      SendToRoom(room, OwnershipChanged{view, o.owner, actor});
+    }
+  }
+  if (room.master == actor) {
+    room.master = room.LowestActive();
+    log_.Info("room " + Quoted(room.name) + " master is now actor " + std::to_string(room.master));
+    SendToRoom(room, MasterSwitched{room.master});
+  }
+}
+
+// ---- properties and flags
+
+void RoomServer::On(Peer& p, const SetPropertiesRequest& m) {
+  if (!p.room) return Drop(p, "a property write", "not in a room");
+  Room& room = *p.room;
+  if (m.actor != 0 && m.actor != p.actor) return Drop(p, "a property write", "players write only their own properties");
+  Properties& table = m.actor == 0 ? room.properties : room.players.at(p.actor).info.properties;
+
+  Properties after = table;
+  after.Merge(m.values);
+  bool holds = table.Matches(m.expected);
+  if (!holds || after.size() > kMaxProperties) {
+    if (holds) Drop(p, "a property write", "the table would exceed " + std::to_string(kMaxProperties) + " keys");
+    // The writer gets the server's values back so its own copy and its retry start from them.
+    PropertiesRefused refused{m.actor, m.requestId, {}};
+    for (const auto* keys : {&m.values, &m.expected})
+      for (const auto& [key, value] : keys->entries()) {
+        const Value* now = table.Find(key);
+        refused.current.Set(key, now ? *now : Value{});
+      }
+    return Send(p.id, refused);
+  }
+  table = std::move(after);
+  if (m.actor == 0 && std::any_of(m.values.entries().begin(), m.values.entries().end(), [&](auto& e) {
+        return std::find(room.lobbyKeys.begin(), room.lobbyKeys.end(), e.first) != room.lobbyKeys.end();
+      }))
+    room.lobby->dirty = true;
+  SendToRoom(room, PropertiesChanged{m.actor, m.values, p.actor, m.requestId});
+}
+
+void RoomServer::On(Peer& p, const SetRoomFlagRequest& m) {
+  if (!p.room) return Drop(p, "a room flag", "not in a room");
+  Room& room = *p.room;
+  (m.flag == RoomFlag::Visible ? room.visible : room.open) = m.value;
+  room.lobby->dirty = true;
+  log_.Info("room " + Quoted(room.name) + " is now " + (m.flag == RoomFlag::Visible ? (m.value ? "visible" : "hidden") : (m.value ? "open" : "closed to joiners")));
+  SendToRoom(room, RoomFlagChanged{m.flag, m.value});
+}
+
+void RoomServer::On(Peer& p, const SetNicknameRequest& m) {
+  p.nickname = m.nickname;
+  if (!p.room) return;
+  p.room->players.at(p.actor).info.nickname = m.nickname;
+  SendToRoom(*p.room, NicknameChanged{p.actor, m.nickname}, p.actor);
+}
+
+// ---- calls, objects and streams
+
+bool RoomServer::ViewKnown(const Room& room, int view) const {
+  return (view > 0 && view < kViewsPerActor) || room.objects.count(view) > 0;
+}
+
+int RoomServer::Controller(const Room& room, int owner) const { return room.IsActive(owner) ? owner : room.master; }
+
+void RoomServer::On(Peer& p, const RpcRequest& m) {
+  if (!p.room) return Drop(p, "a remote call", "not in a room");
+  Room& room = *p.room;
+  if (!ViewKnown(room, m.view)) return Drop(p, "remote call " + Quoted(m.method), "no view " + std::to_string(m.view));
+  if (m.target == Target::Player && !room.IsActive(m.targetActor))
+    return Drop(p, "remote call " + Quoted(m.method), "no player " + std::to_string(m.targetActor) + " in the room");
+  RpcEvent event{m.view, m.method, m.args, p.actor, Time()};
+  ++relayedCalls_;
+  if (IsBuffered(m.target)) {
+    if (room.buffer.size() < kMaxBufferedPerRoom)
+      room.buffer.push_back({m.view, event});
+    else
+      Drop(p, "the buffering of " + Quoted(m.method), "room buffer full");
+  }
+  switch (m.target) {
+    case Target::All:
+    case Target::AllBuffered:
+    case Target::Others: SendToRoom(room, event, p.actor); break;
+    case Target::AllViaServer:
+    case Target::AllBufferedViaServer: SendToRoom(room, event); break;
+    case Target::Player: Send(room.players.at(m.targetActor).peer, event); break;
+  }
+}
+
+void RoomServer::On(Peer& p, const InstantiateRequest& m) {
+  if (!p.room) return Drop(p, "an instantiation", "not in a room");
+  Room& room = *p.room;
+  std::string what = "instantiation of " + Quoted(m.templateName);
+  if (!options_.networkTemplates.empty() && !options_.networkTemplates.count(m.templateName))
+    return Drop(p, what, "not a networked template");
+  if (m.view / kViewsPerActor != p.actor || m.view % kViewsPerActor == 0)
+    return Drop(p, what, "view " + std::to_string(m.view) + " is outside the sender's range");
+  if (room.objects.count(m.view)) return Drop(p, what, "view " + std::to_string(m.view) + " is in use");
+  if (m.roomObject && p.actor != room.master) return Drop(p, what, "only the master creates room objects");
+  if (room.buffer.size() >= kMaxBufferedPerRoom) return Drop(p, what, "room buffer full");
+  int owner = m.roomObject ? 0 : p.actor;
+  const NetObject& object = room.objects[m.view] =
+      NetObject{m.view, m.templateName, m.position, m.rotation, owner, owner, m.transferable, Time()};
+  room.buffer.push_back({m.view, std::nullopt});
+  SendToRoom(room, Instantiated{object}, p.actor);
+}
+
+void RoomServer::RemoveObject(Room& room, int view) {
+  room.objects.erase(view);
+  std::erase_if(room.buffer, [view](const Room::Buffered& b) { return b.view == view; });
+}
+
+void RoomServer::On(Peer& p, const DestroyRequest& m) {
+  if (!p.room) return Drop(p, "a destruction", "not in a room");
+  Room& room = *p.room;
+  auto it = room.objects.find(m.view);
+  if (it == room.objects.end()) return Drop(p, "a destruction", "no networked object " + std::to_string(m.view));
+  if (p.actor != Controller(room, it->second.owner) && p.actor != room.master)
+    return Drop(p, "a destruction", "view " + std::to_string(m.view) + " is not the sender's");
+  RemoveObject(room, m.view);
+  SendToRoom(room, Destroyed{m.view}, p.actor);
+}
+
+void RoomServer::On(Peer& p, const OwnershipRequest& m) {
+  if (!p.room) return Drop(p, "an ownership request", "not in a room");
+  Room& room = *p.room;
+  auto it = room.objects.find(m.view);
+  if (it == room.objects.end() || !it->second.transferable)
+    return Drop(p, "an ownership request", "view " + std::to_string(m.view) + " cannot change hands");
+  auto& o = it->second;
+  int previous = o.owner;
+  int controller = Controller(room, previous);
+  if (previous == p.actor) return;
+  if (controller != p.actor) Send(room.players.at(controller).peer, OwnershipRequested{m.view, p.actor});
+  o.owner = p.actor;
+  SendToRoom(room, OwnershipChanged{m.view, p.actor, previous});
+}
+
+void RoomServer::On(Peer& p, const StreamBatch& m) {
+  if (!p.room) return;
+  Room& room = *p.room;
+  StreamEvent event{p.actor, Time(), {}};
+  for (const auto& update : m.updates) {
+    auto it = room.objects.find(update.view);
+    int controller = it != room.objects.end() ? Controller(room, it->second.owner)
+                                              : (ViewKnown(room, update.view) ? room.master : 0);
+    // A stream still on its way from a view's previous owner is simply outdated.
+    if (controller == p.actor) event.updates.push_back(update);
+  }
+  if (event.updates.empty()) return;
+  ++relayedCalls_;
+  SendToRoom(room, event, p.actor);
+}
+
+void RoomServer::On(Peer& p, const Ping& m) { Send(p.id, Pong{m.clientTime, Time()}); }
+
+}  // namespace platform::net

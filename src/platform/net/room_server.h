@@ -1,0 +1,87 @@
+#pragma once
+// The room server: lobbies per region and game version, rooms with a master client, properties, remote
+// calls, buffered replay, networked objects and state streams. It trusts nothing a client claims about
+// itself: it stamps every sender, keeps room passwords, checks view ownership and drops malformed messages
+// with an error line. Used in-process and by brackenfall-server.
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/log.h"
+#include "platform/net/protocol.h"
+#include "platform/net/transport.h"
+
+namespace platform::net {
+
+struct RoomServerOptions {
+  // The template names clients may instantiate over the network; empty leaves the check to the receivers.
+  std::set<std::string> networkTemplates;
+};
+
+class RoomServer {
+ public:
+  RoomServer(ServerTransport& transport, Log& log, RoomServerOptions options = {});
+  ~RoomServer();
+  RoomServer(const RoomServer&) = delete;
+  RoomServer& operator=(const RoomServer&) = delete;
+
+  // Handles everything that has arrived, then sends the room lists that changed.
+  void Service();
+
+  // Seconds since the server started, shared by every room.
+  double Time() const;
+  std::size_t RoomCount() const;
+  std::size_t PeerCount() const { return peers_.size(); }
+  // Remote calls and stream batches the server has passed on, for measurements.
+  std::uint64_t RelayedCalls() const { return relayedCalls_; }
+
+  struct Peer;
+  struct Room;
+  struct Lobby;
+
+ private:
+  void Handle(const TransportEvent& event);
+  void Drop(const Peer& peer, std::string_view what, std::string_view reason);
+
+  void On(Peer& p, const Hello& m);
+  void On(Peer& p, const CreateRoomRequest& m);
+  void On(Peer& p, const JoinRoomRequest& m);
+  void On(Peer& p, const JoinRandomRequest& m);
+  void On(Peer& p, const LeaveRoomRequest& m);
+  void On(Peer& p, const SetPropertiesRequest& m);
+  void On(Peer& p, const SetRoomFlagRequest& m);
+  void On(Peer& p, const SetNicknameRequest& m);
+  void On(Peer& p, const RpcRequest& m);
+  void On(Peer& p, const InstantiateRequest& m);
+  void On(Peer& p, const DestroyRequest& m);
+  void On(Peer& p, const OwnershipRequest& m);
+  void On(Peer& p, const StreamBatch& m);
+  void On(Peer& p, const Ping& m);
+
+  void EnterLobby(Peer& p);
+  void EnterRoom(Peer& p, Room& room, bool created);
+  // Takes a player out of its room; the room closes when no active player is left.
+  void LeaveRoom(Peer& p, bool inactive);
+  void RemoveObject(Room& room, int view);
+  int Controller(const Room& room, int owner) const;
+  bool ViewKnown(const Room& room, int view) const;
+
+  void Send(PeerId peer, const ServerMessage& m);
+  void SendToRoom(const Room& room, const ServerMessage& m, int exceptActor = 0);
+  void SendRoomList(const Lobby& lobby, const std::set<PeerId>& to);
+
+  ServerTransport& transport_;
+  Log& log_;
+  RoomServerOptions options_;
+  double start_;
+  std::map<PeerId, std::unique_ptr<Peer>> peers_;
+  std::map<std::string, std::unique_ptr<Lobby>> lobbies_;
+  int nextUser_ = 1;
+  std::uint64_t nextRoomSeq_ = 1;
+  std::uint64_t relayedCalls_ = 0;
+};
+
+}  // namespace platform::net

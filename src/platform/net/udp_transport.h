@@ -1,0 +1,62 @@
+#pragma once
+// UDP transports over ENet: reliable ordered messages on one channel, unreliable streams on another.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/net/transport.h"
+
+struct _ENetHost;
+struct _ENetPeer;
+
+namespace platform::net {
+
+inline constexpr std::uint16_t kDefaultPort = 47810;
+
+class UdpServerTransport final : public ServerTransport {
+ public:
+  // Listens on host ("0.0.0.0" for every interface); none with a reason when the port cannot be bound.
+  static std::unique_ptr<UdpServerTransport> Listen(const std::string& host, std::uint16_t port, std::string& error);
+  ~UdpServerTransport() override;
+
+  bool Poll(TransportEvent& event) override;
+  void Send(PeerId peer, std::span<const std::uint8_t> data, Delivery delivery) override;
+  void Disconnect(PeerId peer) override;
+  void Flush() override;
+  double Now() const override;
+  // Sleeps until something arrives or the time is up; what arrived is the next Poll's.
+  void Wait(int milliseconds);
+
+ private:
+  explicit UdpServerTransport(_ENetHost* host) : host_(host) {}
+  bool Take(TransportEvent& out, int timeoutMs);
+
+  _ENetHost* host_;
+  std::map<PeerId, _ENetPeer*> peers_;
+  PeerId nextPeer_ = 1;
+  std::optional<TransportEvent> waiting_;
+};
+
+class UdpClientTransport final : public ClientTransport {
+ public:
+  // Starts connecting; the Connected or Disconnected event tells how it went.
+  static std::unique_ptr<UdpClientTransport> Connect(const std::string& host, std::uint16_t port, std::string& error);
+  ~UdpClientTransport() override;
+
+  bool Poll(TransportEvent& event) override;
+  void Send(std::span<const std::uint8_t> data, Delivery delivery) override;
+  void Disconnect() override;
+  void Flush() override;
+
+ private:
+  UdpClientTransport(_ENetHost* host, _ENetPeer* peer) : host_(host), peer_(peer) {}
+
+  _ENetHost* host_;
+  _ENetPeer* peer_;
+  bool connected_ = false;
+};
+
+}  // namespace platform::net

@@ -1,0 +1,133 @@
+// The client on its own: offline play, the delivery point, the shared clock, latency and loss.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/net/net_rig.h"
+
+namespace platform::net::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const glm::vec3 kOrigin(0.0f);
+const glm::quat kIdentity(1.0f, 0.0f, 0.0f, 0.0f);
+
+TEST(Client, OfflineModeRunsCallsObjectsAndOwnershipLocallyAndIsNoRoom) {
+  NetRig rig;
+  auto& solo = rig.Add("solo");
+  solo->RegisterNetworkTemplate("Vehicles/Jeep");
+  solo->SetOfflineMode(true);
+  rig.Step();
+  EXPECT_THAT(solo.events.Take(), ElementsAre("connected"));
+  EXPECT_TRUE(solo->IsConnectedAndReady());
+  EXPECT_FALSE(solo->InRoom());
+  EXPECT_FALSE(solo->InLobby());
+
+  int jeep = solo->Instantiate("Vehicles/Jeep", kOrigin, kIdentity, false, true);
+  EXPECT_THAT(solo.events.Take(), ElementsAre("instantiate Vehicles/Jeep " + std::to_string(jeep) + " owner 1"));
+  EXPECT_TRUE(solo->IsMine(jeep));
+  EXPECT_TRUE(solo->IsMine(77)) << "every view is the local player's";
+  solo->Rpc(jeep, "NetStartEngine", Target::AllBuffered, {});
+  solo->Rpc(jeep, "StopAudios", Target::Others, {});
+  solo->Rpc(jeep, "SetOnVehicle", Target::AllViaServer, MakeArgs(jeep));
+  EXPECT_THAT(solo.events.Take(), ElementsAre("rpc " + std::to_string(jeep) + " NetStartEngine from 1"));
+  rig.Step();
+  EXPECT_THAT(solo.events.Take(), ElementsAre("rpc " + std::to_string(jeep) + " SetOnVehicle " + std::to_string(jeep) + " from 1"));
+
+  ASSERT_TRUE(solo->CreateRoom("alone", {}));
+  rig.Step();
+  EXPECT_THAT(solo.events.Take(), ElementsAre("created room", "joined room"));
+  EXPECT_TRUE(solo->InRoom());
+  EXPECT_TRUE(solo->IsMasterClient());
+  solo->SetRoomProperties({{"Team1Score", 1}});
+  rig.Step();
+  EXPECT_THAT(solo.events.Take(), ElementsAre("room props Team1Score=1"));
+  ASSERT_TRUE(solo->LeaveRoom());
+  rig.Step();
+  EXPECT_THAT(solo.events.Take(), ElementsAre("left room"));
+  EXPECT_EQ(rig.server->PeerCount(), 0u);
+}
+
+TEST(Client, WithoutARoomCallsStayLocalEvenWhenConnected) {
+  NetRig rig;
+  auto& p = rig.Connect("p");
+  p->Rpc(3, "ExitVehicle", Target::All, {});
+  EXPECT_THAT(p.events.Take(), ElementsAre("rpc 3 ExitVehicle from 1"));
+  rig.Step(3);
+  EXPECT_THAT(p.events.Take(), IsEmpty());
+  EXPECT_EQ(p->ActorNumber(), 0);
+}
+
+TEST(Client, NothingArrivesWhileTheQueueIsPausedAndEverythingAfterInOrder) {
+  NetRig rig;
+  auto& a = rig.Connect("a");
+  auto& b = rig.Connect("b");
+  rig.CreateRoom(a, "room");
+  rig.Join(b, "room");
+  b->SetQueuePaused(true);
+  a->SetRoomProperties({{"RefTime", 3.0f}});
+  a->Rpc(1, "init", Target::All, MakeArgs(3.0));
+  a->SetLocalPlayerProperties({{"TeamName", std::string("Spectators")}});
+  rig.Step(10);
+  EXPECT_THAT(b.events.events, IsEmpty());
+  EXPECT_FALSE(b->CurrentRoom()->info.properties.Has("RefTime")) << "state changes with its callbacks";
+  b->SetQueuePaused(false);
+  rig.Step();
+  EXPECT_THAT(b.events.Take(),
+              ElementsAre("room props RefTime=3", "rpc 1 init 3 from 1", "player props a TeamName=\"Spectators\""));
+}
+
+TEST(Client, ServerTimeAndPingFollowTheServerThroughLatency) {
+  NetRig rig;
+  rig.net.SetLatency(0.05);
+  auto& p = rig.Add("p");
+  EXPECT_EQ(p->ServerTime(), 0.0) << "not synchronised yet";
+  rig.Step(120);  // the server has been running for two seconds
+  p->Connect(rig.net.Connect(), "eu", "1.0");
+  ASSERT_TRUE(rig.StepUntil([&] { return p->InLobby(); }));
+  rig.Step(180);
+  EXPECT_NEAR(p->ServerTime(), rig.server->Time(), 0.02);
+  EXPECT_NEAR(p->Ping(), 100 + 17, 20);  // two latencies and about a frame of waiting
+}
+
+TEST(Client, LossDropsOnlyStreams) {
+  NetRig rig;
+  auto& a = rig.Connect("a");
+  auto& b = rig.Connect("b");
+  rig.CreateRoom(a, "room");
+  rig.Join(b, "room");
+  a->RegisterSceneView(1);
+  b->RegisterSceneView(1);
+  a.events.stream = [](int, Args& out) { out = MakeArgs(1); };
+  rig.net.SetLoss(0.5);
+  for (int i = 0; i < 20; ++i) a->Rpc(1, "SendChatMessage", Target::Others, MakeArgs(std::to_string(i), std::string()));
+  rig.Step(600);
+  EXPECT_EQ(b.events.Only("rpc").size(), 20u);
+  auto streams = b.events.Only("stream").size();
+  EXPECT_GT(streams, 20u);
+  EXPECT_LT(streams, 80u);
+}
+
+TEST(Client, LosingTheServerReportsDisconnectedWhileStillInTheRoom) {
+  NetRig rig;
+  auto& a = rig.Connect("a");
+  rig.CreateRoom(a, "room");
+  struct Watch : Recorder {
+    Client* client = nullptr;
+    bool inRoomWhenDisconnected = false;
+    void OnDisconnected(const std::string&) override { inRoomWhenDisconnected = client->InRoom(); }
+  } watch;
+  watch.client = a.client.get();
+  a->SetListener(&watch);
+  rig.server.reset();
+  rig.serverTransport.reset();
+  a->Update();
+  EXPECT_TRUE(watch.inRoomWhenDisconnected);
+  EXPECT_FALSE(a->InRoom());
+  EXPECT_FALSE(a->IsConnected());
+}
+
+}  // namespace
+}  // namespace platform::net::testing
