@@ -1,0 +1,75 @@
+#include "platform/physics/contact_tracker.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "platform/physics/bullet_math.h"
+#include "platform/physics/collider.h"
+
+namespace platform {
+
+namespace {
+
+// Bullet keeps points a little apart from touching; these count as contact.
+constexpr float kTouchSlop = 0.005f;
+
+}  // namespace
+
+bool ContactTracker::Before(const Touch& x, const Touch& y) {
+  return std::tie(x.idA, x.idB, x.trigger) < std::tie(y.idA, y.idB, y.trigger);
+}
+
+void ContactTracker::Collect(btCollisionDispatcher& dispatcher, std::vector<PhysicsEvent>& out) {
+  std::vector<Touch> now;
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+    Collider* a = bullet::ColliderOf(manifold->getBody0());
+    Collider* b = bullet::ColliderOf(manifold->getBody1());
+    if (!a || !b) continue;
+    const btManifoldPoint* first = nullptr;
+    for (int j = 0; j < manifold->getNumContacts() && !first; ++j)
+      if (manifold->getContactPoint(j).getDistance() <= kTouchSlop) first = &manifold->getContactPoint(j);
+    if (!first) continue;
+    Touch touch{a->id(), b->id(), a->isTrigger() || b->isTrigger(), a, b,
+                (bullet::ToGlm(first->getPositionWorldOnA()) + bullet::ToGlm(first->getPositionWorldOnB())) * 0.5f,
+                bullet::ToGlm(first->m_normalWorldOnB)};
+    if (!touch.trigger && !a->isDynamic() && !b->isDynamic()) continue;
+    if (touch.idA > touch.idB) {
+      std::swap(touch.idA, touch.idB);
+      std::swap(touch.a, touch.b);
+      touch.normal = -touch.normal;
+    }
+    now.push_back(touch);
+  }
+  std::sort(now.begin(), now.end(), Before);
+  now.erase(std::unique(now.begin(), now.end(),
+                        [](const Touch& x, const Touch& y) { return !Before(x, y) && !Before(y, x); }),
+            now.end());
+
+  auto emit = [&out](PhysicsEventKind kind, const Touch& t) {
+    PhysicsEvent e{kind, t.a, t.b, {}, {}};
+    if (kind == PhysicsEventKind::CollisionEnter) e.point = t.point, e.normal = t.normal;
+    out.push_back(e);
+  };
+  auto old = touching_.begin();
+  auto cur = now.begin();
+  while (old != touching_.end() || cur != now.end()) {
+    if (cur == now.end() || (old != touching_.end() && Before(*old, *cur))) {
+      if (old->trigger) emit(PhysicsEventKind::TriggerExit, *old);
+      ++old;
+    } else if (old == touching_.end() || Before(*cur, *old)) {
+      emit(cur->trigger ? PhysicsEventKind::TriggerEnter : PhysicsEventKind::CollisionEnter, *cur);
+      ++cur;
+    } else {
+      if (cur->trigger) emit(PhysicsEventKind::TriggerStay, *cur);
+      ++old, ++cur;
+    }
+  }
+  touching_ = std::move(now);
+}
+
+void ContactTracker::Forget(const Collider& collider) {
+  std::erase_if(touching_, [&](const Touch& t) { return t.a == &collider || t.b == &collider; });
+}
+
+}  // namespace platform

@@ -1,0 +1,227 @@
+#include <algorithm>
+#include <unordered_map>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <glm/gtx/quaternion.hpp>
+
+#include "platform/physics/bullet_math.h"
+#include "platform/physics/physics_scene.h"
+
+namespace platform {
+
+namespace {
+
+// Farther than any map reaches, and near enough for single-precision fractions.
+constexpr float kMaxQueryDistance = 10000;
+constexpr float kMinCastRadius = 1e-4f;
+constexpr float kStartOverlapTolerance = 1e-4f;
+
+// Keeps the nearest hit, or the nearest hit of every collider.
+class HitCollector {
+ public:
+  explicit HitCollector(bool all) : all_(all) {}
+
+  // Returns the fraction Bullet may still look up to.
+  float Add(const RaycastHit& hit, float fraction) {
+    if (!all_) {
+      if (fraction < best_) best_ = fraction, hits_.assign(1, hit);
+      return best_;
+    }
+    auto [it, fresh] = index_.try_emplace(hit.collider, hits_.size());
+    if (fresh)
+      hits_.push_back(hit);
+    else if (hit.distance < hits_[it->second].distance)
+      hits_[it->second] = hit;
+    return 1;
+  }
+
+  std::vector<RaycastHit> Take() {
+    std::stable_sort(hits_.begin(), hits_.end(), [](const RaycastHit& a, const RaycastHit& b) {
+      return a.distance < b.distance || (a.distance == b.distance && a.collider->id() < b.collider->id());
+    });
+    return std::move(hits_);
+  }
+
+ private:
+  bool all_;
+  float best_ = 1;
+  std::vector<RaycastHit> hits_;
+  std::unordered_map<const Collider*, std::size_t> index_;
+};
+
+struct RayCallback : btCollisionWorld::RayResultCallback {
+  RayCallback(const QueryFilter& filter, glm::vec3 origin, glm::vec3 direction, float length, bool all)
+      : filter(filter), origin(origin), direction(direction), length(length), collector(all) {
+    m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    Collider* c = bullet::ColliderOf(proxy);
+    return c && filter.Accepts(*c) && !c->Contains(origin);
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+    btVector3 n = normalInWorldSpace
+                      ? result.m_hitNormalLocal
+                      : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    float distance = result.m_hitFraction * length;
+    RaycastHit hit{origin + direction * distance, glm::normalize(bullet::ToGlm(n)), distance,
+                   bullet::ColliderOf(result.m_collisionObject)};
+    m_collisionObject = result.m_collisionObject;
+    m_closestHitFraction = collector.Add(hit, result.m_hitFraction);
+    return m_closestHitFraction;
+  }
+
+  const QueryFilter& filter;
+  glm::vec3 origin, direction;
+  float length;
+  HitCollector collector;
+};
+
+struct CastCallback : btCollisionWorld::ConvexResultCallback {
+  CastCallback(const QueryFilter& filter, const std::vector<Collider*>& startInside, float length, bool all)
+      : filter(filter), startInside(startInside), length(length), collector(all) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    Collider* c = bullet::ColliderOf(proxy);
+    return c && filter.Accepts(*c) && !std::binary_search(startInside.begin(), startInside.end(), c);
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+    btVector3 n = normalInWorldSpace ? result.m_hitNormalLocal
+                                     : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                           result.m_hitNormalLocal;
+    RaycastHit hit{bullet::ToGlm(result.m_hitPointLocal), glm::normalize(bullet::ToGlm(n)),
+                   result.m_hitFraction * length, bullet::ColliderOf(result.m_hitCollisionObject)};
+    m_closestHitFraction = collector.Add(hit, result.m_hitFraction);
+    return m_closestHitFraction;
+  }
+
+  const QueryFilter& filter;
+  const std::vector<Collider*>& startInside;  // sorted
+  float length;
+  HitCollector collector;
+};
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+  OverlapCallback(const QueryFilter& filter, const btCollisionObject* probe, float tolerance)
+      : filter(filter), probe(probe), tolerance(tolerance) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    Collider* c = bullet::ColliderOf(proxy);
+    return c && filter.Accepts(*c);
+  }
+
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper* b, int, int) override {
+    if (cp.getDistance() <= -tolerance) {
+      const btCollisionObject* other = a->getCollisionObject() == probe ? b->getCollisionObject()
+                                                                         : a->getCollisionObject();
+      found.push_back(bullet::ColliderOf(other));
+    }
+    return 0;
+  }
+
+  const QueryFilter& filter;
+  const btCollisionObject* probe;
+  float tolerance;
+  std::vector<Collider*> found;
+};
+
+QueryFilter MakeFilter(LayerMask mask, TriggerQuery triggers) {
+  return QueryFilter{mask, triggers == TriggerQuery::Collide, nullptr};
+}
+
+std::optional<RaycastHit> First(std::vector<RaycastHit> hits) {
+  if (hits.empty()) return std::nullopt;
+  return hits.front();
+}
+
+}  // namespace
+
+std::vector<RaycastHit> PhysicsScene::RayHits(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                              const QueryFilter& filter, bool all) const {
+  float norm = glm::length(direction);
+  float length = std::min(maxDistance, kMaxQueryDistance);
+  if (!(norm > 1e-8f) || !(length > 0)) return {};
+  glm::vec3 dir = direction / norm;
+  RayCallback callback(filter, origin, dir, length, all);
+  world_->rayTest(bullet::ToBt(origin), bullet::ToBt(origin + dir * length), callback);
+  return callback.collector.Take();
+}
+
+std::vector<RaycastHit> PhysicsScene::ShapeCastHits(const btConvexShape& shape, glm::vec3 from, glm::quat rotation,
+                                                    glm::vec3 direction, float maxDistance,
+                                                    const QueryFilter& filter, bool all) const {
+  float norm = glm::length(direction);
+  float length = std::min(maxDistance, kMaxQueryDistance);
+  if (!(norm > 1e-8f) || !(length > 0)) return {};
+  glm::vec3 dir = direction / norm;
+  std::vector<Collider*> startInside = Overlapping(shape, from, rotation, filter, kStartOverlapTolerance);
+  std::sort(startInside.begin(), startInside.end());
+  CastCallback callback(filter, startInside, length, all);
+  world_->convexSweepTest(&shape, bullet::ToBt(from, rotation), bullet::ToBt(from + dir * length, rotation),
+                          callback);
+  return callback.collector.Take();
+}
+
+std::vector<Collider*> PhysicsScene::Overlapping(const btConvexShape& shape, glm::vec3 position, glm::quat rotation,
+                                                 const QueryFilter& filter, float tolerance) const {
+  btCollisionObject probe;
+  probe.setCollisionShape(const_cast<btConvexShape*>(&shape));
+  probe.setWorldTransform(bullet::ToBt(position, rotation));
+  OverlapCallback callback(filter, &probe, tolerance);
+  world_->contactTest(&probe, callback);
+  std::vector<Collider*> found = std::move(callback.found);
+  std::sort(found.begin(), found.end(), [](const Collider* a, const Collider* b) { return a->id() < b->id(); });
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  return found;
+}
+
+std::optional<RaycastHit> PhysicsScene::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                                LayerMask mask, TriggerQuery triggers) const {
+  return First(RayHits(origin, direction, maxDistance, MakeFilter(mask, triggers), false));
+}
+
+std::vector<RaycastHit> PhysicsScene::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                                 LayerMask mask, TriggerQuery triggers) const {
+  return RayHits(origin, direction, maxDistance, MakeFilter(mask, triggers), true);
+}
+
+std::optional<RaycastHit> PhysicsScene::Linecast(glm::vec3 start, glm::vec3 end, LayerMask mask,
+                                                 TriggerQuery triggers) const {
+  return First(RayHits(start, end - start, glm::length(end - start), MakeFilter(mask, triggers), false));
+}
+
+std::optional<RaycastHit> PhysicsScene::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
+                                                   float maxDistance, LayerMask mask, TriggerQuery triggers) const {
+  btSphereShape sphere(std::max(radius, kMinCastRadius));
+  return First(ShapeCastHits(sphere, origin, glm::quat(1, 0, 0, 0), direction, maxDistance,
+                             MakeFilter(mask, triggers), false));
+}
+
+std::vector<RaycastHit> PhysicsScene::SphereCastAll(glm::vec3 origin, float radius, glm::vec3 direction,
+                                                    float maxDistance, LayerMask mask, TriggerQuery triggers) const {
+  btSphereShape sphere(std::max(radius, kMinCastRadius));
+  return ShapeCastHits(sphere, origin, glm::quat(1, 0, 0, 0), direction, maxDistance, MakeFilter(mask, triggers),
+                       true);
+}
+
+std::optional<RaycastHit> PhysicsScene::CapsuleCast(glm::vec3 point1, glm::vec3 point2, float radius,
+                                                    glm::vec3 direction, float maxDistance, LayerMask mask,
+                                                    TriggerQuery triggers) const {
+  glm::vec3 axis = point2 - point1;
+  float length = glm::length(axis);
+  glm::quat rotation = length > 1e-6f ? glm::rotation(glm::vec3(0, 1, 0), axis / length) : glm::quat(1, 0, 0, 0);
+  btCapsuleShape capsule(std::max(radius, kMinCastRadius), length);
+  return First(ShapeCastHits(capsule, (point1 + point2) * 0.5f, rotation, direction, maxDistance,
+                             MakeFilter(mask, triggers), false));
+}
+
+std::vector<Collider*> PhysicsScene::OverlapSphere(glm::vec3 center, float radius, LayerMask mask,
+                                                   TriggerQuery triggers) const {
+  btSphereShape sphere(std::max(radius, kMinCastRadius));
+  return Overlapping(sphere, center, glm::quat(1, 0, 0, 0), MakeFilter(mask, triggers), 0);
+}
+
+}  // namespace platform

@@ -1,0 +1,158 @@
+#include "platform/physics/physics_scene.h"
+
+#include "platform/physics/bullet_math.h"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/contact_tracker.h"
+#include "platform/physics/rigid_body.h"
+
+namespace platform {
+
+// Bullet pairs colliders as their bounds meet; only pairs that can raise an event or need a
+// response are kept: static colliders never pair with each other, controllers and kinematic
+// bodies meet solid colliders through their own sweeps, and ignoring colliders never pair.
+struct PairFilter : btOverlapFilterCallback {
+  const PhysicsScene* scene = nullptr;
+
+  bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
+    Collider* a = bullet::ColliderOf(proxy0);
+    Collider* b = bullet::ColliderOf(proxy1);
+    if (!a || !b) return true;
+    if (!a->isMoving() && !b->isMoving()) return false;
+    if (scene->IsIgnoring(*a, *b)) return false;
+    if (a->isTrigger() || b->isTrigger()) return true;
+    return a->isDynamic() || b->isDynamic();
+  }
+};
+
+PhysicsScene::PhysicsScene()
+    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       config_.get())),
+      pairFilter_(std::make_unique<PairFilter>()),
+      tracker_(std::make_unique<ContactTracker>()) {
+  pairFilter_->scene = this;
+  world_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
+  world_->setGravity(bullet::ToBt(gravity_));
+  // Objects that do not move keep their bounds; whatever moves them updates the broadphase.
+  world_->setForceUpdateAllAabbs(false);
+}
+
+PhysicsScene::~PhysicsScene() {
+  for (auto& [key, collider] : colliders_) collider->ignored_.clear();
+  controllers_.clear();
+  colliders_.clear();
+}
+
+Collider& PhysicsScene::CreateCollider(ColliderShape shape, const Pose& pose) {
+  auto collider = std::unique_ptr<Collider>(new Collider(*this, nextId_++, std::move(shape), pose));
+  Collider& ref = *collider;
+  colliders_.emplace(&ref, std::move(collider));
+  return ref;
+}
+
+void PhysicsScene::DestroyCollider(Collider& collider) {
+  if (CharacterController* controller = collider.controller_) {
+    DestroyController(*controller);
+    return;
+  }
+  colliders_.erase(&collider);
+}
+
+RigidBody& PhysicsScene::AddBody(Collider& collider) {
+  if (!collider.body_) {
+    collider.body_ = std::unique_ptr<RigidBody>(new RigidBody(collider));
+    collider.body_->Apply();
+    collider.PlaceObject(true);
+    collider.RefreshInWorld();
+  }
+  return *collider.body_;
+}
+
+void PhysicsScene::RemoveBody(Collider& collider) {
+  if (!collider.body_) return;
+  collider.body_.reset();
+  btRigidBody& o = *collider.object_;
+  o.setMassProps(0, btVector3(0, 0, 0));
+  o.setCollisionFlags((o.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT) |
+                      btCollisionObject::CF_STATIC_OBJECT);
+  o.setLinearVelocity(btVector3(0, 0, 0));
+  o.setAngularVelocity(btVector3(0, 0, 0));
+  o.setLinearFactor(btVector3(1, 1, 1));
+  o.setAngularFactor(1);
+  o.forceActivationState(ACTIVE_TAG);
+  collider.PlaceObject(true);
+  collider.RefreshInWorld();
+}
+
+CharacterController& PhysicsScene::CreateController(glm::vec3 position) {
+  auto controller = std::unique_ptr<CharacterController>(new CharacterController(*this, position));
+  CharacterController& ref = *controller;
+  controllers_.emplace(&ref, std::move(controller));
+  return ref;
+}
+
+void PhysicsScene::DestroyController(CharacterController& controller) {
+  Collider* collider = controller.collider_;
+  controllers_.erase(&controller);
+  colliders_.erase(collider);
+}
+
+void PhysicsScene::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+  if (&a == &b || IsIgnoring(a, b) == ignore) return;
+  if (ignore) {
+    a.ignored_.insert(&b);
+    b.ignored_.insert(&a);
+  } else {
+    a.ignored_.erase(&b);
+    b.ignored_.erase(&a);
+  }
+  a.RefreshInWorld();
+  b.RefreshInWorld();
+}
+
+bool PhysicsScene::IsIgnoring(const Collider& a, const Collider& b) const {
+  return a.ignored_.count(const_cast<Collider*>(&b)) != 0;
+}
+
+void PhysicsScene::SetGravity(glm::vec3 gravity) {
+  gravity_ = gravity;
+  world_->setGravity(bullet::ToBt(gravity));
+}
+
+void PhysicsScene::Step(float dt) {
+  events_.clear();
+  if (!(dt > 0)) return;
+  world_->stepSimulation(dt, 0, dt);
+  // Dynamic bodies carry their colliders, and whatever owns those reads the new poses.
+  const auto& moving = world_->getNonStaticRigidBodies();
+  for (int i = 0; i < moving.size(); ++i) {
+    const btRigidBody* object = moving[i];
+    Collider* collider = bullet::ColliderOf(object);
+    if (collider && collider->isDynamic() && object->isActive()) collider->TakeSimulatedPose();
+  }
+  tracker_->Collect(*dispatcher_, events_);
+}
+
+void PhysicsScene::AddToWorld(Collider& collider) {
+  if (collider.inWorld_ || !collider.object_) return;
+  world_->addRigidBody(collider.object_.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+  collider.inWorld_ = true;
+}
+
+void PhysicsScene::RemoveFromWorld(Collider& collider) {
+  if (!collider.inWorld_) return;
+  world_->removeRigidBody(collider.object_.get());
+  collider.inWorld_ = false;
+}
+
+bool QueryFilter::Accepts(const Collider& c) const {
+  if (&c == self) return false;
+  if ((mask & LayerBit(c.layer())) == 0) return false;
+  if (c.isTrigger() && !triggers) return false;
+  return !(self && self->scene().IsIgnoring(*self, c));
+}
+
+}  // namespace platform

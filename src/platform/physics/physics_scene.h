@@ -1,0 +1,116 @@
+#pragma once
+// The physics of one world on Bullet: colliders, rigid bodies, character controllers, the step with
+// its contact and trigger events, and the queries.
+
+#include <limits>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_types.h"
+#include "platform/physics/query_filter.h"
+
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btBroadphaseInterface;
+class btSequentialImpulseConstraintSolver;
+class btDiscreteDynamicsWorld;
+class btCollisionObject;
+class btConvexShape;
+
+namespace platform {
+
+class CharacterController;
+class ContactTracker;
+struct PairFilter;
+
+inline constexpr float kInfiniteDistance = std::numeric_limits<float>::infinity();
+
+class PhysicsScene {
+ public:
+  PhysicsScene();
+  ~PhysicsScene();
+  PhysicsScene(const PhysicsScene&) = delete;
+  PhysicsScene& operator=(const PhysicsScene&) = delete;
+
+  Collider& CreateCollider(ColliderShape shape, const Pose& pose = {});
+  // Ends the collider's contacts without exit events; its body and controller go with it.
+  void DestroyCollider(Collider& collider);
+
+  // The body of a collider, created on first call.
+  RigidBody& AddBody(Collider& collider);
+  void RemoveBody(Collider& collider);
+
+  // An upright capsule, 2 high with a radius of 0.5, its middle at `position`.
+  CharacterController& CreateController(glm::vec3 position);
+  void DestroyController(CharacterController& controller);
+
+  // Two colliders that ignore each other neither touch nor trigger, and do not stop a controller.
+  void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
+  bool IsIgnoring(const Collider& a, const Collider& b) const;
+
+  glm::vec3 gravity() const { return gravity_; }
+  void SetGravity(glm::vec3 gravity);
+
+  // Advances the simulation by dt seconds; the events of this step replace those of the last.
+  void Step(float dt);
+  const std::vector<PhysicsEvent>& events() const { return events_; }
+
+  // Queries. Colliders on layers outside the mask are not seen, triggers only when asked, and a
+  // ray or cast does not see a collider it starts inside. Distances run along the query.
+  std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance = kInfiniteDistance,
+                                    LayerMask mask = kDefaultQueryMask,
+                                    TriggerQuery triggers = TriggerQuery::Ignore) const;
+  // One hit per collider, nearest first.
+  std::vector<RaycastHit> RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance = kInfiniteDistance,
+                                     LayerMask mask = kDefaultQueryMask,
+                                     TriggerQuery triggers = TriggerQuery::Ignore) const;
+  std::optional<RaycastHit> Linecast(glm::vec3 start, glm::vec3 end, LayerMask mask = kDefaultQueryMask,
+                                     TriggerQuery triggers = TriggerQuery::Ignore) const;
+  std::optional<RaycastHit> SphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
+                                       float maxDistance = kInfiniteDistance, LayerMask mask = kDefaultQueryMask,
+                                       TriggerQuery triggers = TriggerQuery::Ignore) const;
+  std::vector<RaycastHit> SphereCastAll(glm::vec3 origin, float radius, glm::vec3 direction,
+                                        float maxDistance = kInfiniteDistance, LayerMask mask = kDefaultQueryMask,
+                                        TriggerQuery triggers = TriggerQuery::Ignore) const;
+  // The capsule runs between the centres of its two caps.
+  std::optional<RaycastHit> CapsuleCast(glm::vec3 point1, glm::vec3 point2, float radius, glm::vec3 direction,
+                                        float maxDistance = kInfiniteDistance, LayerMask mask = kDefaultQueryMask,
+                                        TriggerQuery triggers = TriggerQuery::Ignore) const;
+  // Every collider touching the sphere, in creation order.
+  std::vector<Collider*> OverlapSphere(glm::vec3 center, float radius, LayerMask mask = kDefaultQueryMask,
+                                       TriggerQuery triggers = TriggerQuery::Ignore) const;
+
+ private:
+  friend class Collider;
+  friend class RigidBody;
+  friend class CharacterController;
+
+  void AddToWorld(Collider& collider);
+  void RemoveFromWorld(Collider& collider);
+  std::vector<RaycastHit> RayHits(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                  const QueryFilter& filter, bool all) const;
+  std::vector<RaycastHit> ShapeCastHits(const btConvexShape& shape, glm::vec3 from, glm::quat rotation,
+                                        glm::vec3 direction, float maxDistance, const QueryFilter& filter,
+                                        bool all) const;
+  // Colliders the shape overlaps, deeper than `tolerance`, at the given pose.
+  std::vector<Collider*> Overlapping(const btConvexShape& shape, glm::vec3 position, glm::quat rotation,
+                                     const QueryFilter& filter, float tolerance) const;
+
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::unique_ptr<PairFilter> pairFilter_;
+  std::unique_ptr<ContactTracker> tracker_;
+  glm::vec3 gravity_{0, -9.81f, 0};
+  int nextId_ = 1;
+  std::vector<PhysicsEvent> events_;
+  std::unordered_map<const Collider*, std::unique_ptr<Collider>> colliders_;
+  std::unordered_map<const CharacterController*, std::unique_ptr<CharacterController>> controllers_;
+};
+
+}  // namespace platform

@@ -1,0 +1,129 @@
+#include "platform/physics/rigid_body.h"
+
+#include <algorithm>
+
+#include "platform/physics/bullet_math.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_scene.h"
+
+namespace platform {
+
+namespace {
+
+constexpr float kMinMass = 1e-4f;
+
+}  // namespace
+
+RigidBody::RigidBody(Collider& collider) : collider_(&collider) {}
+
+void RigidBody::SetMass(float mass) {
+  mass_ = std::max(mass, kMinMass);
+  Apply();
+}
+
+void RigidBody::SetKinematic(bool kinematic) {
+  if (kinematic_ == kinematic) return;
+  kinematic_ = kinematic;
+  Apply();
+  // Whether a pair of colliders needs contacts is judged when it forms.
+  collider_->RefreshInWorld();
+}
+
+void RigidBody::SetUseGravity(bool useGravity) {
+  useGravity_ = useGravity;
+  Apply();
+}
+
+void RigidBody::SetConstraints(RigidbodyConstraints constraints) {
+  constraints_ = constraints;
+  Apply();
+}
+
+void RigidBody::Apply() {
+  btRigidBody& o = *collider_->object_;
+  bool kinematic = kinematic_ || collider_->kind_ == Collider::Kind::Mesh;
+  int flags = o.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+  if (kinematic) {
+    o.setMassProps(0, btVector3(0, 0, 0));
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    o.setLinearVelocity(btVector3(0, 0, 0));
+    o.setAngularVelocity(btVector3(0, 0, 0));
+    o.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    btVector3 inertia(0, 0, 0);
+    collider_->btShape_->calculateLocalInertia(mass_, inertia);
+    o.setMassProps(mass_, inertia);
+    o.forceActivationState(ACTIVE_TAG);
+    o.activate(true);
+  }
+  o.setCollisionFlags(flags);
+  o.updateInertiaTensor();
+
+  if (useGravity_ && !kinematic) {
+    o.setFlags(o.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    o.setGravity(bullet::ToBt(collider_->scene_->gravity()));
+  } else {
+    o.setFlags(o.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    o.setGravity(btVector3(0, 0, 0));
+  }
+
+  bool freezeRotation = constraints_ != RigidbodyConstraints::None;
+  bool freezePosition = constraints_ == RigidbodyConstraints::FreezeAll;
+  o.setAngularFactor(freezeRotation ? 0 : 1);
+  o.setLinearFactor(freezePosition ? btVector3(0, 0, 0) : btVector3(1, 1, 1));
+  if (freezeRotation) o.setAngularVelocity(btVector3(0, 0, 0));
+  if (freezePosition) o.setLinearVelocity(btVector3(0, 0, 0));
+}
+
+glm::vec3 RigidBody::velocity() const { return bullet::ToGlm(collider_->object_->getLinearVelocity()); }
+
+void RigidBody::SetVelocity(glm::vec3 velocity) {
+  if (!collider_->isDynamic()) return;
+  collider_->object_->setLinearVelocity(bullet::ToBt(velocity) * collider_->object_->getLinearFactor());
+  collider_->object_->activate(true);
+}
+
+glm::vec3 RigidBody::angularVelocity() const { return bullet::ToGlm(collider_->object_->getAngularVelocity()); }
+
+void RigidBody::SetAngularVelocity(glm::vec3 angularVelocity) {
+  if (!collider_->isDynamic()) return;
+  collider_->object_->setAngularVelocity(bullet::ToBt(angularVelocity) * collider_->object_->getAngularFactor());
+  collider_->object_->activate(true);
+}
+
+void RigidBody::AddForce(glm::vec3 force, ForceMode mode) {
+  if (!collider_->isDynamic()) return;
+  btRigidBody& o = *collider_->object_;
+  if (mode == ForceMode::Impulse)
+    o.applyCentralImpulse(bullet::ToBt(force));
+  else
+    o.applyCentralForce(bullet::ToBt(force));
+  o.activate(true);
+}
+
+void RigidBody::AddForceAtPosition(glm::vec3 force, glm::vec3 position, ForceMode mode) {
+  if (!collider_->isDynamic()) return;
+  btRigidBody& o = *collider_->object_;
+  btVector3 arm = bullet::ToBt(position) - o.getCenterOfMassPosition();
+  if (mode == ForceMode::Impulse)
+    o.applyImpulse(bullet::ToBt(force), arm);
+  else
+    o.applyForce(bullet::ToBt(force), arm);
+  o.activate(true);
+}
+
+void RigidBody::AddExplosionForce(float force, glm::vec3 position, float radius, float upwardsModifier,
+                                  ForceMode mode) {
+  if (!collider_->isDynamic()) return;
+  glm::vec3 nearest = collider_->ClosestPoint(position);
+  float distance = glm::length(nearest - position);
+  if (radius > 0 && distance > radius) return;
+  float falloff = radius > 0 ? 1 - distance / radius : 1;
+  glm::vec3 origin = position - glm::vec3(0, upwardsModifier, 0);
+  glm::vec3 direction = nearest - origin;
+  if (glm::dot(direction, direction) < 1e-10f) direction = collider_->worldCenter() - origin;
+  if (glm::dot(direction, direction) < 1e-10f) direction = glm::vec3(0, 1, 0);
+  AddForceAtPosition(glm::normalize(direction) * (force * falloff), nearest, mode);
+}
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+#pragma once
+// A rigid body on one collider: simulated by the scene's steps, or kinematic and moved by its owner.
+
+#include "platform/physics/physics_types.h"
+
+namespace platform {
+
+class RigidBody {
+ public:
+  RigidBody(const RigidBody&) = delete;
+  RigidBody& operator=(const RigidBody&) = delete;
+
+  Collider& collider() const { return *collider_; }
+
+  float mass() const { return mass_; }
+  void SetMass(float mass);
+  bool isKinematic() const { return kinematic_; }
+  void SetKinematic(bool kinematic);
+  bool useGravity() const { return useGravity_; }
+  void SetUseGravity(bool useGravity);
+  RigidbodyConstraints constraints() const { return constraints_; }
+  void SetConstraints(RigidbodyConstraints constraints);
+
+  glm::vec3 velocity() const;
+  void SetVelocity(glm::vec3 velocity);
+  // Radians per second about each world axis.
+  glm::vec3 angularVelocity() const;
+  void SetAngularVelocity(glm::vec3 angularVelocity);
+
+  // A force acts over the next step; an impulse changes the momentum at once.
+  void AddForce(glm::vec3 force, ForceMode mode = ForceMode::Force);
+  void AddForceAtPosition(glm::vec3 force, glm::vec3 position, ForceMode mode = ForceMode::Force);
+  // Pushes away from `position`, fading linearly to nothing at `radius` (0: no fading) measured to the
+  // collider's nearest point; `upwardsModifier` lowers the centre the direction is taken from, for lift.
+  void AddExplosionForce(float force, glm::vec3 position, float radius, float upwardsModifier = 0,
+                         ForceMode mode = ForceMode::Force);
+
+ private:
+  friend class Collider;
+  friend class PhysicsScene;
+
+  explicit RigidBody(Collider& collider);
+  // Mass, inertia, flags and factors onto the Bullet object, after any change.
+  void Apply();
+
+  Collider* collider_;
+  float mass_ = 1;
+  bool kinematic_ = false;
+  bool useGravity_ = true;
+  RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
+};
+
+}  // namespace platform

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "platform/physics/physics_test_util.h"
+
+namespace platform {
+namespace {
+
+using testing::AddBox;
+using testing::AddPlayer;
+using testing::AddRamp;
+using testing::Walk;
+
+constexpr float kSkin = 0.08f;
+
+class ControllerScene : public ::testing::Test {
+ protected:
+  ControllerScene() : ground(testing::AddGround(scene)), player(AddPlayer(scene, {0, 1, 0})) {
+    Walk(player, {0, 0, 0}, 1);
+  }
+
+  PhysicsScene scene;
+  Collider& ground;
+  CharacterController& player;
+};
+
+TEST_F(ControllerScene, SettlesOnTheGroundKeepingItsSkinAndReportsTheGroundContact) {
+  EXPECT_NEAR(player.position().y, kSkin, 2e-3f);
+  EXPECT_TRUE(player.isGrounded());
+  EXPECT_EQ(player.collisionFlags(), CollisionFlags::Below);
+  ASSERT_EQ(player.hits().size(), 1u);
+  const ControllerHit& hit = player.hits()[0];
+  EXPECT_EQ(hit.collider, &ground);
+  EXPECT_EQ(hit.body, nullptr);
+  EXPECT_NEAR(hit.normal.y, 1, 1e-4f);
+  EXPECT_NEAR(hit.point.y, 0, 2e-3f);
+  EXPECT_EQ(hit.moveDirection, glm::vec3(0, -1, 0));
+  EXPECT_NEAR(hit.moveLength, 0.3f, 1e-4f);
+}
+
+TEST_F(ControllerScene, WalksAtTheSpeedItIsMovedAndReportsThatVelocity) {
+  Walk(player, {0, 0, 6}, 1);
+  EXPECT_NEAR(player.position().z, 6, 1e-3f);
+  EXPECT_NEAR(player.position().y, kSkin, 2e-3f);
+  EXPECT_NEAR(player.velocity().z, 6, 1e-3f);
+  EXPECT_TRUE(player.isGrounded());
+}
+
+TEST_F(ControllerScene, StopsAtAWallAndSlidesAlongIt) {
+  Collider& wall = AddBox(scene, {0, 1, 3}, {20, 4, 1});
+  Walk(player, {3, 0, 3}, 2);
+  EXPECT_NEAR(player.position().z, 2.5f - 0.5f - kSkin, 2e-3f);
+  EXPECT_NEAR(player.position().x, 6, 0.05f);
+  EXPECT_TRUE(Has(player.collisionFlags(), CollisionFlags::Sides));
+  EXPECT_TRUE(Has(player.collisionFlags(), CollisionFlags::Below));
+  auto side = std::find_if(player.hits().begin(), player.hits().end(), [&](auto& h) { return h.collider == &wall; });
+  ASSERT_NE(side, player.hits().end());
+  EXPECT_NEAR(side->normal.z, -1, 1e-3f);
+  EXPECT_NEAR(side->moveDirection.y, 0, 1e-5f);
+}
+
+TEST_F(ControllerScene, StopsInACorner) {
+  AddBox(scene, {0, 1, 3}, {20, 4, 1});
+  AddBox(scene, {3, 1, 0}, {1, 4, 20});
+  Walk(player, {3, 0, 4}, 2);
+  EXPECT_NEAR(player.position().z, 2.5f - 0.5f - kSkin, 2e-3f);
+  EXPECT_NEAR(player.position().x, 2.5f - 0.5f - kSkin, 2e-3f);
+}
+
+TEST_F(ControllerScene, ClimbsStepsUpToTheStepOffset) {
+  struct Case {
+    float height;
+    bool climbs;
+  };
+  for (Case c : {Case{0.1f, true}, Case{0.25f, true}, Case{0.35f, false}, Case{0.6f, false}}) {
+    SCOPED_TRACE(c.height);
+    PhysicsScene s;
+    testing::AddGround(s);
+    AddBox(s, {0, c.height / 2, 5}, {4, c.height, 6});
+    CharacterController& p = AddPlayer(s, {0, kSkin, 0});
+    Walk(p, {0, 0, 3}, 2);
+    if (c.climbs) {
+      EXPECT_NEAR(p.position().y, c.height + kSkin, 5e-3f);
+      EXPECT_NEAR(p.position().z, 6, 0.05f);
+    } else {
+      EXPECT_NEAR(p.position().y, kSkin, 5e-3f);
+      EXPECT_LT(p.position().z, 1.5f);
+    }
+    EXPECT_TRUE(p.isGrounded());
+  }
+}
+
+TEST_F(ControllerScene, WalksUpSlopesUpToTheSlopeLimitOnly) {
+  struct Case {
+    float degrees;
+    bool climbs;
+  };
+  for (Case c : {Case{20, true}, Case{40, true}, Case{50, false}, Case{65, false}}) {
+    SCOPED_TRACE(c.degrees);
+    PhysicsScene s;
+    testing::AddGround(s);
+    AddRamp(s, c.degrees, 2);
+    CharacterController& p = AddPlayer(s, {0, kSkin, 0});
+    Walk(p, {0, 0, 3}, 2);
+    if (c.climbs) {
+      EXPECT_GT(p.position().z, 5.5f);
+      EXPECT_GT(p.position().y, (p.position().z - 2) * std::tan(glm::radians(c.degrees)));
+      EXPECT_TRUE(p.isGrounded());
+    } else {
+      EXPECT_LT(p.position().y, 0.3f);
+      EXPECT_LT(p.position().z, 2.1f);
+    }
+  }
+}
+
+TEST_F(ControllerScene, WalksDownSlopesKeepingContact) {
+  AddRamp(scene, 30, 2);
+  player.SetPosition({0, 4, 8});
+  Walk(player, {0, 0, 0}, 1);
+  float top = player.position().y;
+  Walk(player, {0, 0, -3}, 1);
+  EXPECT_TRUE(player.isGrounded());
+  EXPECT_NEAR(player.position().y, top - 3 * std::tan(glm::radians(30.0f)), 0.05f);
+}
+
+TEST_F(ControllerScene, StopsUnderACeilingWhenMovingUp) {
+  Collider& ceiling = AddBox(scene, {0, 3, 0}, {4, 1, 4});
+  CollisionFlags flags = player.Move({0, 2, 0}, 0.02f);
+  EXPECT_EQ(flags, CollisionFlags::Above);
+  EXPECT_NEAR(player.position().y + 2, 2.5f - kSkin, 2e-3f);
+  ASSERT_EQ(player.hits().size(), 1u);
+  EXPECT_EQ(player.hits()[0].collider, &ceiling);
+  EXPECT_NEAR(player.hits()[0].normal.y, -1, 1e-3f);
+  EXPECT_FALSE(player.isGrounded());
+}
+
+TEST_F(ControllerScene, TeleportsWithoutSweepingAndIsPushedOutByItsNextMove) {
+  Collider& block = AddBox(scene, {0, 1, 5}, {2, 2, 2});
+  player.SetPosition({0, kSkin, 4.8f});
+  EXPECT_EQ(player.position(), glm::vec3(0, kSkin, 4.8f));
+  player.Move({0, -0.3f, 0}, 0.02f);
+  for (float y : {0.5f, 1.0f, 1.5f}) {
+    glm::vec3 axis = player.position() + glm::vec3(0, y, 0);
+    EXPECT_GE(glm::distance(block.ClosestPoint(axis), axis), 0.5f - 1e-2f) << y;
+  }
+}
+
+TEST_F(ControllerScene, ReportsTheBodyOfWhatItTouchesAndMeasuresItsVelocity) {
+  Collider& crate = AddBox(scene, {0, 0.5f, 2}, {1, 1, 1});
+  RigidBody& body = scene.AddBody(crate);
+  std::vector<ControllerHit> seen;
+  player.onHit = [&](const ControllerHit& hit) { seen.push_back(hit); };
+  player.Move({0, -0.3f, 1}, 0.02f);
+  EXPECT_NEAR(player.velocity().z, (1.5f - 0.5f - kSkin) / 0.02f, 0.1f);
+  ASSERT_EQ(seen.size(), player.hits().size());
+  auto side = std::find_if(seen.begin(), seen.end(), [&](auto& h) { return h.collider == &crate; });
+  ASSERT_NE(side, seen.end());
+  EXPECT_EQ(side->body, &body);
+  EXPECT_EQ(side->moveDirection, glm::vec3(0, 0, 1));
+  EXPECT_NEAR(side->moveLength, 1, 1e-5f);
+}
+
+TEST_F(ControllerScene, ADisabledControllerNeitherMovesNorIsSeen) {
+  player.SetEnabled(false);
+  EXPECT_EQ(player.Move({0, 0, 1}, 0.02f), CollisionFlags::None);
+  EXPECT_NEAR(player.position().z, 0, 1e-6f);
+  EXPECT_FALSE(scene.Raycast({0, 1, -5}, {0, 0, 1}));
+  player.SetEnabled(true);
+  auto hit = scene.Raycast({0, 1, -5}, {0, 0, 1});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, &player.collider());
+}
+
+TEST_F(ControllerScene, ControllersBlockEachOther) {
+  CharacterController& other = AddPlayer(scene, {0, kSkin, 3});
+  Walk(other, {0, 0, 0}, 0.1f);
+  Walk(player, {0, 0, 3}, 2);
+  EXPECT_NEAR(player.position().z, 3 - 1 - kSkin, 5e-3f);
+  EXPECT_NEAR(other.position().z, 3, 1e-4f);
+}
+
+}  // namespace
+}  // namespace platform

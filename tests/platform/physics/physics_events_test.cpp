@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "platform/physics/physics_test_util.h"
+
+namespace platform {
+namespace {
+
+using testing::AddBox;
+using testing::AddPlayer;
+
+constexpr float kDt = 0.02f;
+
+struct Recorder {
+  std::vector<PhysicsEvent> events;
+  void Step(PhysicsScene& scene, int steps = 1) {
+    for (int i = 0; i < steps; ++i) {
+      scene.Step(kDt);
+      events.insert(events.end(), scene.events().begin(), scene.events().end());
+    }
+  }
+  int Count(PhysicsEventKind kind) const {
+    return static_cast<int>(std::count_if(events.begin(), events.end(), [&](auto& e) { return e.kind == kind; }));
+  }
+};
+
+TEST(TriggerEvents, ABodyCrossingATriggerEntersStaysAndExitsOnce) {
+  PhysicsScene scene;
+  Collider& trigger = AddBox(scene, {0, 0, 5}, {4, 4, 2});
+  trigger.SetTrigger(true);
+  Collider& ball = scene.CreateCollider(SphereShape{{0, 0, 0}, 0.5f}, Pose{{0, 0, 0}});
+  RigidBody& body = scene.AddBody(ball);
+  body.SetUseGravity(false);
+  body.SetVelocity({0, 0, 5});
+
+  Recorder r;
+  r.Step(scene, 100);
+  ASSERT_GE(r.events.size(), 3u);
+  EXPECT_EQ(r.events.front().kind, PhysicsEventKind::TriggerEnter);
+  EXPECT_EQ(r.events.front().a, &trigger);
+  EXPECT_EQ(r.events.front().b, &ball);
+  EXPECT_EQ(r.events.back().kind, PhysicsEventKind::TriggerExit);
+  EXPECT_EQ(r.Count(PhysicsEventKind::TriggerEnter), 1);
+  EXPECT_EQ(r.Count(PhysicsEventKind::TriggerExit), 1);
+  // 3 units of overlap at 5 per second.
+  EXPECT_NEAR(r.Count(PhysicsEventKind::TriggerStay), 30, 2);
+  EXPECT_EQ(r.Count(PhysicsEventKind::CollisionEnter), 0);
+  // Triggers do not stop what passes through them.
+  EXPECT_NEAR(body.velocity().z, 5, 1e-4f);
+}
+
+TEST(TriggerEvents, StaticCollidersInsideAStaticTriggerRaiseNothing) {
+  PhysicsScene scene;
+  AddBox(scene, {0, 0, 0}, {4, 4, 4}).SetTrigger(true);
+  AddBox(scene, {0, 0, 0}, {1, 1, 1});
+  Collider& platform = AddBox(scene, {0, 1, 0}, {1, 1, 1});
+  scene.AddBody(platform).SetKinematic(true);
+  Recorder r;
+  r.Step(scene, 3);
+  // Only the kinematic body takes part.
+  EXPECT_EQ(r.Count(PhysicsEventKind::TriggerEnter), 1);
+  EXPECT_EQ(r.Count(PhysicsEventKind::TriggerStay), 2);
+  EXPECT_EQ(r.Count(PhysicsEventKind::CollisionEnter), 0);
+}
+
+TEST(TriggerEvents, DisablingEndsTheOverlapWithAnExitAndDestroyingEndsItSilently) {
+  PhysicsScene scene;
+  Collider& trigger = AddBox(scene, {0, 0, 0}, {4, 4, 4});
+  trigger.SetTrigger(true);
+  Collider& a = scene.CreateCollider(SphereShape{}, Pose{});
+  scene.AddBody(a).SetUseGravity(false);
+  Collider& b = scene.CreateCollider(SphereShape{}, Pose{{1, 0, 0}});
+  scene.AddBody(b).SetUseGravity(false);
+
+  Recorder r;
+  r.Step(scene);
+  EXPECT_EQ(r.Count(PhysicsEventKind::TriggerEnter), 2);
+  a.SetEnabled(false);
+  scene.DestroyCollider(b);
+  r.events.clear();
+  r.Step(scene, 2);
+  ASSERT_EQ(r.events.size(), 1u);
+  EXPECT_EQ(r.events[0].kind, PhysicsEventKind::TriggerExit);
+  EXPECT_EQ(r.events[0].b, &a);
+
+  a.SetEnabled(true);
+  r.events.clear();
+  r.Step(scene);
+  EXPECT_EQ(r.Count(PhysicsEventKind::TriggerEnter), 1);
+}
+
+TEST(TriggerEvents, AControllerEntersWhenItWalksInAndExitsWhenTeleportedOut) {
+  PhysicsScene scene;
+  testing::AddGround(scene);
+  Collider& volume = AddBox(scene, {0, 1, 3}, {2, 2, 1});
+  volume.SetTrigger(true);
+  CharacterController& player = AddPlayer(scene, {0, 0.1f, 0});
+
+  Recorder r;
+  for (int i = 0; i < 50; ++i) {
+    player.Move({0, -0.05f, 0.06f}, kDt);
+    r.Step(scene);
+  }
+  EXPECT_GT(player.position().z, 2.9f);
+  ASSERT_EQ(r.Count(PhysicsEventKind::TriggerEnter), 1);
+  EXPECT_EQ(r.events.front().b, &player.collider());
+
+  player.SetPosition({0, 0.1f, -10});
+  r.events.clear();
+  r.Step(scene);
+  ASSERT_EQ(r.events.size(), 1u);
+  EXPECT_EQ(r.events[0].kind, PhysicsEventKind::TriggerExit);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include "platform/physics/physics_test_util.h"
+
+namespace platform {
+namespace {
+
+using testing::AddBox;
+
+constexpr float kTol = 2e-3f;
+
+void ExpectVec(glm::vec3 actual, glm::vec3 expected, float tol = kTol) {
+  EXPECT_NEAR(actual.x, expected.x, tol);
+  EXPECT_NEAR(actual.y, expected.y, tol);
+  EXPECT_NEAR(actual.z, expected.z, tol);
+}
+
+// A row of walls along +z: a 1-thick box at z = 5, a sphere at z = 10, a trigger at z = 3 and a
+// box on the ignore-raycast layer at z = 2.
+class QueryScene : public ::testing::Test {
+ protected:
+  QueryScene()
+      : wall(AddBox(scene, {0, 0, 5}, {4, 4, 1})),
+        ball(scene.CreateCollider(SphereShape{{0, 0, 0}, 1}, Pose{{0, 0, 10}})),
+        trigger(AddBox(scene, {0, 0, 3}, {4, 4, 0.5f})),
+        hidden(AddBox(scene, {0, 0, 2}, {4, 4, 0.2f})) {
+    trigger.SetTrigger(true);
+    hidden.SetLayer(kIgnoreRaycastLayer);
+  }
+
+  PhysicsScene scene;
+  Collider& wall;
+  Collider& ball;
+  Collider& trigger;
+  Collider& hidden;
+};
+
+TEST_F(QueryScene, RaycastAnswersTheNearestSolidHitOnVisibleLayers) {
+  auto hit = scene.Raycast({0, 0, 0}, {0, 0, 1});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, &wall);
+  EXPECT_NEAR(hit->distance, 4.5f, kTol);
+  ExpectVec(hit->point, {0, 0, 4.5f});
+  ExpectVec(hit->normal, {0, 0, -1});
+
+  auto withTriggers = scene.Raycast({0, 0, 0}, {0, 0, 1}, kInfiniteDistance, kDefaultQueryMask, TriggerQuery::Collide);
+  ASSERT_TRUE(withTriggers);
+  EXPECT_EQ(withTriggers->collider, &trigger);
+
+  auto allLayers = scene.Raycast({0, 0, 0}, {0, 0, 1}, kInfiniteDistance, kAllLayers);
+  ASSERT_TRUE(allLayers);
+  EXPECT_EQ(allLayers->collider, &hidden);
+
+  EXPECT_FALSE(scene.Raycast({0, 0, 0}, {0, 0, 1}, 4.4f));
+  EXPECT_FALSE(scene.Raycast({0, 0, 0}, {0, 0, 1}, kInfiniteDistance, kDefaultQueryMask & ~LayerBit(0)));
+}
+
+TEST_F(QueryScene, RaycastAllGivesOneHitPerColliderNearestFirst) {
+  auto hits = scene.RaycastAll({0, 0, -1}, {0, 0, 2}, 100, kAllLayers, TriggerQuery::Collide);
+  ASSERT_EQ(hits.size(), 4u);
+  EXPECT_EQ(hits[0].collider, &hidden);
+  EXPECT_EQ(hits[1].collider, &trigger);
+  EXPECT_EQ(hits[2].collider, &wall);
+  EXPECT_EQ(hits[3].collider, &ball);
+  EXPECT_NEAR(hits[3].distance, 10.0f, kTol);
+  EXPECT_TRUE(scene.RaycastAll({0, 0, 0}, {0, 1, 0}).empty());
+}
+
+TEST_F(QueryScene, QueriesStartingInsideAColliderDoNotSeeIt) {
+  auto fromInsideWall = scene.Raycast({0, 0, 5}, {0, 0, 1});
+  ASSERT_TRUE(fromInsideWall);
+  EXPECT_EQ(fromInsideWall->collider, &ball);
+
+  auto sphereFromInsideWall = scene.SphereCast({0, 0, 5.2f}, 0.5f, {0, 0, 1});
+  ASSERT_TRUE(sphereFromInsideWall);
+  EXPECT_EQ(sphereFromInsideWall->collider, &ball);
+  EXPECT_NEAR(sphereFromInsideWall->distance, 10 - 1 - 0.5f - 5.2f, kTol);
+}
+
+TEST_F(QueryScene, LinecastStopsAtItsEnd) {
+  EXPECT_FALSE(scene.Linecast({0, 0, 0}, {0, 0, 4.4f}));
+  auto hit = scene.Linecast({0, 0, 12}, {0, 0, 0});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, &ball);
+  EXPECT_NEAR(hit->distance, 1, kTol);
+  ExpectVec(hit->normal, {0, 0, 1});
+}
+
+TEST_F(QueryScene, SphereAndCapsuleCastsTravelUntilTheShapeTouches) {
+  auto sphere = scene.SphereCast({0, 0, 0}, 0.5f, {0, 0, 1});
+  ASSERT_TRUE(sphere);
+  EXPECT_EQ(sphere->collider, &wall);
+  EXPECT_NEAR(sphere->distance, 4.0f, kTol);
+  ExpectVec(sphere->point, {0, 0, 4.5f}, 0.01f);
+
+  // Passes beside the ball only when thin enough.
+  auto beside = scene.SphereCastAll({1.3f, 0, 0}, 0.2f, {0, 0, 1}, 20, kAllLayers, TriggerQuery::Collide);
+  EXPECT_EQ(beside.size(), 3u);
+  auto all = scene.SphereCastAll({1.3f, 0, 0}, 0.5f, {0, 0, 1}, 20, kAllLayers, TriggerQuery::Collide);
+  ASSERT_EQ(all.size(), 4u);
+  EXPECT_EQ(all.back().collider, &ball);
+
+  auto capsule = scene.CapsuleCast({0, -1, 0}, {0, 1, 0}, 0.5f, {0, 0, 1});
+  ASSERT_TRUE(capsule);
+  EXPECT_EQ(capsule->collider, &wall);
+  EXPECT_NEAR(capsule->distance, 4.0f, kTol);
+  EXPECT_FALSE(scene.CapsuleCast({0, 3, 0}, {0, 4, 0}, 0.5f, {0, 0, 1}, 20));
+}
+
+TEST_F(QueryScene, OverlapSphereListsTouchingCollidersByMaskAndTriggerChoice) {
+  EXPECT_EQ(scene.OverlapSphere({0, 0, 4}, 1), (std::vector<Collider*>{&wall}));
+  EXPECT_EQ(scene.OverlapSphere({0, 0, 4}, 1.1f, kAllLayers, TriggerQuery::Collide),
+            (std::vector<Collider*>{&wall, &trigger}));
+  EXPECT_TRUE(scene.OverlapSphere({0, 0, 7.5f}, 1).empty());
+}
+
+TEST_F(QueryScene, DisabledCollidersAreNotSeenUntilEnabledAgain) {
+  wall.SetEnabled(false);
+  EXPECT_EQ(scene.Raycast({0, 0, 0}, {0, 0, 1})->collider, &ball);
+  EXPECT_TRUE(scene.OverlapSphere({0, 0, 4}, 1).empty());
+  wall.SetEnabled(true);
+  EXPECT_EQ(scene.Raycast({0, 0, 0}, {0, 0, 1})->collider, &wall);
+}
+
+TEST(MeshQueries, RaysSeeFrontFacesOnly) {
+  PhysicsScene scene;
+  // A 10 by 10 floor at y = 1 facing up.
+  Collider& floor = scene.CreateCollider(
+      MeshShape{{{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}}, {0, 1, 2, 0, 2, 3}}, Pose{{0, 1, 0}});
+  auto fromAbove = scene.Raycast({1, 3, 1}, {0, -1, 0});
+  ASSERT_TRUE(fromAbove);
+  EXPECT_EQ(fromAbove->collider, &floor);
+  EXPECT_NEAR(fromAbove->distance, 2, kTol);
+  ExpectVec(fromAbove->normal, {0, 1, 0});
+  EXPECT_FALSE(scene.Raycast({1, -3, 1}, {0, 1, 0}));
+
+  auto sphere = scene.SphereCast({1, 3, 1}, 0.5f, {0, -1, 0});
+  ASSERT_TRUE(sphere);
+  EXPECT_NEAR(sphere->distance, 1.5f, kTol);
+}
+
+TEST(MeshQueries, BadTrianglesAreDroppedAndAnEmptyMeshHitsNothing) {
+  PhysicsScene scene;
+  Collider& bad = scene.CreateCollider(MeshShape{{{0, 0, 0}, {0, 0, 1}}, {0, 1, 7, 0, 1}});
+  EXPECT_FALSE(scene.Raycast({0, 1, 0}, {0, -1, 0}));
+  EXPECT_EQ(bad.ClosestPoint({3, 3, 3}), glm::vec3(0));
+}
+
+TEST(ColliderGeometry, BoundsAndClosestPointFollowPoseAndScale) {
+  PhysicsScene scene;
+  glm::quat turn = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+  Collider& box = scene.CreateCollider(BoxShape{{1, 0, 0}, {2, 2, 4}}, Pose{{10, 0, 0}, turn});
+  // The centre offset and the long side turn with the box: +x goes to -z.
+  ExpectVec(box.bounds().center(), {10, 0, -1});
+  ExpectVec(box.bounds().size(), {4, 2, 2});
+  ExpectVec(box.ClosestPoint({20, 0, -1}), {12, 0, -1});
+  ExpectVec(box.ClosestPoint({10, 0, -1}), {10, 0, -1});
+
+  Collider& capsule = scene.CreateCollider(CapsuleShape{{0, 1, 0}, 0.5f, 3, 1}, Pose{{0, 0, 0}});
+  ExpectVec(capsule.bounds().min, {-0.5f, -0.5f, -0.5f});
+  ExpectVec(capsule.bounds().max, {0.5f, 2.5f, 0.5f});
+  ExpectVec(capsule.ClosestPoint({0, 10, 0}), {0, 2.5f, 0});
+  ExpectVec(capsule.ClosestPoint({3, 1, 0}), {0.5f, 1, 0});
+  EXPECT_TRUE(capsule.Contains({0, 2.2f, 0}));
+  EXPECT_FALSE(capsule.Contains({0, 2.6f, 0}));
+
+  Collider& sphere = scene.CreateCollider(SphereShape{{0, 0, 0}, 1}, Pose{{0, 5, 0}});
+  sphere.SetScale({2, 1, 1});
+  ExpectVec(sphere.bounds().size(), {4, 4, 4});
+  ExpectVec(sphere.ClosestPoint({0, 0, 0}), {0, 3, 0});
+
+  Collider& mesh = scene.CreateCollider(MeshShape{{{0, 0, 0}, {0, 0, 2}, {2, 0, 0}}, {0, 1, 2}}, Pose{{0, -3, 0}});
+  ExpectVec(mesh.bounds().min, {0, -3, 0});
+  ExpectVec(mesh.bounds().max, {2, -3, 2});
+  ExpectVec(mesh.ClosestPoint({0.5f, 0, 0.5f}), {0.5f, -3, 0.5f});
+  ExpectVec(mesh.ClosestPoint({3, -3, 3}), {1, -3, 1});
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,151 @@
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "platform/physics/physics_test_util.h"
+
+namespace platform {
+namespace {
+
+using testing::AddBox;
+using testing::AddGround;
+
+constexpr float kDt = 0.02f;
+
+void StepFor(PhysicsScene& scene, float seconds, std::vector<PhysicsEvent>* events = nullptr) {
+  for (float t = 0; t < seconds - 1e-4f; t += kDt) {
+    scene.Step(kDt);
+    if (events) events->insert(events->end(), scene.events().begin(), scene.events().end());
+  }
+}
+
+TEST(RigidBody, FallsUnderGravityAndComesToRestOnTheGroundWithOneCollisionEnter) {
+  PhysicsScene scene;
+  Collider& ground = AddGround(scene);
+  Collider& ball = scene.CreateCollider(SphereShape{{0, 0, 0}, 0.5f}, Pose{{0, 3, 0}});
+  RigidBody& body = scene.AddBody(ball);
+
+  StepFor(scene, 0.5f);
+  EXPECT_NEAR(body.velocity().y, -9.81f * 0.5f, 0.01f);
+  EXPECT_NEAR(ball.pose().position.y, 3 - 0.5f * 9.81f * 0.25f, 0.1f);
+
+  std::vector<PhysicsEvent> events;
+  StepFor(scene, 3, &events);
+  EXPECT_NEAR(ball.pose().position.y, 0.5f, 0.02f);
+  EXPECT_NEAR(body.velocity().y, 0, 0.01f);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, PhysicsEventKind::CollisionEnter);
+  EXPECT_EQ(events[0].a, &ground);
+  EXPECT_EQ(events[0].b, &ball);
+  EXPECT_NEAR(events[0].point.y, 0, 0.1f);
+  EXPECT_NEAR(events[0].normal.y, -1, 1e-3f);
+}
+
+TEST(RigidBody, StaysInPlaceWhenKinematicWithoutGravityOrFrozen) {
+  struct Case {
+    const char* name;
+    std::function<void(RigidBody&)> setUp;
+  };
+  const Case cases[] = {
+      {"kinematic", [](RigidBody& b) { b.SetKinematic(true); }},
+      {"no gravity", [](RigidBody& b) { b.SetUseGravity(false); }},
+      {"frozen", [](RigidBody& b) { b.SetConstraints(RigidbodyConstraints::FreezeAll); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsScene scene;
+    Collider& box = AddBox(scene, {1, 5, 2}, {1, 1, 1});
+    c.setUp(scene.AddBody(box));
+    StepFor(scene, 1);
+    EXPECT_NEAR(glm::distance(box.pose().position, glm::vec3(1, 5, 2)), 0, 1e-4f);
+  }
+}
+
+TEST(RigidBody, ForcesActForOneStepAndImpulsesAtOnce) {
+  PhysicsScene scene;
+  Collider& box = AddBox(scene, {0, 0, 0}, {1, 1, 1});
+  RigidBody& body = scene.AddBody(box);
+  body.SetUseGravity(false);
+  body.SetMass(2);
+
+  body.AddForce({0, 0, 2}, ForceMode::Impulse);
+  EXPECT_NEAR(body.velocity().z, 1, 1e-5f);
+  body.AddForce({10, 0, 0});
+  StepFor(scene, 0.1f);
+  EXPECT_NEAR(body.velocity().x, 10 / 2.0f * kDt, 1e-5f);
+  EXPECT_NEAR(box.pose().position.z, 0.1f, 1e-4f);
+}
+
+TEST(RigidBody, TurnsUnderOffCentreForcesUnlessRotationIsFrozen) {
+  for (auto constraints : {RigidbodyConstraints::None, RigidbodyConstraints::FreezeRotation}) {
+    PhysicsScene scene;
+    Collider& box = AddBox(scene, {0, 0, 0}, {1, 1, 1});
+    RigidBody& body = scene.AddBody(box);
+    body.SetUseGravity(false);
+    body.SetConstraints(constraints);
+    body.AddForceAtPosition({0, 0, 1}, {0.5f, 0, 0}, ForceMode::Impulse);
+    StepFor(scene, 0.1f);
+    EXPECT_NEAR(body.velocity().z, 1, 1e-4f);
+    EXPECT_EQ(glm::length(body.angularVelocity()) > 0.1f, constraints == RigidbodyConstraints::None);
+  }
+}
+
+TEST(RigidBody, ExplosionForceFadesWithDistanceToTheNearestPointAndLiftsWithTheUpwardModifier) {
+  struct Case {
+    glm::vec3 boxAt;
+    float radius;
+    glm::vec3 velocity;
+  };
+  const Case cases[] = {
+      {{3, 0, 0}, 5, {50, 0, 0}},     // nearest point 2.5 away: half the force
+      {{3, 0, 0}, 0, {100, 0, 0}},    // no radius: no fading
+      {{10, 0, 0}, 5, {0, 0, 0}},     // out of reach
+      {{0, 0.2f, 0}, 5, {0, 100, 0}},  // inside the box: away from its middle
+  };
+  for (const Case& c : cases) {
+    PhysicsScene scene;
+    Collider& box = AddBox(scene, c.boxAt, {1, 1, 1});
+    RigidBody& body = scene.AddBody(box);
+    body.SetUseGravity(false);
+    body.AddExplosionForce(100, {0, 0, 0}, c.radius, 0, ForceMode::Impulse);
+    EXPECT_NEAR(glm::distance(body.velocity(), c.velocity), 0, 1e-3f) << c.boxAt.x << " r " << c.radius;
+  }
+
+  PhysicsScene scene;
+  Collider& box = AddBox(scene, {3, 0, 0}, {1, 1, 1});
+  RigidBody& body = scene.AddBody(box);
+  body.AddExplosionForce(100, {0, 0, 0}, 5, 2, ForceMode::Impulse);
+  EXPECT_GT(body.velocity().y, 10);
+  EXPECT_GT(body.velocity().x, 10);
+}
+
+TEST(RigidBody, IgnoredCollidersPassThroughEachOther) {
+  PhysicsScene scene;
+  Collider& ground = AddGround(scene);
+  Collider& ball = scene.CreateCollider(SphereShape{{0, 0, 0}, 0.5f}, Pose{{0, 2, 0}});
+  scene.AddBody(ball);
+  scene.IgnoreCollision(ground, ball);
+  std::vector<PhysicsEvent> events;
+  StepFor(scene, 1, &events);
+  EXPECT_LT(ball.pose().position.y, -1);
+  EXPECT_TRUE(events.empty());
+}
+
+TEST(RigidBody, KinematicBodyMovedByPosePushesDynamicBodies) {
+  PhysicsScene scene;
+  Collider& pusher = AddBox(scene, {0, 0, 0}, {1, 1, 1});
+  RigidBody& kinematic = scene.AddBody(pusher);
+  kinematic.SetKinematic(true);
+  Collider& crate = AddBox(scene, {1.6f, 0, 0}, {1, 1, 1});
+  scene.AddBody(crate).SetUseGravity(false);
+
+  for (int i = 1; i <= 20; ++i) {
+    pusher.SetPose(Pose{{i * 5 * kDt, 0, 0}});
+    scene.Step(kDt);
+  }
+  EXPECT_NEAR(kinematic.velocity().x, 5, 1e-3f);
+  EXPECT_GT(crate.pose().position.x, 2.5f);
+}
+
+}  // namespace
+}  // namespace platform
