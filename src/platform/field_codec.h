@@ -31,6 +31,16 @@ struct EnumNames {
 template <class M, class = void>
 struct FieldCodec;
 
+// Gives an enumeration its names in scene files, in value order:
+//   PLATFORM_ENUM_NAMES(game::gunType, "MACHINE_GUN", "GRENADE_LAUNCHER", "SHOTGUN", "KNIFE");
+#define PLATFORM_ENUM_NAMES(E, ...)                                   \
+  template <>                                                         \
+  struct platform::EnumNames<E> {                                     \
+    static constexpr const char* list[] = {__VA_ARGS__};              \
+    static constexpr const char* const* names = list;                 \
+    static constexpr int count = sizeof(list) / sizeof(list[0]);      \
+  }
+
 namespace detail {
 bool LoadNumbers(const Json& j, float* out, int n, LoadContext& ctx);
 }  // namespace detail

@@ -81,6 +81,13 @@ quat Inverse(quat q);
 
 }  // namespace math
 
+// A half-line: an origin and a unit direction.
+struct Ray {
+  vec3 origin{0};
+  vec3 direction{0, 0, 1};
+  vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 // A curve through keys, linear between them and flat beyond the ends.
 struct AnimationCurve {
   struct Key {

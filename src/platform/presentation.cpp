@@ -1,0 +1,55 @@
+#include "platform/presentation.h"
+
+#include "platform/field_codec.h"
+
+PLATFORM_ENUM_NAMES(platform::LightType, "Directional", "Point", "Spot");
+PLATFORM_ENUM_NAMES(platform::MeshShape, "None", "Box", "Sphere", "Capsule", "Cylinder", "Plane", "Quad");
+
+namespace platform {
+
+void Light::Describe(TypeInfo<Light>& t) {
+  t.field("type", &Light::type)
+      .field("color", &Light::color)
+      .field("intensity", &Light::intensity)
+      .field("range", &Light::range)
+      .field("spotAngle", &Light::spotAngle)
+      .field("shadows", &Light::shadows);
+}
+
+void ParticleSystem::Describe(TypeInfo<ParticleSystem>& t) {
+  t.field("playOnAwake", &ParticleSystem::playOnAwake)
+      .field("loop", &ParticleSystem::loop)
+      .field("duration", &ParticleSystem::duration)
+      .field("color", &ParticleSystem::color);
+}
+
+void ParticleSystem::OnEnable() {
+  if (playOnAwake && !playing_) Play();
+}
+
+void ParticleSystem::Play() {
+  playing_ = true;
+  startedAt_ = world().time().timeAsDouble();
+  ++plays_;
+}
+
+void ParticleSystem::Stop() { playing_ = false; }
+
+bool ParticleSystem::isPlaying() const {
+  if (!playing_) return false;
+  return loop || gameObject().world().time().timeAsDouble() < startedAt_ + duration;
+}
+
+void Material::Describe(TypeInfo<Material>& t) {
+  t.field("mainTexture", &Material::mainTexture).field("color", &Material::color);
+}
+
+void MeshRenderer::Describe(TypeInfo<MeshRenderer>& t) {
+  t.field("mesh", &MeshRenderer::mesh).field("material", &MeshRenderer::material).field("castShadows", &MeshRenderer::castShadows);
+}
+
+PLATFORM_COMPONENT(Light);
+PLATFORM_COMPONENT(ParticleSystem);
+PLATFORM_COMPONENT(MeshRenderer);
+
+}  // namespace platform
