@@ -242,36 +242,7 @@ GameObject& World::CreateObject(std::string name) {
   return o;
 }
 
-GameObject& World::CloneTree(const GameObject& original, Transform* parent, Scene* scene) {
-  std::unique_ptr<GameObject> copy = CloneDetached(*this, original);
-  GameObject& o = *copy;
-  if (parent) {
-    o.transform().parent_ = parent;
-    parent->children_.push_back(std::move(copy));
-  } else {
-    o.scene_ = scene;
-    scene->roots_.push_back(std::move(copy));
-  }
-  o.transform().MarkDirty();
-  o.ResetActive(!parent || parent->gameObject().activeInHierarchy());
-  RegisterNew(o);
-  return o;
-}
-
-GameObject& World::Instantiate(const Template& original, Transform* parent) {
-  return Instantiate(original.root(), parent);
-}
-
-GameObject& World::Instantiate(const Template& original, vec3 position, quat rotation, Transform* parent) {
-  return Instantiate(original.root(), position, rotation, parent);
-}
-
-GameObject& World::Instantiate(const GameObject& original, Transform* parent) {
-  return CloneTree(original, parent, &scenes_->activeScene());
-}
-
-GameObject& World::Instantiate(const GameObject& original, vec3 position, quat rotation, Transform* parent) {
-  // The pose is set before the copy wakes, so its Awake sees where it is.
+GameObject& World::CloneTree(const GameObject& original, Transform* parent, const Pose* pose) {
   std::unique_ptr<GameObject> copy = CloneDetached(*this, original);
   GameObject& o = *copy;
   if (parent) {
@@ -282,11 +253,26 @@ GameObject& World::Instantiate(const GameObject& original, vec3 position, quat r
     o.scene_ = &scene;
     scene.roots_.push_back(std::move(copy));
   }
-  o.transform().SetPosition(position);
-  o.transform().SetRotation(rotation);
+  o.transform().MarkDirty();
+  // The pose is set before the copy wakes, so its Awake sees where it is.
+  if (pose) o.transform().SetPositionAndRotation(pose->first, pose->second);
   o.ResetActive(!parent || parent->gameObject().activeInHierarchy());
   RegisterNew(o);
   return o;
+}
+
+GameObject& World::Instantiate(const Template& original, Transform* parent) { return CloneTree(original.root(), parent, nullptr); }
+
+GameObject& World::Instantiate(const Template& original, vec3 position, quat rotation, Transform* parent) {
+  Pose pose{position, rotation};
+  return CloneTree(original.root(), parent, &pose);
+}
+
+GameObject& World::Instantiate(const GameObject& original, Transform* parent) { return CloneTree(original, parent, nullptr); }
+
+GameObject& World::Instantiate(const GameObject& original, vec3 position, quat rotation, Transform* parent) {
+  Pose pose{position, rotation};
+  return CloneTree(original, parent, &pose);
 }
 
 void World::MarkDestroyed(Behaviour& c) {

@@ -149,7 +149,8 @@ class World {
   void CleanUp();
   void ProcessDelayedDestroys();
   void Compact();
-  GameObject& CloneTree(const GameObject& original, Transform* parent, Scene* scene);
+  using Pose = std::pair<vec3, quat>;
+  GameObject& CloneTree(const GameObject& original, Transform* parent, const Pose* pose);
 
   WorldOptions options_;
   Log log_;
