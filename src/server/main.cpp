@@ -21,7 +21,7 @@ int Usage() {
                "  --port N          UDP port to listen on (default "
             << platform::net::kDefaultPort
             << ")\n"
-               "  --templates FILE  the networked template names clients may instantiate, one a line\n";
+               "  --templates FILE  the networked template names (or folders ending in /) clients may instantiate, one a line\n";
   return 2;
 }
 

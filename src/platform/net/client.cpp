@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/net/template_names.h"
+
 namespace platform::net {
 
 namespace {
@@ -187,6 +189,8 @@ bool Client::SetProperties(int actor, const Properties& values, const Properties
 }
 
 // ---- views
+
+bool Client::IsNetworkTemplate(const std::string& name) const { return IsRegisteredTemplate(templates_, name); }
 
 int Client::AllocateView() {
   int block = room_ ? actor_ : 1;

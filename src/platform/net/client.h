@@ -75,8 +75,9 @@ class Client {
   bool SetLocalPlayerProperties(const Properties& values, const Properties& expected = {}, WriteDone done = {});
 
   // ---- networked objects and views
-  void RegisterNetworkTemplate(const std::string& name) { templates_.insert(name); }
-  bool IsNetworkTemplate(const std::string& name) const { return templates_.count(name) > 0; }
+  // A template name, or a folder ending in '/' whose templates (at any depth) may all be instantiated.
+  void RegisterNetworkTemplate(const std::string& nameOrFolder) { templates_.insert(nameOrFolder); }
+  bool IsNetworkTemplate(const std::string& name) const;
   // The new object's view id (0 on failure); the listener creates this client's copy before it returns.
   int Instantiate(const std::string& templateName, const glm::vec3& position, const glm::quat& rotation,
                   bool roomObject = false, bool transferable = false);

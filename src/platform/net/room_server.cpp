@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/net/template_names.h"
+
 namespace platform::net {
 
 namespace {
@@ -424,7 +426,7 @@ void RoomServer::On(Peer& p, const InstantiateRequest& m) {
   if (!p.room) return Drop(p, "an instantiation", "not in a room");
   Room& room = *p.room;
   std::string what = "instantiation of " + Quoted(m.templateName);
-  if (!options_.networkTemplates.empty() && !options_.networkTemplates.count(m.templateName))
+  if (!options_.networkTemplates.empty() && !IsRegisteredTemplate(options_.networkTemplates, m.templateName))
     return Drop(p, what, "not a networked template");
   if (m.view / kViewsPerActor != p.actor || m.view % kViewsPerActor == 0)
     return Drop(p, what, "view " + std::to_string(m.view) + " is outside the sender's range");

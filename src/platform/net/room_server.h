@@ -17,7 +17,8 @@
 namespace platform::net {
 
 struct RoomServerOptions {
-  // The template names clients may instantiate over the network; empty leaves the check to the receivers.
+  // The template names (or folders ending in '/') clients may instantiate over the network; empty leaves the
+  // check to the receivers.
   std::set<std::string> networkTemplates;
 };
 

@@ -117,6 +117,11 @@ void UdpServerTransport::Disconnect(PeerId peer) {
 
 void UdpServerTransport::Flush() { enet_host_flush(host_); }
 
+std::uint16_t UdpServerTransport::Port() const {
+  ENetAddress bound{};
+  return enet_socket_get_address(host_->socket, &bound) == 0 ? bound.port : host_->address.port;
+}
+
 double UdpServerTransport::Now() const {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }

@@ -27,6 +27,8 @@ class UdpServerTransport final : public ServerTransport {
   void Disconnect(PeerId peer) override;
   void Flush() override;
   double Now() const override;
+  // The port it listens on (the one the system chose when asked for port 0).
+  std::uint16_t Port() const;
   // Sleeps until something arrives or the time is up; what arrived is the next Poll's.
   void Wait(int milliseconds);
 
