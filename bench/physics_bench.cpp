@@ -7,7 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/physics/character_controller.h"
+#include "platform/physics/physics_controller.h"
 #include "platform/physics/physics_scene.h"
 
 namespace {
@@ -17,20 +17,20 @@ using namespace platform;
 constexpr float kFixedStep = 0.02f;
 
 void BuildLevel(PhysicsScene& scene) {
-  scene.CreateCollider(BoxShape{{0, 0, 0}, {200, 1, 200}}, Pose{{0, -0.5f, 0}});
+  scene.CreateCollider(BoxGeometry{{0, 0, 0}, {200, 1, 200}}, Pose{{0, -0.5f, 0}});
   std::mt19937 random(7);
   std::uniform_real_distribution<float> size(0.5f, 3.0f);
   for (int i = 0; i < 1000; ++i) {
     glm::vec3 extent{size(random), size(random), size(random)};
     glm::vec3 at{-60 + (i % 32) * 4.0f, extent.y / 2, -60 + (i / 32) * 4.0f};
-    scene.CreateCollider(BoxShape{{0, 0, 0}, extent}, Pose{at});
+    scene.CreateCollider(BoxGeometry{{0, 0, 0}, extent}, Pose{at});
   }
 }
 
 void BM_ControllersMovingEachFixedStep(benchmark::State& state) {
   PhysicsScene scene;
   BuildLevel(scene);
-  std::vector<CharacterController*> players;
+  std::vector<PhysicsController*> players;
   for (int i = 0; i < 100; ++i) {
     auto& c = scene.CreateController({-58 + (i % 10) * 12.0f, 0.1f, -58 + (i / 10) * 12.0f});
     c.SetCenter({0, 1, 0});

@@ -6,15 +6,15 @@
 #include <glm/gtc/quaternion.hpp>
 
 namespace platform {
-class Collider;
+class PhysicsCollider;
 }
 
 namespace platform::bullet {
 
-inline Collider* ColliderOf(const btCollisionObject* object) {
-  return object ? static_cast<Collider*>(object->getUserPointer()) : nullptr;
+inline PhysicsCollider* ColliderOf(const btCollisionObject* object) {
+  return object ? static_cast<PhysicsCollider*>(object->getUserPointer()) : nullptr;
 }
-inline Collider* ColliderOf(const btBroadphaseProxy* proxy) {
+inline PhysicsCollider* ColliderOf(const btBroadphaseProxy* proxy) {
   return proxy ? ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)) : nullptr;
 }
 

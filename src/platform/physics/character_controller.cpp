@@ -1,287 +1,71 @@
 #include "platform/physics/character_controller.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include "platform/physics/bullet_math.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/physics_scene.h"
+#include "platform/field_codec.h"
+#include "platform/physics/physics_controller.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/world.h"
 
 namespace platform {
 
-namespace {
+void CharacterController::Describe(TypeInfo<CharacterController>& t) {
+  t.field("height", &CharacterController::height)
+      .field("radius", &CharacterController::radius)
+      .field("center", &CharacterController::center)
+      .field("slopeLimit", &CharacterController::slopeLimit)
+      .field("stepOffset", &CharacterController::stepOffset)
+      .field("skinWidth", &CharacterController::skinWidth);
+}
+PLATFORM_COMPONENT(CharacterController);
 
-constexpr glm::vec3 kUp{0, 1, 0};
-constexpr int kSlideIterations = 4;
-constexpr int kDepenetrationIterations = 4;
-constexpr float kProbeOffset = 0.02f;
-constexpr float kProbeHeight = 0.1f;
-constexpr float kContactEpsilon = 1e-3f;
+PhysicsCollider& CharacterController::CreatePhysics(PhysicsScene& scene) {
+  controller_ = &scene.CreateController(transform().position());
+  return controller_->collider();
+}
 
-glm::vec3 Horizontal(glm::vec3 v) { return {v.x, 0, v.z}; }
+void CharacterController::DestroyPhysics(PhysicsScene& scene) {
+  scene.DestroyController(*controller_);
+  controller_ = nullptr;
+}
 
-// The closest sweep hit that moves into a surface; grazing and separating contacts do not block.
-struct SweepCallback : btCollisionWorld::ConvexResultCallback {
-  SweepCallback(const QueryFilter& filter, glm::vec3 direction)
-      : filter(filter), direction(direction) {}
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    Collider* c = bullet::ColliderOf(proxy);
-    return c && filter.Accepts(*c);
+void CharacterController::Sync() {
+  if (PoseChanged()) {
+    controller_->SetPosition(transform().position());
+    MarkPoseSynced();
   }
+  if (controller_->height() != height) controller_->SetHeight(height);
+  if (controller_->radius() != radius) controller_->SetRadius(radius);
+  if (controller_->center() != center) controller_->SetCenter(center);
+  controller_->slopeLimit = slopeLimit;
+  controller_->stepOffset = stepOffset;
+  controller_->skinWidth = skinWidth;
+  physics_->SetLayer(gameObject().layer());
+}
 
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
-    btVector3 n = normalInWorldSpace ? result.m_hitNormalLocal
-                                     : result.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                           result.m_hitNormalLocal;
-    glm::vec3 normal = bullet::ToGlm(n);
-    if (glm::dot(normal, direction) < -1e-4f && result.m_hitFraction < m_closestHitFraction) {
-      m_closestHitFraction = result.m_hitFraction;
-      hitNormal = glm::normalize(normal);
-      hitPoint = bullet::ToGlm(result.m_hitPointLocal);
-      collider = bullet::ColliderOf(result.m_hitCollisionObject);
-    }
-    return m_closestHitFraction;
+CollisionFlags CharacterController::Move(vec3 motion) {
+  if (!controller_ || !isActiveAndEnabled()) return CollisionFlags::None;
+  // Whatever moved since the last step stands where it is now.
+  world().system<PhysicsWorld>().SyncTransforms();
+  flags_ = controller_->Move(motion, world().time().deltaTime());
+  velocity_ = controller_->velocity();
+  transform().SetPosition(controller_->position());
+  MarkPoseSynced();
+
+  // Handles first: a handler may destroy what a later hit names.
+  Ref<CharacterController> self = Self<CharacterController>();
+  std::vector<ControllerColliderHit> hits;
+  for (const PhysicsControllerHit& h : controller_->hits()) {
+    auto* owner = static_cast<Collider*>(h.collider->owner());
+    if (owner && owner->alive())
+      hits.push_back({self, Ref<Collider>(owner), owner->attachedRigidbody(), h.point, h.normal, h.moveDirection,
+                      h.moveLength});
   }
-
-  const QueryFilter& filter;
-  glm::vec3 direction;
-  glm::vec3 hitNormal{0};
-  glm::vec3 hitPoint{0};
-  Collider* collider = nullptr;
-};
-
-// The deepest overlap of the capsule and the way out of it.
-struct OverlapCallback : btCollisionWorld::ContactResultCallback {
-  OverlapCallback(const QueryFilter& filter, const btCollisionObject* self)
-      : filter(filter), self(self) {}
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    Collider* c = bullet::ColliderOf(proxy);
-    return c && filter.Accepts(*c);
-  }
-
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
-                           const btCollisionObjectWrapper*, int, int) override {
-    if (cp.getDistance() < deepest) {
-      deepest = cp.getDistance();
-      push = bullet::ToGlm(cp.m_normalWorldOnB);
-      if (a->getCollisionObject() != self) push = -push;
-    }
-    return 0;
-  }
-
-  const QueryFilter& filter;
-  const btCollisionObject* self;
-  float deepest = 0;
-  glm::vec3 push{0};
-};
-
-}  // namespace
-
-CharacterController::CharacterController(PhysicsScene& scene, glm::vec3 position)
-    : scene_(&scene), position_(position) {
-  collider_ = &scene.CreateCollider(CapsuleShape{center_, radius_, height_, 1}, Pose{position_});
-  collider_->controller_ = this;
-  btRigidBody& o = *collider_->object_;
-  o.setCollisionFlags((o.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
-                      btCollisionObject::CF_KINEMATIC_OBJECT);
-  o.setFlags(o.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-  o.forceActivationState(DISABLE_DEACTIVATION);
-  collider_->RefreshInWorld();
-}
-
-CharacterController::~CharacterController() { collider_->controller_ = nullptr; }
-
-void CharacterController::SetHeight(float height) {
-  height_ = std::max(height, 0.0f);
-  UpdateShape();
-}
-
-void CharacterController::SetRadius(float radius) {
-  radius_ = std::max(radius, 0.0f);
-  UpdateShape();
-}
-
-void CharacterController::SetCenter(glm::vec3 center) {
-  center_ = center;
-  UpdateShape();
-}
-
-void CharacterController::UpdateShape() { collider_->SetShape(CapsuleShape{center_, radius_, height_, 1}); }
-
-void CharacterController::SetEnabled(bool enabled) {
-  enabled_ = enabled;
-  collider_->SetEnabled(enabled);
-}
-
-void CharacterController::SetPosition(glm::vec3 position) {
-  position_ = position;
-  Place(true);
-}
-
-void CharacterController::Place(bool teleport) {
-  collider_->pose_ = Pose{position_};
-  collider_->PlaceObject(teleport);
-}
-
-bool CharacterController::Walkable(glm::vec3 normal) const {
-  return normal.y >= std::cos(glm::radians(slopeLimit)) - 1e-5f;
-}
-
-CollisionFlags CharacterController::Move(glm::vec3 motion, float deltaTime) {
-  hits_.clear();
-  if (!enabled_) {
-    flags_ = CollisionFlags::None;
-    velocity_ = glm::vec3(0);
-    return flags_;
-  }
-  glm::vec3 start = position_;
-  Depenetrate();
-  glm::vec3 from = position_;
-  glm::vec3 horizontal = Horizontal(motion);
-  bool canStep = stepOffset > 0 && isGrounded() && motion.y <= 0 && glm::dot(horizontal, horizontal) > 1e-12f;
-  Attempt attempt = Run(motion, canStep ? stepOffset : 0);
-  // A step that lands on a slope too steep, or climbs higher than the step offset, is not taken.
-  if (canStep && (attempt.stepRefused || attempt.end.y - from.y > stepOffset + 1e-3f)) {
-    position_ = from;
-    attempt = Run(motion, 0);
-  }
-  position_ = attempt.end;
-  flags_ = attempt.flags;
-  hits_ = std::move(attempt.hits);
-  Place(false);
-  velocity_ = deltaTime > 0 ? (position_ - start) / deltaTime : glm::vec3(0);
-  if (onHit) {
-    std::vector<ControllerHit> hits = hits_;
-    for (const ControllerHit& hit : hits) onHit(hit);
+  PhysicsWorld& physics = world().system<PhysicsWorld>();
+  for (const ControllerColliderHit& hit : hits) {
+    if (!self || !hit.collider) continue;
+    physics.Deliver(gameObject(), "OnControllerColliderHit", [&](Behaviour& b) { b.OnControllerColliderHit(hit); });
   }
   return flags_;
-}
-
-void CharacterController::Depenetrate() {
-  QueryFilter filter{kAllLayers, false, collider_};
-  for (int i = 0; i < kDepenetrationIterations; ++i) {
-    OverlapCallback overlap(filter, collider_->object_.get());
-    scene_->world_->contactTest(collider_->object_.get(), overlap);
-    if (overlap.deepest > -1e-4f) return;
-    position_ += overlap.push * (-overlap.deepest + 1e-3f);
-    Place(false);
-  }
-}
-
-CharacterController::Attempt CharacterController::Run(glm::vec3 motion, float step) {
-  Attempt attempt;
-  glm::vec3 pos = position_;
-
-  float up = std::max(motion.y, 0.0f) + step;
-  if (up > 0) {
-    Sweep sweep = SweepCapsule(pos, kUp * up);
-    pos = sweep.end;
-    if (sweep.hit && motion.y > 0) {
-      attempt.flags |= CollisionFlags::Above;
-      Record(attempt, sweep, kUp, up);
-    }
-  }
-  float climbed = step > 0 ? pos.y - position_.y : 0;
-
-  glm::vec3 horizontal = Horizontal(motion);
-  if (glm::dot(horizontal, horizontal) > 1e-12f) pos = Slide(pos, horizontal, attempt);
-
-  float down = std::max(-motion.y, 0.0f) + climbed;
-  if (down > 0) {
-    Sweep sweep = SweepCapsule(pos, -kUp * down);
-    pos = sweep.end;
-    if (sweep.hit) {
-      sweep.normal = SurfaceNormal(sweep, horizontal);
-      attempt.flags |= CollisionFlags::Below;
-      Record(attempt, sweep, -kUp, down);
-      // A step is measured from the ground the move started on.
-      float ground = position_.y + bottomOffset() - skinWidth;
-      attempt.stepRefused = step > 0 && (sweep.point.y - ground > stepOffset + 1e-3f || !Walkable(sweep.normal));
-    }
-  }
-  attempt.end = pos;
-  return attempt;
-}
-
-glm::vec3 CharacterController::Slide(glm::vec3 from, glm::vec3 motion, Attempt& attempt) {
-  glm::vec3 pos = from;
-  glm::vec3 remaining = motion;
-  glm::vec3 firstPlane{0};
-  bool havePlane = false;
-  for (int i = 0; i < kSlideIterations; ++i) {
-    float length = glm::length(remaining);
-    if (length < 1e-6f) break;
-    glm::vec3 direction = remaining / length;
-    Sweep sweep = SweepCapsule(pos, remaining);
-    pos = sweep.end;
-    if (!sweep.hit) break;
-    attempt.flags |= CollisionFlags::Sides;
-    Record(attempt, sweep, direction, length);
-
-    // Low walkable surfaces are slid up; walls, steep slopes and high edges only sideways.
-    glm::vec3 plane = sweep.normal;
-    float contactHeight = sweep.point.y - (pos.y + bottomOffset() - skinWidth);
-    if (!Walkable(plane) || contactHeight > stepOffset + 1e-3f) {
-      plane = Horizontal(plane);
-      if (glm::dot(plane, plane) < 1e-12f) break;
-      plane = glm::normalize(plane);
-    }
-    remaining = direction * (length - sweep.travel);
-    remaining -= plane * glm::dot(remaining, plane);
-    if (havePlane && glm::dot(remaining, firstPlane) < 0) {
-      glm::vec3 crease = glm::cross(firstPlane, plane);
-      if (glm::dot(crease, crease) < 1e-12f) break;
-      crease = glm::normalize(crease);
-      remaining = crease * glm::dot(remaining, crease);
-    }
-    if (!havePlane) firstPlane = plane, havePlane = true;
-  }
-  return pos;
-}
-
-CharacterController::Sweep CharacterController::SweepCapsule(glm::vec3 from, glm::vec3 delta) const {
-  float length = glm::length(delta);
-  if (length < 1e-7f) return Sweep{from, 0};
-  glm::vec3 direction = delta / length;
-  // The capsule grown by skinWidth meets surfaces while the capsule itself stays that far from them.
-  btCapsuleShape skin(collider_->radius_ + std::max(skinWidth, 0.0f), collider_->halfSegment_ * 2);
-  QueryFilter filter{kAllLayers, false, collider_};
-  SweepCallback callback(filter, direction);
-  btTransform a = bullet::ToBt(from + center_, glm::quat(1, 0, 0, 0));
-  btTransform b = bullet::ToBt(from + center_ + delta, glm::quat(1, 0, 0, 0));
-  scene_->world_->convexSweepTest(&skin, a, b, callback);
-  if (!callback.collider) return Sweep{from + delta, length};
-  float travel = std::clamp(callback.m_closestHitFraction * length - kContactEpsilon, 0.0f, length);
-  return Sweep{from + direction * travel, travel, true, callback.hitPoint, callback.hitNormal, callback.collider};
-}
-
-glm::vec3 CharacterController::SurfaceNormal(const Sweep& landing, glm::vec3 moveDirection) const {
-  QueryFilter filter{kAllLayers, false, collider_};
-  auto probe = [&](glm::vec3 offset, glm::vec3& normal) {
-    glm::vec3 origin = landing.point + offset + kUp * kProbeHeight;
-    auto hits = scene_->RayHits(origin, -kUp, kProbeHeight * 2, filter, false);
-    if (hits.empty() || hits.front().collider != landing.collider) return false;
-    normal = hits.front().normal;
-    return true;
-  };
-  glm::vec3 normal = landing.normal;
-  glm::vec3 toAxis = Horizontal(landing.end - landing.point);
-  if (glm::length(toAxis) < 1e-3f) {
-    if (probe(glm::vec3(0), normal)) return normal;
-  } else if (probe(glm::normalize(toAxis) * kProbeOffset, normal)) {
-    return normal;
-  }
-  // Over the edge of a step the face ahead carries the capsule.
-  if (glm::length(moveDirection) > 1e-6f && probe(glm::normalize(moveDirection) * kProbeOffset, normal))
-    return normal;
-  return landing.normal;
-}
-
-void CharacterController::Record(Attempt& attempt, const Sweep& sweep, glm::vec3 direction, float length) const {
-  attempt.hits.push_back(ControllerHit{sweep.point, sweep.normal, direction, length, sweep.collider,
-                                       sweep.collider ? sweep.collider->attachedBody() : nullptr});
 }
 
 }  // namespace platform

@@ -1,268 +1,74 @@
 #include "platform/physics/collider.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
-#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
-
-#include "platform/physics/bullet_math.h"
-#include "platform/physics/contact_tracker.h"
-#include "platform/physics/physics_scene.h"
-#include "platform/physics/rigid_body.h"
-#include "platform/physics/shape_math.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/world.h"
 
 namespace platform {
 
-namespace {
-
-constexpr float kMinDimension = 1e-4f;
-
-glm::vec3 AxisVector(int direction) {
-  glm::vec3 axis{0};
-  axis[std::clamp(direction, 0, 2)] = 1;
-  return axis;
-}
-
-}  // namespace
-
-Collider::Collider(PhysicsScene& scene, int id, ColliderShape shape, const Pose& pose)
-    : scene_(&scene), id_(id), shape_(std::move(shape)), pose_(pose) {
-  Rebuild();
-}
-
-Collider::~Collider() {
-  for (Collider* other : ignored_) other->ignored_.erase(this);
-  scene_->RemoveFromWorld(*this);
-  scene_->tracker_->Forget(*this);
-  body_.reset();
-}
-
-void Collider::SetShape(ColliderShape shape) {
-  shape_ = std::move(shape);
-  Rebuild();
-}
-
-void Collider::SetScale(glm::vec3 scale) {
-  scale_ = scale;
-  Rebuild();
-}
-
-void Collider::SetPose(const Pose& pose) {
-  pose_ = pose;
-  PlaceObject(!(body_ && body_->isKinematic()));
-}
-
-void Collider::SetTrigger(bool trigger) {
-  if (trigger_ == trigger) return;
-  trigger_ = trigger;
-  ApplyTriggerFlag();
-  RefreshInWorld();
-}
-
-void Collider::ApplyTriggerFlag() {
-  int flags = object_->getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
-  object_->setCollisionFlags(trigger_ ? flags | btCollisionObject::CF_NO_CONTACT_RESPONSE : flags);
-}
-
-void Collider::SetEnabled(bool enabled) {
-  if (enabled_ == enabled) return;
-  enabled_ = enabled;
-  if (enabled_)
-    scene_->AddToWorld(*this);
-  else
-    scene_->RemoveFromWorld(*this);
-}
-
-bool Collider::isDynamic() const { return body_ && !body_->isKinematic(); }
-
-bool Collider::isMoving() const { return body_ != nullptr || controller_ != nullptr; }
-
-glm::vec3 Collider::worldCenter() const { return pose_.position + pose_.rotation * center_; }
-
-glm::vec3 Collider::capsuleAxis() const { return pose_.rotation * AxisVector(direction_); }
-
-void Collider::Rebuild() {
-  scene_->RemoveFromWorld(*this);
-  glm::vec3 s = glm::abs(scale_);
-  meshVertices_.clear();
-  meshIndices_.clear();
-  if (auto* box = std::get_if<BoxShape>(&shape_)) {
-    kind_ = Kind::Box;
-    center_ = box->center * scale_;
-    halfExtents_ = glm::max(glm::abs(box->size) * s * 0.5f, glm::vec3(kMinDimension));
-  } else if (auto* sphere = std::get_if<SphereShape>(&shape_)) {
-    kind_ = Kind::Sphere;
-    center_ = sphere->center * scale_;
-    radius_ = std::max(std::abs(sphere->radius) * std::max({s.x, s.y, s.z}), kMinDimension);
-  } else if (auto* capsule = std::get_if<CapsuleShape>(&shape_)) {
-    kind_ = Kind::Capsule;
-    direction_ = std::clamp(capsule->direction, 0, 2);
-    center_ = capsule->center * scale_;
-    float radial = 0;
-    for (int i = 0; i < 3; ++i)
-      if (i != direction_) radial = std::max(radial, s[i]);
-    radius_ = std::max(std::abs(capsule->radius) * radial, kMinDimension);
-    float height = std::abs(capsule->height) * s[direction_];
-    halfSegment_ = std::max(0.0f, height * 0.5f - radius_);
-  } else {
-    const auto& mesh = std::get<MeshShape>(shape_);
-    kind_ = Kind::Mesh;
-    center_ = glm::vec3(0);
-    meshVertices_.reserve(mesh.vertices.size());
-    for (glm::vec3 v : mesh.vertices) meshVertices_.push_back(v * scale_);
-    // Triangles naming missing vertices are dropped rather than trusted.
-    int count = static_cast<int>(mesh.vertices.size());
-    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-      int a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
-      if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
-      meshIndices_.insert(meshIndices_.end(), {a, b, c});
-    }
-  }
-
-  std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btTriangleIndexVertexArray> meshArray;
-  switch (kind_) {
-    case Kind::Box:
-      shape = std::make_unique<btBoxShape>(bullet::ToBt(halfExtents_));
-      break;
-    case Kind::Sphere:
-      shape = std::make_unique<btSphereShape>(radius_);
-      break;
-    case Kind::Capsule:
-      if (direction_ == 0)
-        shape = std::make_unique<btCapsuleShapeX>(radius_, halfSegment_ * 2);
-      else if (direction_ == 2)
-        shape = std::make_unique<btCapsuleShapeZ>(radius_, halfSegment_ * 2);
-      else
-        shape = std::make_unique<btCapsuleShape>(radius_, halfSegment_ * 2);
-      break;
-    case Kind::Mesh:
-      if (meshIndices_.empty()) {
-        shape = std::make_unique<btEmptyShape>();
-      } else {
-        meshArray = std::make_unique<btTriangleIndexVertexArray>(
-            static_cast<int>(meshIndices_.size() / 3), meshIndices_.data(), static_cast<int>(3 * sizeof(int)),
-            static_cast<int>(meshVertices_.size()), &meshVertices_[0].x, static_cast<int>(sizeof(glm::vec3)));
-        shape = std::make_unique<btBvhTriangleMeshShape>(meshArray.get(), true);
-      }
-      break;
-  }
-
-  if (!object_) {
-    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape.get());
-    object_ = std::make_unique<btRigidBody>(info);
-    object_->setUserPointer(this);
-    ApplyTriggerFlag();
-  } else {
-    object_->setCollisionShape(shape.get());
-  }
-  btShape_ = std::move(shape);
-  meshArray_ = std::move(meshArray);
-  if (body_) body_->Apply();
-  PlaceObject(true);
-  if (enabled_) scene_->AddToWorld(*this);
-}
-
-void Collider::PlaceObject(bool teleport) {
-  btTransform transform = bullet::ToBt(worldCenter(), pose_.rotation);
-  object_->setWorldTransform(transform);
-  if (teleport) {
-    object_->setInterpolationWorldTransform(transform);
-    object_->setInterpolationLinearVelocity(btVector3(0, 0, 0));
-    object_->setInterpolationAngularVelocity(btVector3(0, 0, 0));
-  }
-  if (isDynamic()) object_->activate(true);
-  if (inWorld_) scene_->world_->updateSingleAabb(object_.get());
-}
-
-void Collider::TakeSimulatedPose() {
-  const btTransform& t = object_->getWorldTransform();
-  pose_.rotation = bullet::ToGlm(t.getRotation());
-  pose_.position = bullet::ToGlm(t.getOrigin()) - pose_.rotation * center_;
-}
-
-void Collider::RefreshInWorld() {
-  if (!inWorld_) return;
-  scene_->RemoveFromWorld(*this);
-  scene_->AddToWorld(*this);
-}
+Ref<Rigidbody> Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(true); }
 
 Bounds Collider::bounds() const {
-  glm::vec3 c = worldCenter();
-  switch (kind_) {
-    case Kind::Box: {
-      glm::mat3 r = glm::mat3_cast(pose_.rotation);
-      glm::vec3 e{0};
-      for (int i = 0; i < 3; ++i) e += glm::abs(r[i]) * halfExtents_[i];
-      return {c - e, c + e};
-    }
-    case Kind::Sphere:
-      return {c - glm::vec3(radius_), c + glm::vec3(radius_)};
-    case Kind::Capsule: {
-      glm::vec3 half = capsuleAxis() * halfSegment_;
-      glm::vec3 e = glm::abs(half) + glm::vec3(radius_);
-      return {c - e, c + e};
-    }
-    case Kind::Mesh: {
-      if (meshIndices_.empty()) return {pose_.position, pose_.position};
-      Bounds b{glm::vec3(std::numeric_limits<float>::max()), glm::vec3(std::numeric_limits<float>::lowest())};
-      for (int i : meshIndices_) b.Encapsulate(pose_.position + pose_.rotation * meshVertices_[i]);
-      return b;
-    }
-  }
-  return {c, c};
+  if (!physics_) return Bounds{transform().position(), transform().position()};
+  const_cast<Collider*>(this)->Sync();
+  return physics_->bounds();
 }
 
-bool Collider::Contains(glm::vec3 p) const {
-  glm::vec3 c = worldCenter();
-  switch (kind_) {
-    case Kind::Box: {
-      glm::vec3 local = glm::inverse(pose_.rotation) * (p - c);
-      return glm::all(glm::lessThanEqual(glm::abs(local), halfExtents_));
-    }
-    case Kind::Sphere:
-      return glm::length(p - c) <= radius_;
-    case Kind::Capsule: {
-      glm::vec3 half = capsuleAxis() * halfSegment_;
-      return glm::length(p - shape_math::ClosestPointOnSegment(c - half, c + half, p)) <= radius_;
-    }
-    case Kind::Mesh:
-      return false;
-  }
-  return false;
+vec3 Collider::ClosestPoint(vec3 p) const {
+  if (!physics_) return transform().position();
+  const_cast<Collider*>(this)->Sync();
+  return physics_->ClosestPoint(p);
 }
 
-glm::vec3 Collider::ClosestPoint(glm::vec3 p) const {
-  glm::vec3 c = worldCenter();
-  switch (kind_) {
-    case Kind::Box: {
-      glm::vec3 local = glm::inverse(pose_.rotation) * (p - c);
-      return c + pose_.rotation * glm::clamp(local, -halfExtents_, halfExtents_);
-    }
-    case Kind::Sphere:
-    case Kind::Capsule: {
-      glm::vec3 half = kind_ == Kind::Capsule ? capsuleAxis() * halfSegment_ : glm::vec3(0);
-      glm::vec3 q = shape_math::ClosestPointOnSegment(c - half, c + half, p);
-      glm::vec3 d = p - q;
-      float length = glm::length(d);
-      return length <= radius_ ? p : q + d * (radius_ / length);
-    }
-    case Kind::Mesh: {
-      glm::vec3 best = pose_.position;
-      float bestSq = std::numeric_limits<float>::max();
-      for (std::size_t i = 0; i + 2 < meshIndices_.size(); i += 3) {
-        glm::vec3 a = pose_.position + pose_.rotation * meshVertices_[meshIndices_[i]];
-        glm::vec3 b = pose_.position + pose_.rotation * meshVertices_[meshIndices_[i + 1]];
-        glm::vec3 t = pose_.position + pose_.rotation * meshVertices_[meshIndices_[i + 2]];
-        glm::vec3 q = shape_math::ClosestPointOnTriangle(p, a, b, t);
-        float sq = glm::dot(q - p, q - p);
-        if (sq < bestSq) bestSq = sq, best = q;
-      }
-      return best;
-    }
+void Collider::Awake() {
+  PhysicsWorld& physics = world().system<PhysicsWorld>();
+  physics_ = &CreatePhysics(physics.scene());
+  physics_->SetOwner(this);
+  physics_->SetEnabled(false);
+  Sync();
+  physics.Register(*this);
+  // A body added before its collider takes the collider now.
+  if (auto body = GetComponent<Rigidbody>()) body->Link();
+}
+
+void Collider::OnEnable() {
+  if (physics_) physics_->SetEnabled(true);
+}
+
+void Collider::OnDisable() {
+  if (physics_) physics_->SetEnabled(false);
+}
+
+void Collider::OnDestroy() {
+  PhysicsWorld* physics = world().findSystem<PhysicsWorld>();
+  if (!physics || !physics_) return;
+  physics->Unregister(*this);
+  DestroyPhysics(physics->scene());
+  physics_ = nullptr;
+}
+
+bool Collider::GeometryChanged() const { return !(CurrentGeometry() == physics_->shape()); }
+
+PhysicsCollider& Collider::CreatePhysics(PhysicsScene& scene) { return scene.CreateCollider(CurrentGeometry()); }
+
+void Collider::DestroyPhysics(PhysicsScene& scene) { scene.DestroyCollider(*physics_); }
+
+void Collider::Sync() {
+  if (PoseChanged()) {
+    Transform& t = transform();
+    vec3 scale = t.lossyScale();
+    if (scale != physics_->scale()) physics_->SetScale(scale);
+    physics_->SetPose(Pose{t.position(), t.rotation()});
+    MarkPoseSynced();
   }
-  return c;
+  physics_->SetLayer(gameObject().layer());
+  physics_->SetTrigger(isTrigger);
+  if (GeometryChanged()) physics_->SetShape(CurrentGeometry());
+}
+
+void Collider::MarkPoseSynced() {
+  synced_ = true;
+  syncedPose_ = transform().poseVersion();
 }
 
 }  // namespace platform

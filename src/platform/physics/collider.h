@@ -1,141 +1,51 @@
 #pragma once
-// A collider of the physics scene: a box, sphere, capsule or static triangle mesh with a pose.
+// The base of collider components: a shape in the physics world that follows its object.
 
-#include <memory>
-#include <unordered_set>
-#include <variant>
-#include <vector>
+#include <cstdint>
 
-#include "platform/physics/physics_types.h"
-
-class btCollisionShape;
-class btRigidBody;
-class btTriangleIndexVertexArray;
+#include "platform/behaviour.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/physics_collider.h"
 
 namespace platform {
 
 class PhysicsScene;
-class CharacterController;
+class PhysicsWorld;
 
-struct BoxShape {
-  glm::vec3 center{0};
-  glm::vec3 size{1};
-};
-
-struct SphereShape {
-  glm::vec3 center{0};
-  float radius = 0.5f;
-};
-
-// `height` includes both caps; `direction` is the local axis the capsule runs along (0 X, 1 Y, 2 Z).
-struct CapsuleShape {
-  glm::vec3 center{0};
-  float radius = 0.5f;
-  float height = 2;
-  int direction = 1;
-};
-
-// Level geometry: three indices per triangle; a triangle's front faces where (b - a) x (c - a) points.
-// Rays see front faces only. Bodies on a mesh are always kinematic.
-struct MeshShape {
-  std::vector<glm::vec3> vertices;
-  std::vector<int> indices;
-};
-
-using ColliderShape = std::variant<BoxShape, SphereShape, CapsuleShape, MeshShape>;
-
-class Collider {
+class Collider : public Behaviour {
  public:
-  Collider(const Collider&) = delete;
-  Collider& operator=(const Collider&) = delete;
-  ~Collider();
+  bool isTrigger = false;
 
-  PhysicsScene& scene() const { return *scene_; }
-  // Unique within the scene, in creation order.
-  int id() const { return id_; }
-
-  const ColliderShape& shape() const { return shape_; }
-  void SetShape(ColliderShape shape);
-  glm::vec3 scale() const { return scale_; }
-  void SetScale(glm::vec3 scale);
-
-  // The pose of the object the collider sits on; the shape's centre is offset from it.
-  const Pose& pose() const { return pose_; }
-  // A kinematic body moved this way pushes what it meets; anything else is placed there.
-  void SetPose(const Pose& pose);
-
-  int layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer & 31; }
-  bool isTrigger() const { return trigger_; }
-  void SetTrigger(bool trigger);
-  bool enabled() const { return enabled_; }
-  void SetEnabled(bool enabled);
-
-  // Whatever the caller ties to this collider; the scene never reads it.
-  void* owner() const { return owner_; }
-  void SetOwner(void* owner) { owner_ = owner; }
-
-  RigidBody* attachedBody() const { return body_.get(); }
-  CharacterController* controller() const { return controller_; }
-  // Moving colliders (with a body, or a controller's capsule) take part in contacts and triggers.
-  bool isMoving() const;
-  // With a body that the simulation moves.
-  bool isDynamic() const;
-
+  // The body this collider moves with: on its own object or an ancestor.
+  Ref<Rigidbody> attachedRigidbody() const;
   Bounds bounds() const;
   // The point of the collider nearest to p; p itself when inside.
-  glm::vec3 ClosestPoint(glm::vec3 p) const;
-  // Whether p lies inside the solid; never for meshes, which have no inside.
-  bool Contains(glm::vec3 p) const;
+  vec3 ClosestPoint(vec3 p) const;
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ protected:
+  // The geometry the fields describe now.
+  virtual ColliderGeometry CurrentGeometry() const = 0;
+  virtual bool GeometryChanged() const;
+  virtual PhysicsCollider& CreatePhysics(PhysicsScene& scene);
+  virtual void DestroyPhysics(PhysicsScene& scene);
+  // Brings the physics collider up to date with the transform and the fields.
+  virtual void Sync();
+  bool PoseChanged() const { return !synced_ || transform().poseVersion() != syncedPose_; }
+  void MarkPoseSynced();
+
+  PhysicsCollider* physics_ = nullptr;
 
  private:
-  friend class PhysicsScene;
-  friend class RigidBody;
-  friend class CharacterController;
-  friend class ContactTracker;
+  friend class PhysicsWorld;
+  friend class Rigidbody;
 
-  enum class Kind { Box, Sphere, Capsule, Mesh };
-
-  Collider(PhysicsScene& scene, int id, ColliderShape shape, const Pose& pose);
-
-  void Rebuild();
-  void ApplyTriggerFlag();
-  // Places the Bullet object; `teleport` also resets the motion Bullet derives for kinematic objects.
-  void PlaceObject(bool teleport);
-  // After a step, the pose from where the simulation left a dynamic body.
-  void TakeSimulatedPose();
-  glm::vec3 worldCenter() const;
-  glm::vec3 capsuleAxis() const;
-  void RefreshInWorld();
-
-  PhysicsScene* scene_;
-  int id_;
-  ColliderShape shape_;
-  glm::vec3 scale_{1};
-  Pose pose_;
-  int layer_ = 0;
-  bool trigger_ = false;
-  bool enabled_ = true;
-  void* owner_ = nullptr;
-
-  // The shape with scale applied, in the collider's own space.
-  Kind kind_ = Kind::Box;
-  glm::vec3 center_{0};
-  glm::vec3 halfExtents_{0.5f};
-  float radius_ = 0.5f;
-  float halfSegment_ = 0;
-  int direction_ = 1;
-  std::vector<glm::vec3> meshVertices_;
-  std::vector<int> meshIndices_;
-
-  std::unique_ptr<btTriangleIndexVertexArray> meshArray_;
-  std::unique_ptr<btCollisionShape> btShape_;
-  std::unique_ptr<btRigidBody> object_;
-  bool inWorld_ = false;
-
-  std::unique_ptr<RigidBody> body_;
-  CharacterController* controller_ = nullptr;
-  std::unordered_set<Collider*> ignored_;
+  bool synced_ = false;
+  std::uint64_t syncedPose_ = 0;
 };
 
 }  // namespace platform

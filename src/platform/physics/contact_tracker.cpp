@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "platform/physics/bullet_math.h"
-#include "platform/physics/collider.h"
+#include "platform/physics/physics_collider.h"
 
 namespace platform {
 
@@ -23,8 +23,8 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher, std::vector<Phys
   std::vector<Touch> now;
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
     const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
-    Collider* a = bullet::ColliderOf(manifold->getBody0());
-    Collider* b = bullet::ColliderOf(manifold->getBody1());
+    PhysicsCollider* a = bullet::ColliderOf(manifold->getBody0());
+    PhysicsCollider* b = bullet::ColliderOf(manifold->getBody1());
     if (!a || !b) continue;
     const btManifoldPoint* first = nullptr;
     for (int j = 0; j < manifold->getNumContacts() && !first; ++j)
@@ -68,7 +68,7 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher, std::vector<Phys
   touching_ = std::move(now);
 }
 
-void ContactTracker::Forget(const Collider& collider) {
+void ContactTracker::Forget(const PhysicsCollider& collider) {
   std::erase_if(touching_, [&](const Touch& t) { return t.a == &collider || t.b == &collider; });
 }
 

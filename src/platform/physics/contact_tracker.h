@@ -13,15 +13,15 @@ class ContactTracker {
  public:
   void Collect(btCollisionDispatcher& dispatcher, std::vector<PhysicsEvent>& out);
   // A destroyed collider's contacts end without events.
-  void Forget(const Collider& collider);
+  void Forget(const PhysicsCollider& collider);
 
  private:
   struct Touch {
     int idA = 0;
     int idB = 0;
     bool trigger = false;
-    Collider* a = nullptr;
-    Collider* b = nullptr;
+    PhysicsCollider* a = nullptr;
+    PhysicsCollider* b = nullptr;
     glm::vec3 point{0};
     glm::vec3 normal{0};
   };

@@ -22,7 +22,7 @@ class HitCollector {
   explicit HitCollector(bool all) : all_(all) {}
 
   // Returns the fraction Bullet may still look up to.
-  float Add(const RaycastHit& hit, float fraction) {
+  float Add(const PhysicsHit& hit, float fraction) {
     if (!all_) {
       if (fraction < best_) best_ = fraction, hits_.assign(1, hit);
       return best_;
@@ -35,8 +35,8 @@ class HitCollector {
     return 1;
   }
 
-  std::vector<RaycastHit> Take() {
-    std::stable_sort(hits_.begin(), hits_.end(), [](const RaycastHit& a, const RaycastHit& b) {
+  std::vector<PhysicsHit> Take() {
+    std::stable_sort(hits_.begin(), hits_.end(), [](const PhysicsHit& a, const PhysicsHit& b) {
       return a.distance < b.distance || (a.distance == b.distance && a.collider->id() < b.collider->id());
     });
     return std::move(hits_);
@@ -45,8 +45,8 @@ class HitCollector {
  private:
   bool all_;
   float best_ = 1;
-  std::vector<RaycastHit> hits_;
-  std::unordered_map<const Collider*, std::size_t> index_;
+  std::vector<PhysicsHit> hits_;
+  std::unordered_map<const PhysicsCollider*, std::size_t> index_;
 };
 
 struct RayCallback : btCollisionWorld::RayResultCallback {
@@ -56,7 +56,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    Collider* c = bullet::ColliderOf(proxy);
+    PhysicsCollider* c = bullet::ColliderOf(proxy);
     return c && filter.Accepts(*c) && !c->Contains(origin);
   }
 
@@ -65,7 +65,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
                       ? result.m_hitNormalLocal
                       : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
     float distance = result.m_hitFraction * length;
-    RaycastHit hit{origin + direction * distance, glm::normalize(bullet::ToGlm(n)), distance,
+    PhysicsHit hit{origin + direction * distance, glm::normalize(bullet::ToGlm(n)), distance,
                    bullet::ColliderOf(result.m_collisionObject)};
     m_collisionObject = result.m_collisionObject;
     m_closestHitFraction = collector.Add(hit, result.m_hitFraction);
@@ -79,11 +79,11 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 };
 
 struct CastCallback : btCollisionWorld::ConvexResultCallback {
-  CastCallback(const QueryFilter& filter, const std::vector<Collider*>& startInside, float length, bool all)
+  CastCallback(const QueryFilter& filter, const std::vector<PhysicsCollider*>& startInside, float length, bool all)
       : filter(filter), startInside(startInside), length(length), collector(all) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    Collider* c = bullet::ColliderOf(proxy);
+    PhysicsCollider* c = bullet::ColliderOf(proxy);
     return c && filter.Accepts(*c) && !std::binary_search(startInside.begin(), startInside.end(), c);
   }
 
@@ -91,14 +91,14 @@ struct CastCallback : btCollisionWorld::ConvexResultCallback {
     btVector3 n = normalInWorldSpace ? result.m_hitNormalLocal
                                      : result.m_hitCollisionObject->getWorldTransform().getBasis() *
                                            result.m_hitNormalLocal;
-    RaycastHit hit{bullet::ToGlm(result.m_hitPointLocal), glm::normalize(bullet::ToGlm(n)),
+    PhysicsHit hit{bullet::ToGlm(result.m_hitPointLocal), glm::normalize(bullet::ToGlm(n)),
                    result.m_hitFraction * length, bullet::ColliderOf(result.m_hitCollisionObject)};
     m_closestHitFraction = collector.Add(hit, result.m_hitFraction);
     return m_closestHitFraction;
   }
 
   const QueryFilter& filter;
-  const std::vector<Collider*>& startInside;  // sorted
+  const std::vector<PhysicsCollider*>& startInside;  // sorted
   float length;
   HitCollector collector;
 };
@@ -108,7 +108,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
       : filter(filter), probe(probe), tolerance(tolerance) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    Collider* c = bullet::ColliderOf(proxy);
+    PhysicsCollider* c = bullet::ColliderOf(proxy);
     return c && filter.Accepts(*c);
   }
 
@@ -125,21 +125,21 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
   const QueryFilter& filter;
   const btCollisionObject* probe;
   float tolerance;
-  std::vector<Collider*> found;
+  std::vector<PhysicsCollider*> found;
 };
 
 QueryFilter MakeFilter(LayerMask mask, TriggerQuery triggers) {
   return QueryFilter{mask, triggers == TriggerQuery::Collide, nullptr};
 }
 
-std::optional<RaycastHit> First(std::vector<RaycastHit> hits) {
+std::optional<PhysicsHit> First(std::vector<PhysicsHit> hits) {
   if (hits.empty()) return std::nullopt;
   return hits.front();
 }
 
 }  // namespace
 
-std::vector<RaycastHit> PhysicsScene::RayHits(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+std::vector<PhysicsHit> PhysicsScene::RayHits(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                               const QueryFilter& filter, bool all) const {
   float norm = glm::length(direction);
   float length = std::min(maxDistance, kMaxQueryDistance);
@@ -150,14 +150,14 @@ std::vector<RaycastHit> PhysicsScene::RayHits(glm::vec3 origin, glm::vec3 direct
   return callback.collector.Take();
 }
 
-std::vector<RaycastHit> PhysicsScene::ShapeCastHits(const btConvexShape& shape, glm::vec3 from, glm::quat rotation,
+std::vector<PhysicsHit> PhysicsScene::ShapeCastHits(const btConvexShape& shape, glm::vec3 from, glm::quat rotation,
                                                     glm::vec3 direction, float maxDistance,
                                                     const QueryFilter& filter, bool all) const {
   float norm = glm::length(direction);
   float length = std::min(maxDistance, kMaxQueryDistance);
   if (!(norm > 1e-8f) || !(length > 0)) return {};
   glm::vec3 dir = direction / norm;
-  std::vector<Collider*> startInside = Overlapping(shape, from, rotation, filter, kStartOverlapTolerance);
+  std::vector<PhysicsCollider*> startInside = Overlapping(shape, from, rotation, filter, kStartOverlapTolerance);
   std::sort(startInside.begin(), startInside.end());
   CastCallback callback(filter, startInside, length, all);
   world_->convexSweepTest(&shape, bullet::ToBt(from, rotation), bullet::ToBt(from + dir * length, rotation),
@@ -165,49 +165,49 @@ std::vector<RaycastHit> PhysicsScene::ShapeCastHits(const btConvexShape& shape, 
   return callback.collector.Take();
 }
 
-std::vector<Collider*> PhysicsScene::Overlapping(const btConvexShape& shape, glm::vec3 position, glm::quat rotation,
+std::vector<PhysicsCollider*> PhysicsScene::Overlapping(const btConvexShape& shape, glm::vec3 position, glm::quat rotation,
                                                  const QueryFilter& filter, float tolerance) const {
   btCollisionObject probe;
   probe.setCollisionShape(const_cast<btConvexShape*>(&shape));
   probe.setWorldTransform(bullet::ToBt(position, rotation));
   OverlapCallback callback(filter, &probe, tolerance);
   world_->contactTest(&probe, callback);
-  std::vector<Collider*> found = std::move(callback.found);
-  std::sort(found.begin(), found.end(), [](const Collider* a, const Collider* b) { return a->id() < b->id(); });
+  std::vector<PhysicsCollider*> found = std::move(callback.found);
+  std::sort(found.begin(), found.end(), [](const PhysicsCollider* a, const PhysicsCollider* b) { return a->id() < b->id(); });
   found.erase(std::unique(found.begin(), found.end()), found.end());
   return found;
 }
 
-std::optional<RaycastHit> PhysicsScene::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+std::optional<PhysicsHit> PhysicsScene::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                                 LayerMask mask, TriggerQuery triggers) const {
   return First(RayHits(origin, direction, maxDistance, MakeFilter(mask, triggers), false));
 }
 
-std::vector<RaycastHit> PhysicsScene::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+std::vector<PhysicsHit> PhysicsScene::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                                  LayerMask mask, TriggerQuery triggers) const {
   return RayHits(origin, direction, maxDistance, MakeFilter(mask, triggers), true);
 }
 
-std::optional<RaycastHit> PhysicsScene::Linecast(glm::vec3 start, glm::vec3 end, LayerMask mask,
+std::optional<PhysicsHit> PhysicsScene::Linecast(glm::vec3 start, glm::vec3 end, LayerMask mask,
                                                  TriggerQuery triggers) const {
   return First(RayHits(start, end - start, glm::length(end - start), MakeFilter(mask, triggers), false));
 }
 
-std::optional<RaycastHit> PhysicsScene::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
+std::optional<PhysicsHit> PhysicsScene::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
                                                    float maxDistance, LayerMask mask, TriggerQuery triggers) const {
   btSphereShape sphere(std::max(radius, kMinCastRadius));
   return First(ShapeCastHits(sphere, origin, glm::quat(1, 0, 0, 0), direction, maxDistance,
                              MakeFilter(mask, triggers), false));
 }
 
-std::vector<RaycastHit> PhysicsScene::SphereCastAll(glm::vec3 origin, float radius, glm::vec3 direction,
+std::vector<PhysicsHit> PhysicsScene::SphereCastAll(glm::vec3 origin, float radius, glm::vec3 direction,
                                                     float maxDistance, LayerMask mask, TriggerQuery triggers) const {
   btSphereShape sphere(std::max(radius, kMinCastRadius));
   return ShapeCastHits(sphere, origin, glm::quat(1, 0, 0, 0), direction, maxDistance, MakeFilter(mask, triggers),
                        true);
 }
 
-std::optional<RaycastHit> PhysicsScene::CapsuleCast(glm::vec3 point1, glm::vec3 point2, float radius,
+std::optional<PhysicsHit> PhysicsScene::CapsuleCast(glm::vec3 point1, glm::vec3 point2, float radius,
                                                     glm::vec3 direction, float maxDistance, LayerMask mask,
                                                     TriggerQuery triggers) const {
   glm::vec3 axis = point2 - point1;
@@ -218,7 +218,7 @@ std::optional<RaycastHit> PhysicsScene::CapsuleCast(glm::vec3 point1, glm::vec3 
                              MakeFilter(mask, triggers), false));
 }
 
-std::vector<Collider*> PhysicsScene::OverlapSphere(glm::vec3 center, float radius, LayerMask mask,
+std::vector<PhysicsCollider*> PhysicsScene::OverlapSphere(glm::vec3 center, float radius, LayerMask mask,
                                                    TriggerQuery triggers) const {
   btSphereShape sphere(std::max(radius, kMinCastRadius));
   return Overlapping(sphere, center, glm::quat(1, 0, 0, 0), MakeFilter(mask, triggers), 0);

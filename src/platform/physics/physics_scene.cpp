@@ -1,9 +1,9 @@
 #include "platform/physics/physics_scene.h"
 
 #include "platform/physics/bullet_math.h"
-#include "platform/physics/character_controller.h"
+#include "platform/physics/physics_controller.h"
 #include "platform/physics/contact_tracker.h"
-#include "platform/physics/rigid_body.h"
+#include "platform/physics/physics_body.h"
 
 namespace platform {
 
@@ -14,8 +14,8 @@ struct PairFilter : btOverlapFilterCallback {
   const PhysicsScene* scene = nullptr;
 
   bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
-    Collider* a = bullet::ColliderOf(proxy0);
-    Collider* b = bullet::ColliderOf(proxy1);
+    PhysicsCollider* a = bullet::ColliderOf(proxy0);
+    PhysicsCollider* b = bullet::ColliderOf(proxy1);
     if (!a || !b) return true;
     if (!a->isMoving() && !b->isMoving()) return false;
     if (scene->IsIgnoring(*a, *b)) return false;
@@ -46,24 +46,24 @@ PhysicsScene::~PhysicsScene() {
   colliders_.clear();
 }
 
-Collider& PhysicsScene::CreateCollider(ColliderShape shape, const Pose& pose) {
-  auto collider = std::unique_ptr<Collider>(new Collider(*this, nextId_++, std::move(shape), pose));
-  Collider& ref = *collider;
+PhysicsCollider& PhysicsScene::CreateCollider(ColliderGeometry shape, const Pose& pose) {
+  auto collider = std::unique_ptr<PhysicsCollider>(new PhysicsCollider(*this, nextId_++, std::move(shape), pose));
+  PhysicsCollider& ref = *collider;
   colliders_.emplace(&ref, std::move(collider));
   return ref;
 }
 
-void PhysicsScene::DestroyCollider(Collider& collider) {
-  if (CharacterController* controller = collider.controller_) {
+void PhysicsScene::DestroyCollider(PhysicsCollider& collider) {
+  if (PhysicsController* controller = collider.controller_) {
     DestroyController(*controller);
     return;
   }
   colliders_.erase(&collider);
 }
 
-RigidBody& PhysicsScene::AddBody(Collider& collider) {
+PhysicsBody& PhysicsScene::AddBody(PhysicsCollider& collider) {
   if (!collider.body_) {
-    collider.body_ = std::unique_ptr<RigidBody>(new RigidBody(collider));
+    collider.body_ = std::unique_ptr<PhysicsBody>(new PhysicsBody(collider));
     collider.body_->Apply();
     collider.PlaceObject(true);
     collider.RefreshInWorld();
@@ -71,7 +71,7 @@ RigidBody& PhysicsScene::AddBody(Collider& collider) {
   return *collider.body_;
 }
 
-void PhysicsScene::RemoveBody(Collider& collider) {
+void PhysicsScene::RemoveBody(PhysicsCollider& collider) {
   if (!collider.body_) return;
   collider.body_.reset();
   btRigidBody& o = *collider.object_;
@@ -87,20 +87,20 @@ void PhysicsScene::RemoveBody(Collider& collider) {
   collider.RefreshInWorld();
 }
 
-CharacterController& PhysicsScene::CreateController(glm::vec3 position) {
-  auto controller = std::unique_ptr<CharacterController>(new CharacterController(*this, position));
-  CharacterController& ref = *controller;
+PhysicsController& PhysicsScene::CreateController(glm::vec3 position) {
+  auto controller = std::unique_ptr<PhysicsController>(new PhysicsController(*this, position));
+  PhysicsController& ref = *controller;
   controllers_.emplace(&ref, std::move(controller));
   return ref;
 }
 
-void PhysicsScene::DestroyController(CharacterController& controller) {
-  Collider* collider = controller.collider_;
+void PhysicsScene::DestroyController(PhysicsController& controller) {
+  PhysicsCollider* collider = controller.collider_;
   controllers_.erase(&controller);
   colliders_.erase(collider);
 }
 
-void PhysicsScene::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+void PhysicsScene::IgnoreCollision(PhysicsCollider& a, PhysicsCollider& b, bool ignore) {
   if (&a == &b || IsIgnoring(a, b) == ignore) return;
   if (ignore) {
     a.ignored_.insert(&b);
@@ -113,8 +113,8 @@ void PhysicsScene::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
   b.RefreshInWorld();
 }
 
-bool PhysicsScene::IsIgnoring(const Collider& a, const Collider& b) const {
-  return a.ignored_.count(const_cast<Collider*>(&b)) != 0;
+bool PhysicsScene::IsIgnoring(const PhysicsCollider& a, const PhysicsCollider& b) const {
+  return a.ignored_.count(const_cast<PhysicsCollider*>(&b)) != 0;
 }
 
 void PhysicsScene::SetGravity(glm::vec3 gravity) {
@@ -130,25 +130,25 @@ void PhysicsScene::Step(float dt) {
   const auto& moving = world_->getNonStaticRigidBodies();
   for (int i = 0; i < moving.size(); ++i) {
     const btRigidBody* object = moving[i];
-    Collider* collider = bullet::ColliderOf(object);
+    PhysicsCollider* collider = bullet::ColliderOf(object);
     if (collider && collider->isDynamic() && object->isActive()) collider->TakeSimulatedPose();
   }
   tracker_->Collect(*dispatcher_, events_);
 }
 
-void PhysicsScene::AddToWorld(Collider& collider) {
+void PhysicsScene::AddToWorld(PhysicsCollider& collider) {
   if (collider.inWorld_ || !collider.object_) return;
   world_->addRigidBody(collider.object_.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
   collider.inWorld_ = true;
 }
 
-void PhysicsScene::RemoveFromWorld(Collider& collider) {
+void PhysicsScene::RemoveFromWorld(PhysicsCollider& collider) {
   if (!collider.inWorld_) return;
   world_->removeRigidBody(collider.object_.get());
   collider.inWorld_ = false;
 }
 
-bool QueryFilter::Accepts(const Collider& c) const {
+bool QueryFilter::Accepts(const PhysicsCollider& c) const {
   if (&c == self) return false;
   if ((mask & LayerBit(c.layer())) == 0) return false;
   if (c.isTrigger() && !triggers) return false;

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/physics/collider.h"
+#include "platform/physics/physics_collider.h"
 #include "platform/physics/physics_types.h"
 #include "platform/physics/query_filter.h"
 
@@ -22,7 +22,7 @@ class btConvexShape;
 
 namespace platform {
 
-class CharacterController;
+class PhysicsController;
 class ContactTracker;
 struct PairFilter;
 
@@ -35,21 +35,21 @@ class PhysicsScene {
   PhysicsScene(const PhysicsScene&) = delete;
   PhysicsScene& operator=(const PhysicsScene&) = delete;
 
-  Collider& CreateCollider(ColliderShape shape, const Pose& pose = {});
+  PhysicsCollider& CreateCollider(ColliderGeometry shape, const Pose& pose = {});
   // Ends the collider's contacts without exit events; its body and controller go with it.
-  void DestroyCollider(Collider& collider);
+  void DestroyCollider(PhysicsCollider& collider);
 
   // The body of a collider, created on first call.
-  RigidBody& AddBody(Collider& collider);
-  void RemoveBody(Collider& collider);
+  PhysicsBody& AddBody(PhysicsCollider& collider);
+  void RemoveBody(PhysicsCollider& collider);
 
   // An upright capsule, 2 high with a radius of 0.5, its middle at `position`.
-  CharacterController& CreateController(glm::vec3 position);
-  void DestroyController(CharacterController& controller);
+  PhysicsController& CreateController(glm::vec3 position);
+  void DestroyController(PhysicsController& controller);
 
   // Two colliders that ignore each other neither touch nor trigger, and do not stop a controller.
-  void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
-  bool IsIgnoring(const Collider& a, const Collider& b) const;
+  void IgnoreCollision(PhysicsCollider& a, PhysicsCollider& b, bool ignore = true);
+  bool IsIgnoring(const PhysicsCollider& a, const PhysicsCollider& b) const;
 
   glm::vec3 gravity() const { return gravity_; }
   void SetGravity(glm::vec3 gravity);
@@ -60,43 +60,43 @@ class PhysicsScene {
 
   // Queries. Colliders on layers outside the mask are not seen, triggers only when asked, and a
   // ray or cast does not see a collider it starts inside. Distances run along the query.
-  std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance = kInfiniteDistance,
+  std::optional<PhysicsHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance = kInfiniteDistance,
                                     LayerMask mask = kDefaultQueryMask,
                                     TriggerQuery triggers = TriggerQuery::Ignore) const;
   // One hit per collider, nearest first.
-  std::vector<RaycastHit> RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance = kInfiniteDistance,
+  std::vector<PhysicsHit> RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance = kInfiniteDistance,
                                      LayerMask mask = kDefaultQueryMask,
                                      TriggerQuery triggers = TriggerQuery::Ignore) const;
-  std::optional<RaycastHit> Linecast(glm::vec3 start, glm::vec3 end, LayerMask mask = kDefaultQueryMask,
+  std::optional<PhysicsHit> Linecast(glm::vec3 start, glm::vec3 end, LayerMask mask = kDefaultQueryMask,
                                      TriggerQuery triggers = TriggerQuery::Ignore) const;
-  std::optional<RaycastHit> SphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
+  std::optional<PhysicsHit> SphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
                                        float maxDistance = kInfiniteDistance, LayerMask mask = kDefaultQueryMask,
                                        TriggerQuery triggers = TriggerQuery::Ignore) const;
-  std::vector<RaycastHit> SphereCastAll(glm::vec3 origin, float radius, glm::vec3 direction,
+  std::vector<PhysicsHit> SphereCastAll(glm::vec3 origin, float radius, glm::vec3 direction,
                                         float maxDistance = kInfiniteDistance, LayerMask mask = kDefaultQueryMask,
                                         TriggerQuery triggers = TriggerQuery::Ignore) const;
   // The capsule runs between the centres of its two caps.
-  std::optional<RaycastHit> CapsuleCast(glm::vec3 point1, glm::vec3 point2, float radius, glm::vec3 direction,
+  std::optional<PhysicsHit> CapsuleCast(glm::vec3 point1, glm::vec3 point2, float radius, glm::vec3 direction,
                                         float maxDistance = kInfiniteDistance, LayerMask mask = kDefaultQueryMask,
                                         TriggerQuery triggers = TriggerQuery::Ignore) const;
   // Every collider touching the sphere, in creation order.
-  std::vector<Collider*> OverlapSphere(glm::vec3 center, float radius, LayerMask mask = kDefaultQueryMask,
+  std::vector<PhysicsCollider*> OverlapSphere(glm::vec3 center, float radius, LayerMask mask = kDefaultQueryMask,
                                        TriggerQuery triggers = TriggerQuery::Ignore) const;
 
  private:
-  friend class Collider;
-  friend class RigidBody;
-  friend class CharacterController;
+  friend class PhysicsCollider;
+  friend class PhysicsBody;
+  friend class PhysicsController;
 
-  void AddToWorld(Collider& collider);
-  void RemoveFromWorld(Collider& collider);
-  std::vector<RaycastHit> RayHits(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+  void AddToWorld(PhysicsCollider& collider);
+  void RemoveFromWorld(PhysicsCollider& collider);
+  std::vector<PhysicsHit> RayHits(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                   const QueryFilter& filter, bool all) const;
-  std::vector<RaycastHit> ShapeCastHits(const btConvexShape& shape, glm::vec3 from, glm::quat rotation,
+  std::vector<PhysicsHit> ShapeCastHits(const btConvexShape& shape, glm::vec3 from, glm::quat rotation,
                                         glm::vec3 direction, float maxDistance, const QueryFilter& filter,
                                         bool all) const;
   // Colliders the shape overlaps, deeper than `tolerance`, at the given pose.
-  std::vector<Collider*> Overlapping(const btConvexShape& shape, glm::vec3 position, glm::quat rotation,
+  std::vector<PhysicsCollider*> Overlapping(const btConvexShape& shape, glm::vec3 position, glm::quat rotation,
                                      const QueryFilter& filter, float tolerance) const;
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -109,8 +109,8 @@ class PhysicsScene {
   glm::vec3 gravity_{0, -9.81f, 0};
   int nextId_ = 1;
   std::vector<PhysicsEvent> events_;
-  std::unordered_map<const Collider*, std::unique_ptr<Collider>> colliders_;
-  std::unordered_map<const CharacterController*, std::unique_ptr<CharacterController>> controllers_;
+  std::unordered_map<const PhysicsCollider*, std::unique_ptr<PhysicsCollider>> colliders_;
+  std::unordered_map<const PhysicsController*, std::unique_ptr<PhysicsController>> controllers_;
 };
 
 }  // namespace platform

@@ -8,8 +8,8 @@
 
 namespace platform {
 
-class Collider;
-class RigidBody;
+class PhysicsCollider;
+class PhysicsBody;
 
 // Colliders sit on one of 32 layers; queries take a mask of the layers they see.
 using LayerMask = std::uint32_t;
@@ -41,11 +41,11 @@ struct Bounds {
 };
 
 // One hit of a ray, sweep or line: where, the surface normal there, how far along the query, and what.
-struct RaycastHit {
+struct PhysicsHit {
   glm::vec3 point{0};
   glm::vec3 normal{0};
   float distance = 0;
-  Collider* collider = nullptr;
+  PhysicsCollider* collider = nullptr;
 };
 
 enum class ForceMode { Force, Impulse };
@@ -62,13 +62,13 @@ constexpr bool Has(CollisionFlags flags, CollisionFlags bit) {
 }
 
 // One contact of a character controller's move: the surface touched and the sweep that touched it.
-struct ControllerHit {
+struct PhysicsControllerHit {
   glm::vec3 point{0};
   glm::vec3 normal{0};
   glm::vec3 moveDirection{0};
   float moveLength = 0;
-  Collider* collider = nullptr;
-  RigidBody* body = nullptr;
+  PhysicsCollider* collider = nullptr;
+  PhysicsBody* body = nullptr;
 };
 
 // Contacts and trigger overlaps that began, went on or ended in one step.
@@ -76,8 +76,8 @@ enum class PhysicsEventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionE
 
 struct PhysicsEvent {
   PhysicsEventKind kind = PhysicsEventKind::TriggerEnter;
-  Collider* a = nullptr;
-  Collider* b = nullptr;
+  PhysicsCollider* a = nullptr;
+  PhysicsCollider* b = nullptr;
   // Collision enter only: the first contact point and its normal, pointing from b towards a.
   glm::vec3 point{0};
   glm::vec3 normal{0};

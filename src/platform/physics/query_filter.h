@@ -8,9 +8,9 @@ namespace platform {
 struct QueryFilter {
   LayerMask mask = kDefaultQueryMask;
   bool triggers = false;
-  const Collider* self = nullptr;  // never seen, and the colliders it ignores with it
+  const PhysicsCollider* self = nullptr;  // never seen, and the colliders it ignores with it
 
-  bool Accepts(const Collider& c) const;
+  bool Accepts(const PhysicsCollider& c) const;
 };
 
 }  // namespace platform

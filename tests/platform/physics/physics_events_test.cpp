@@ -25,10 +25,10 @@ struct Recorder {
 
 TEST(TriggerEvents, ABodyCrossingATriggerEntersStaysAndExitsOnce) {
   PhysicsScene scene;
-  Collider& trigger = AddBox(scene, {0, 0, 5}, {4, 4, 2});
+  PhysicsCollider& trigger = AddBox(scene, {0, 0, 5}, {4, 4, 2});
   trigger.SetTrigger(true);
-  Collider& ball = scene.CreateCollider(SphereShape{{0, 0, 0}, 0.5f}, Pose{{0, 0, 0}});
-  RigidBody& body = scene.AddBody(ball);
+  PhysicsCollider& ball = scene.CreateCollider(SphereGeometry{{0, 0, 0}, 0.5f}, Pose{{0, 0, 0}});
+  PhysicsBody& body = scene.AddBody(ball);
   body.SetUseGravity(false);
   body.SetVelocity({0, 0, 5});
 
@@ -52,7 +52,7 @@ TEST(TriggerEvents, StaticCollidersInsideAStaticTriggerRaiseNothing) {
   PhysicsScene scene;
   AddBox(scene, {0, 0, 0}, {4, 4, 4}).SetTrigger(true);
   AddBox(scene, {0, 0, 0}, {1, 1, 1});
-  Collider& platform = AddBox(scene, {0, 1, 0}, {1, 1, 1});
+  PhysicsCollider& platform = AddBox(scene, {0, 1, 0}, {1, 1, 1});
   scene.AddBody(platform).SetKinematic(true);
   Recorder r;
   r.Step(scene, 3);
@@ -64,11 +64,11 @@ TEST(TriggerEvents, StaticCollidersInsideAStaticTriggerRaiseNothing) {
 
 TEST(TriggerEvents, DisablingEndsTheOverlapWithAnExitAndDestroyingEndsItSilently) {
   PhysicsScene scene;
-  Collider& trigger = AddBox(scene, {0, 0, 0}, {4, 4, 4});
+  PhysicsCollider& trigger = AddBox(scene, {0, 0, 0}, {4, 4, 4});
   trigger.SetTrigger(true);
-  Collider& a = scene.CreateCollider(SphereShape{}, Pose{});
+  PhysicsCollider& a = scene.CreateCollider(SphereGeometry{}, Pose{});
   scene.AddBody(a).SetUseGravity(false);
-  Collider& b = scene.CreateCollider(SphereShape{}, Pose{{1, 0, 0}});
+  PhysicsCollider& b = scene.CreateCollider(SphereGeometry{}, Pose{{1, 0, 0}});
   scene.AddBody(b).SetUseGravity(false);
 
   Recorder r;
@@ -91,9 +91,9 @@ TEST(TriggerEvents, DisablingEndsTheOverlapWithAnExitAndDestroyingEndsItSilently
 TEST(TriggerEvents, AControllerEntersWhenItWalksInAndExitsWhenTeleportedOut) {
   PhysicsScene scene;
   testing::AddGround(scene);
-  Collider& volume = AddBox(scene, {0, 1, 3}, {2, 2, 1});
+  PhysicsCollider& volume = AddBox(scene, {0, 1, 3}, {2, 2, 1});
   volume.SetTrigger(true);
-  CharacterController& player = AddPlayer(scene, {0, 0.1f, 0});
+  PhysicsController& player = AddPlayer(scene, {0, 0.1f, 0});
 
   Recorder r;
   for (int i = 0; i < 50; ++i) {

@@ -21,7 +21,7 @@ class QueryScene : public ::testing::Test {
  protected:
   QueryScene()
       : wall(AddBox(scene, {0, 0, 5}, {4, 4, 1})),
-        ball(scene.CreateCollider(SphereShape{{0, 0, 0}, 1}, Pose{{0, 0, 10}})),
+        ball(scene.CreateCollider(SphereGeometry{{0, 0, 0}, 1}, Pose{{0, 0, 10}})),
         trigger(AddBox(scene, {0, 0, 3}, {4, 4, 0.5f})),
         hidden(AddBox(scene, {0, 0, 2}, {4, 4, 0.2f})) {
     trigger.SetTrigger(true);
@@ -29,10 +29,10 @@ class QueryScene : public ::testing::Test {
   }
 
   PhysicsScene scene;
-  Collider& wall;
-  Collider& ball;
-  Collider& trigger;
-  Collider& hidden;
+  PhysicsCollider& wall;
+  PhysicsCollider& ball;
+  PhysicsCollider& trigger;
+  PhysicsCollider& hidden;
 };
 
 TEST_F(QueryScene, RaycastAnswersTheNearestSolidHitOnVisibleLayers) {
@@ -108,9 +108,9 @@ TEST_F(QueryScene, SphereAndCapsuleCastsTravelUntilTheShapeTouches) {
 }
 
 TEST_F(QueryScene, OverlapSphereListsTouchingCollidersByMaskAndTriggerChoice) {
-  EXPECT_EQ(scene.OverlapSphere({0, 0, 4}, 1), (std::vector<Collider*>{&wall}));
+  EXPECT_EQ(scene.OverlapSphere({0, 0, 4}, 1), (std::vector<PhysicsCollider*>{&wall}));
   EXPECT_EQ(scene.OverlapSphere({0, 0, 4}, 1.1f, kAllLayers, TriggerQuery::Collide),
-            (std::vector<Collider*>{&wall, &trigger}));
+            (std::vector<PhysicsCollider*>{&wall, &trigger}));
   EXPECT_TRUE(scene.OverlapSphere({0, 0, 7.5f}, 1).empty());
 }
 
@@ -125,8 +125,8 @@ TEST_F(QueryScene, DisabledCollidersAreNotSeenUntilEnabledAgain) {
 TEST(MeshQueries, RaysSeeFrontFacesOnly) {
   PhysicsScene scene;
   // A 10 by 10 floor at y = 1 facing up.
-  Collider& floor = scene.CreateCollider(
-      MeshShape{{{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}}, {0, 1, 2, 0, 2, 3}}, Pose{{0, 1, 0}});
+  PhysicsCollider& floor = scene.CreateCollider(
+      MeshGeometry{{{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}}, {0, 1, 2, 0, 2, 3}}, Pose{{0, 1, 0}});
   auto fromAbove = scene.Raycast({1, 3, 1}, {0, -1, 0});
   ASSERT_TRUE(fromAbove);
   EXPECT_EQ(fromAbove->collider, &floor);
@@ -141,7 +141,7 @@ TEST(MeshQueries, RaysSeeFrontFacesOnly) {
 
 TEST(MeshQueries, BadTrianglesAreDroppedAndAnEmptyMeshHitsNothing) {
   PhysicsScene scene;
-  Collider& bad = scene.CreateCollider(MeshShape{{{0, 0, 0}, {0, 0, 1}}, {0, 1, 7, 0, 1}});
+  PhysicsCollider& bad = scene.CreateCollider(MeshGeometry{{{0, 0, 0}, {0, 0, 1}}, {0, 1, 7, 0, 1}});
   EXPECT_FALSE(scene.Raycast({0, 1, 0}, {0, -1, 0}));
   EXPECT_EQ(bad.ClosestPoint({3, 3, 3}), glm::vec3(0));
 }
@@ -149,14 +149,14 @@ TEST(MeshQueries, BadTrianglesAreDroppedAndAnEmptyMeshHitsNothing) {
 TEST(ColliderGeometry, BoundsAndClosestPointFollowPoseAndScale) {
   PhysicsScene scene;
   glm::quat turn = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
-  Collider& box = scene.CreateCollider(BoxShape{{1, 0, 0}, {2, 2, 4}}, Pose{{10, 0, 0}, turn});
+  PhysicsCollider& box = scene.CreateCollider(BoxGeometry{{1, 0, 0}, {2, 2, 4}}, Pose{{10, 0, 0}, turn});
   // The centre offset and the long side turn with the box: +x goes to -z.
   ExpectVec(box.bounds().center(), {10, 0, -1});
   ExpectVec(box.bounds().size(), {4, 2, 2});
   ExpectVec(box.ClosestPoint({20, 0, -1}), {12, 0, -1});
   ExpectVec(box.ClosestPoint({10, 0, -1}), {10, 0, -1});
 
-  Collider& capsule = scene.CreateCollider(CapsuleShape{{0, 1, 0}, 0.5f, 3, 1}, Pose{{0, 0, 0}});
+  PhysicsCollider& capsule = scene.CreateCollider(CapsuleGeometry{{0, 1, 0}, 0.5f, 3, 1}, Pose{{0, 0, 0}});
   ExpectVec(capsule.bounds().min, {-0.5f, -0.5f, -0.5f});
   ExpectVec(capsule.bounds().max, {0.5f, 2.5f, 0.5f});
   ExpectVec(capsule.ClosestPoint({0, 10, 0}), {0, 2.5f, 0});
@@ -164,12 +164,12 @@ TEST(ColliderGeometry, BoundsAndClosestPointFollowPoseAndScale) {
   EXPECT_TRUE(capsule.Contains({0, 2.2f, 0}));
   EXPECT_FALSE(capsule.Contains({0, 2.6f, 0}));
 
-  Collider& sphere = scene.CreateCollider(SphereShape{{0, 0, 0}, 1}, Pose{{0, 5, 0}});
+  PhysicsCollider& sphere = scene.CreateCollider(SphereGeometry{{0, 0, 0}, 1}, Pose{{0, 5, 0}});
   sphere.SetScale({2, 1, 1});
   ExpectVec(sphere.bounds().size(), {4, 4, 4});
   ExpectVec(sphere.ClosestPoint({0, 0, 0}), {0, 3, 0});
 
-  Collider& mesh = scene.CreateCollider(MeshShape{{{0, 0, 0}, {0, 0, 2}, {2, 0, 0}}, {0, 1, 2}}, Pose{{0, -3, 0}});
+  PhysicsCollider& mesh = scene.CreateCollider(MeshGeometry{{{0, 0, 0}, {0, 0, 2}, {2, 0, 0}}, {0, 1, 2}}, Pose{{0, -3, 0}});
   ExpectVec(mesh.bounds().min, {0, -3, 0});
   ExpectVec(mesh.bounds().max, {2, -3, 2});
   ExpectVec(mesh.ClosestPoint({0.5f, 0, 0.5f}), {0.5f, -3, 0.5f});

@@ -5,21 +5,21 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/physics/character_controller.h"
+#include "platform/physics/physics_controller.h"
 #include "platform/physics/physics_scene.h"
-#include "platform/physics/rigid_body.h"
+#include "platform/physics/physics_body.h"
 
 namespace platform::testing {
 
-inline Collider& AddBox(PhysicsScene& scene, glm::vec3 center, glm::vec3 size, glm::quat rotation = {1, 0, 0, 0}) {
-  return scene.CreateCollider(BoxShape{glm::vec3(0), size}, Pose{center, rotation});
+inline PhysicsCollider& AddBox(PhysicsScene& scene, glm::vec3 center, glm::vec3 size, glm::quat rotation = {1, 0, 0, 0}) {
+  return scene.CreateCollider(BoxGeometry{glm::vec3(0), size}, Pose{center, rotation});
 }
 
 // Ground of 100 by 100 whose top is at y = 0.
-inline Collider& AddGround(PhysicsScene& scene) { return AddBox(scene, {0, -0.5f, 0}, {100, 1, 100}); }
+inline PhysicsCollider& AddGround(PhysicsScene& scene) { return AddBox(scene, {0, -0.5f, 0}, {100, 1, 100}); }
 
 // A slab rising towards +z at `degrees`, its top surface leaving the ground at z = z0.
-inline Collider& AddRamp(PhysicsScene& scene, float degrees, float z0, float length = 8) {
+inline PhysicsCollider& AddRamp(PhysicsScene& scene, float degrees, float z0, float length = 8) {
   glm::quat rotation = glm::angleAxis(glm::radians(-degrees), glm::vec3(1, 0, 0));
   glm::vec3 along = rotation * glm::vec3(0, 0, 1);
   glm::vec3 normal = rotation * glm::vec3(0, 1, 0);
@@ -27,15 +27,15 @@ inline Collider& AddRamp(PhysicsScene& scene, float degrees, float z0, float len
 }
 
 // A controller 2 high with radius 0.5 whose position is at its feet.
-inline CharacterController& AddPlayer(PhysicsScene& scene, glm::vec3 feet) {
-  CharacterController& c = scene.CreateController(feet);
+inline PhysicsController& AddPlayer(PhysicsScene& scene, glm::vec3 feet) {
+  PhysicsController& c = scene.CreateController(feet);
   c.SetCenter({0, 1, 0});
   return c;
 }
 
 // Walks like a first-person motor: falls under gravity, and presses down while grounded so that
 // it follows the ground down slopes and steps.
-inline void Walk(CharacterController& c, glm::vec3 velocity, float seconds, float dt = 0.02f) {
+inline void Walk(PhysicsController& c, glm::vec3 velocity, float seconds, float dt = 0.02f) {
   float fall = 0;
   for (float t = 0; t < seconds - 1e-4f; t += dt) {
     fall = c.isGrounded() ? 0 : std::min(fall + 10 * dt, 20.0f);

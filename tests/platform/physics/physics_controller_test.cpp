@@ -19,8 +19,8 @@ class ControllerScene : public ::testing::Test {
   }
 
   PhysicsScene scene;
-  Collider& ground;
-  CharacterController& player;
+  PhysicsCollider& ground;
+  PhysicsController& player;
 };
 
 TEST_F(ControllerScene, SettlesOnTheGroundKeepingItsSkinAndReportsTheGroundContact) {
@@ -28,7 +28,7 @@ TEST_F(ControllerScene, SettlesOnTheGroundKeepingItsSkinAndReportsTheGroundConta
   EXPECT_TRUE(player.isGrounded());
   EXPECT_EQ(player.collisionFlags(), CollisionFlags::Below);
   ASSERT_EQ(player.hits().size(), 1u);
-  const ControllerHit& hit = player.hits()[0];
+  const PhysicsControllerHit& hit = player.hits()[0];
   EXPECT_EQ(hit.collider, &ground);
   EXPECT_EQ(hit.body, nullptr);
   EXPECT_NEAR(hit.normal.y, 1, 1e-4f);
@@ -46,7 +46,7 @@ TEST_F(ControllerScene, WalksAtTheSpeedItIsMovedAndReportsThatVelocity) {
 }
 
 TEST_F(ControllerScene, StopsAtAWallAndSlidesAlongIt) {
-  Collider& wall = AddBox(scene, {0, 1, 3}, {20, 4, 1});
+  PhysicsCollider& wall = AddBox(scene, {0, 1, 3}, {20, 4, 1});
   Walk(player, {3, 0, 3}, 2);
   EXPECT_NEAR(player.position().z, 2.5f - 0.5f - kSkin, 2e-3f);
   EXPECT_NEAR(player.position().x, 6, 0.05f);
@@ -76,7 +76,7 @@ TEST_F(ControllerScene, ClimbsStepsUpToTheStepOffset) {
     PhysicsScene s;
     testing::AddGround(s);
     AddBox(s, {0, c.height / 2, 5}, {4, c.height, 6});
-    CharacterController& p = AddPlayer(s, {0, kSkin, 0});
+    PhysicsController& p = AddPlayer(s, {0, kSkin, 0});
     Walk(p, {0, 0, 3}, 2);
     if (c.climbs) {
       EXPECT_NEAR(p.position().y, c.height + kSkin, 5e-3f);
@@ -99,7 +99,7 @@ TEST_F(ControllerScene, WalksUpSlopesUpToTheSlopeLimitOnly) {
     PhysicsScene s;
     testing::AddGround(s);
     AddRamp(s, c.degrees, 2);
-    CharacterController& p = AddPlayer(s, {0, kSkin, 0});
+    PhysicsController& p = AddPlayer(s, {0, kSkin, 0});
     Walk(p, {0, 0, 3}, 2);
     if (c.climbs) {
       EXPECT_GT(p.position().z, 5.5f);
@@ -123,7 +123,7 @@ TEST_F(ControllerScene, WalksDownSlopesKeepingContact) {
 }
 
 TEST_F(ControllerScene, StopsUnderACeilingWhenMovingUp) {
-  Collider& ceiling = AddBox(scene, {0, 3, 0}, {4, 1, 4});
+  PhysicsCollider& ceiling = AddBox(scene, {0, 3, 0}, {4, 1, 4});
   CollisionFlags flags = player.Move({0, 2, 0}, 0.02f);
   EXPECT_EQ(flags, CollisionFlags::Above);
   EXPECT_NEAR(player.position().y + 2, 2.5f - kSkin, 2e-3f);
@@ -134,7 +134,7 @@ TEST_F(ControllerScene, StopsUnderACeilingWhenMovingUp) {
 }
 
 TEST_F(ControllerScene, TeleportsWithoutSweepingAndIsPushedOutByItsNextMove) {
-  Collider& block = AddBox(scene, {0, 1, 5}, {2, 2, 2});
+  PhysicsCollider& block = AddBox(scene, {0, 1, 5}, {2, 2, 2});
   player.SetPosition({0, kSkin, 4.8f});
   EXPECT_EQ(player.position(), glm::vec3(0, kSkin, 4.8f));
   player.Move({0, -0.3f, 0}, 0.02f);
@@ -145,13 +145,11 @@ TEST_F(ControllerScene, TeleportsWithoutSweepingAndIsPushedOutByItsNextMove) {
 }
 
 TEST_F(ControllerScene, ReportsTheBodyOfWhatItTouchesAndMeasuresItsVelocity) {
-  Collider& crate = AddBox(scene, {0, 0.5f, 2}, {1, 1, 1});
-  RigidBody& body = scene.AddBody(crate);
-  std::vector<ControllerHit> seen;
-  player.onHit = [&](const ControllerHit& hit) { seen.push_back(hit); };
+  PhysicsCollider& crate = AddBox(scene, {0, 0.5f, 2}, {1, 1, 1});
+  PhysicsBody& body = scene.AddBody(crate);
   player.Move({0, -0.3f, 1}, 0.02f);
+  const auto& seen = player.hits();
   EXPECT_NEAR(player.velocity().z, (1.5f - 0.5f - kSkin) / 0.02f, 0.1f);
-  ASSERT_EQ(seen.size(), player.hits().size());
   auto side = std::find_if(seen.begin(), seen.end(), [&](auto& h) { return h.collider == &crate; });
   ASSERT_NE(side, seen.end());
   EXPECT_EQ(side->body, &body);
@@ -171,7 +169,7 @@ TEST_F(ControllerScene, ADisabledControllerNeitherMovesNorIsSeen) {
 }
 
 TEST_F(ControllerScene, ControllersBlockEachOther) {
-  CharacterController& other = AddPlayer(scene, {0, kSkin, 3});
+  PhysicsController& other = AddPlayer(scene, {0, kSkin, 3});
   Walk(other, {0, 0, 0}, 0.1f);
   Walk(player, {0, 0, 3}, 2);
   EXPECT_NEAR(player.position().z, 3 - 1 - kSkin, 5e-3f);

@@ -1,9 +1,9 @@
-#include "platform/physics/rigid_body.h"
+#include "platform/physics/physics_body.h"
 
 #include <algorithm>
 
 #include "platform/physics/bullet_math.h"
-#include "platform/physics/collider.h"
+#include "platform/physics/physics_collider.h"
 #include "platform/physics/physics_scene.h"
 
 namespace platform {
@@ -14,14 +14,14 @@ constexpr float kMinMass = 1e-4f;
 
 }  // namespace
 
-RigidBody::RigidBody(Collider& collider) : collider_(&collider) {}
+PhysicsBody::PhysicsBody(PhysicsCollider& collider) : collider_(&collider) {}
 
-void RigidBody::SetMass(float mass) {
+void PhysicsBody::SetMass(float mass) {
   mass_ = std::max(mass, kMinMass);
   Apply();
 }
 
-void RigidBody::SetKinematic(bool kinematic) {
+void PhysicsBody::SetKinematic(bool kinematic) {
   if (kinematic_ == kinematic) return;
   kinematic_ = kinematic;
   Apply();
@@ -29,19 +29,19 @@ void RigidBody::SetKinematic(bool kinematic) {
   collider_->RefreshInWorld();
 }
 
-void RigidBody::SetUseGravity(bool useGravity) {
+void PhysicsBody::SetUseGravity(bool useGravity) {
   useGravity_ = useGravity;
   Apply();
 }
 
-void RigidBody::SetConstraints(RigidbodyConstraints constraints) {
+void PhysicsBody::SetConstraints(RigidbodyConstraints constraints) {
   constraints_ = constraints;
   Apply();
 }
 
-void RigidBody::Apply() {
+void PhysicsBody::Apply() {
   btRigidBody& o = *collider_->object_;
-  bool kinematic = kinematic_ || collider_->kind_ == Collider::Kind::Mesh;
+  bool kinematic = kinematic_ || collider_->kind_ == PhysicsCollider::Kind::Mesh;
   int flags = o.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
   if (kinematic) {
     o.setMassProps(0, btVector3(0, 0, 0));
@@ -75,23 +75,23 @@ void RigidBody::Apply() {
   if (freezePosition) o.setLinearVelocity(btVector3(0, 0, 0));
 }
 
-glm::vec3 RigidBody::velocity() const { return bullet::ToGlm(collider_->object_->getLinearVelocity()); }
+glm::vec3 PhysicsBody::velocity() const { return bullet::ToGlm(collider_->object_->getLinearVelocity()); }
 
-void RigidBody::SetVelocity(glm::vec3 velocity) {
+void PhysicsBody::SetVelocity(glm::vec3 velocity) {
   if (!collider_->isDynamic()) return;
   collider_->object_->setLinearVelocity(bullet::ToBt(velocity) * collider_->object_->getLinearFactor());
   collider_->object_->activate(true);
 }
 
-glm::vec3 RigidBody::angularVelocity() const { return bullet::ToGlm(collider_->object_->getAngularVelocity()); }
+glm::vec3 PhysicsBody::angularVelocity() const { return bullet::ToGlm(collider_->object_->getAngularVelocity()); }
 
-void RigidBody::SetAngularVelocity(glm::vec3 angularVelocity) {
+void PhysicsBody::SetAngularVelocity(glm::vec3 angularVelocity) {
   if (!collider_->isDynamic()) return;
   collider_->object_->setAngularVelocity(bullet::ToBt(angularVelocity) * collider_->object_->getAngularFactor());
   collider_->object_->activate(true);
 }
 
-void RigidBody::AddForce(glm::vec3 force, ForceMode mode) {
+void PhysicsBody::AddForce(glm::vec3 force, ForceMode mode) {
   if (!collider_->isDynamic()) return;
   btRigidBody& o = *collider_->object_;
   if (mode == ForceMode::Impulse)
@@ -101,7 +101,7 @@ void RigidBody::AddForce(glm::vec3 force, ForceMode mode) {
   o.activate(true);
 }
 
-void RigidBody::AddForceAtPosition(glm::vec3 force, glm::vec3 position, ForceMode mode) {
+void PhysicsBody::AddForceAtPosition(glm::vec3 force, glm::vec3 position, ForceMode mode) {
   if (!collider_->isDynamic()) return;
   btRigidBody& o = *collider_->object_;
   btVector3 arm = bullet::ToBt(position) - o.getCenterOfMassPosition();
@@ -112,7 +112,7 @@ void RigidBody::AddForceAtPosition(glm::vec3 force, glm::vec3 position, ForceMod
   o.activate(true);
 }
 
-void RigidBody::AddExplosionForce(float force, glm::vec3 position, float radius, float upwardsModifier,
+void PhysicsBody::AddExplosionForce(float force, glm::vec3 position, float radius, float upwardsModifier,
                                   ForceMode mode) {
   if (!collider_->isDynamic()) return;
   glm::vec3 nearest = collider_->ClosestPoint(position);

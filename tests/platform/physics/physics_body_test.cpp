@@ -19,11 +19,11 @@ void StepFor(PhysicsScene& scene, float seconds, std::vector<PhysicsEvent>* even
   }
 }
 
-TEST(RigidBody, FallsUnderGravityAndComesToRestOnTheGroundWithOneCollisionEnter) {
+TEST(PhysicsBody, FallsUnderGravityAndComesToRestOnTheGroundWithOneCollisionEnter) {
   PhysicsScene scene;
-  Collider& ground = AddGround(scene);
-  Collider& ball = scene.CreateCollider(SphereShape{{0, 0, 0}, 0.5f}, Pose{{0, 3, 0}});
-  RigidBody& body = scene.AddBody(ball);
+  PhysicsCollider& ground = AddGround(scene);
+  PhysicsCollider& ball = scene.CreateCollider(SphereGeometry{{0, 0, 0}, 0.5f}, Pose{{0, 3, 0}});
+  PhysicsBody& body = scene.AddBody(ball);
 
   StepFor(scene, 0.5f);
   EXPECT_NEAR(body.velocity().y, -9.81f * 0.5f, 0.01f);
@@ -41,30 +41,30 @@ TEST(RigidBody, FallsUnderGravityAndComesToRestOnTheGroundWithOneCollisionEnter)
   EXPECT_NEAR(events[0].normal.y, -1, 1e-3f);
 }
 
-TEST(RigidBody, StaysInPlaceWhenKinematicWithoutGravityOrFrozen) {
+TEST(PhysicsBody, StaysInPlaceWhenKinematicWithoutGravityOrFrozen) {
   struct Case {
     const char* name;
-    std::function<void(RigidBody&)> setUp;
+    std::function<void(PhysicsBody&)> setUp;
   };
   const Case cases[] = {
-      {"kinematic", [](RigidBody& b) { b.SetKinematic(true); }},
-      {"no gravity", [](RigidBody& b) { b.SetUseGravity(false); }},
-      {"frozen", [](RigidBody& b) { b.SetConstraints(RigidbodyConstraints::FreezeAll); }},
+      {"kinematic", [](PhysicsBody& b) { b.SetKinematic(true); }},
+      {"no gravity", [](PhysicsBody& b) { b.SetUseGravity(false); }},
+      {"frozen", [](PhysicsBody& b) { b.SetConstraints(RigidbodyConstraints::FreezeAll); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PhysicsScene scene;
-    Collider& box = AddBox(scene, {1, 5, 2}, {1, 1, 1});
+    PhysicsCollider& box = AddBox(scene, {1, 5, 2}, {1, 1, 1});
     c.setUp(scene.AddBody(box));
     StepFor(scene, 1);
     EXPECT_NEAR(glm::distance(box.pose().position, glm::vec3(1, 5, 2)), 0, 1e-4f);
   }
 }
 
-TEST(RigidBody, ForcesActForOneStepAndImpulsesAtOnce) {
+TEST(PhysicsBody, ForcesActForOneStepAndImpulsesAtOnce) {
   PhysicsScene scene;
-  Collider& box = AddBox(scene, {0, 0, 0}, {1, 1, 1});
-  RigidBody& body = scene.AddBody(box);
+  PhysicsCollider& box = AddBox(scene, {0, 0, 0}, {1, 1, 1});
+  PhysicsBody& body = scene.AddBody(box);
   body.SetUseGravity(false);
   body.SetMass(2);
 
@@ -76,11 +76,11 @@ TEST(RigidBody, ForcesActForOneStepAndImpulsesAtOnce) {
   EXPECT_NEAR(box.pose().position.z, 0.1f, 1e-4f);
 }
 
-TEST(RigidBody, TurnsUnderOffCentreForcesUnlessRotationIsFrozen) {
+TEST(PhysicsBody, TurnsUnderOffCentreForcesUnlessRotationIsFrozen) {
   for (auto constraints : {RigidbodyConstraints::None, RigidbodyConstraints::FreezeRotation}) {
     PhysicsScene scene;
-    Collider& box = AddBox(scene, {0, 0, 0}, {1, 1, 1});
-    RigidBody& body = scene.AddBody(box);
+    PhysicsCollider& box = AddBox(scene, {0, 0, 0}, {1, 1, 1});
+    PhysicsBody& body = scene.AddBody(box);
     body.SetUseGravity(false);
     body.SetConstraints(constraints);
     body.AddForceAtPosition({0, 0, 1}, {0.5f, 0, 0}, ForceMode::Impulse);
@@ -90,7 +90,7 @@ TEST(RigidBody, TurnsUnderOffCentreForcesUnlessRotationIsFrozen) {
   }
 }
 
-TEST(RigidBody, ExplosionForceFadesWithDistanceToTheNearestPointAndLiftsWithTheUpwardModifier) {
+TEST(PhysicsBody, ExplosionForceFadesWithDistanceToTheNearestPointAndLiftsWithTheUpwardModifier) {
   struct Case {
     glm::vec3 boxAt;
     float radius;
@@ -104,25 +104,25 @@ TEST(RigidBody, ExplosionForceFadesWithDistanceToTheNearestPointAndLiftsWithTheU
   };
   for (const Case& c : cases) {
     PhysicsScene scene;
-    Collider& box = AddBox(scene, c.boxAt, {1, 1, 1});
-    RigidBody& body = scene.AddBody(box);
+    PhysicsCollider& box = AddBox(scene, c.boxAt, {1, 1, 1});
+    PhysicsBody& body = scene.AddBody(box);
     body.SetUseGravity(false);
     body.AddExplosionForce(100, {0, 0, 0}, c.radius, 0, ForceMode::Impulse);
     EXPECT_NEAR(glm::distance(body.velocity(), c.velocity), 0, 1e-3f) << c.boxAt.x << " r " << c.radius;
   }
 
   PhysicsScene scene;
-  Collider& box = AddBox(scene, {3, 0, 0}, {1, 1, 1});
-  RigidBody& body = scene.AddBody(box);
+  PhysicsCollider& box = AddBox(scene, {3, 0, 0}, {1, 1, 1});
+  PhysicsBody& body = scene.AddBody(box);
   body.AddExplosionForce(100, {0, 0, 0}, 5, 2, ForceMode::Impulse);
   EXPECT_GT(body.velocity().y, 10);
   EXPECT_GT(body.velocity().x, 10);
 }
 
-TEST(RigidBody, IgnoredCollidersPassThroughEachOther) {
+TEST(PhysicsBody, IgnoredCollidersPassThroughEachOther) {
   PhysicsScene scene;
-  Collider& ground = AddGround(scene);
-  Collider& ball = scene.CreateCollider(SphereShape{{0, 0, 0}, 0.5f}, Pose{{0, 2, 0}});
+  PhysicsCollider& ground = AddGround(scene);
+  PhysicsCollider& ball = scene.CreateCollider(SphereGeometry{{0, 0, 0}, 0.5f}, Pose{{0, 2, 0}});
   scene.AddBody(ball);
   scene.IgnoreCollision(ground, ball);
   std::vector<PhysicsEvent> events;
@@ -131,12 +131,12 @@ TEST(RigidBody, IgnoredCollidersPassThroughEachOther) {
   EXPECT_TRUE(events.empty());
 }
 
-TEST(RigidBody, KinematicBodyMovedByPosePushesDynamicBodies) {
+TEST(PhysicsBody, KinematicBodyMovedByPosePushesDynamicBodies) {
   PhysicsScene scene;
-  Collider& pusher = AddBox(scene, {0, 0, 0}, {1, 1, 1});
-  RigidBody& kinematic = scene.AddBody(pusher);
+  PhysicsCollider& pusher = AddBox(scene, {0, 0, 0}, {1, 1, 1});
+  PhysicsBody& kinematic = scene.AddBody(pusher);
   kinematic.SetKinematic(true);
-  Collider& crate = AddBox(scene, {1.6f, 0, 0}, {1, 1, 1});
+  PhysicsCollider& crate = AddBox(scene, {1.6f, 0, 0}, {1, 1, 1});
   scene.AddBody(crate).SetUseGravity(false);
 
   for (int i = 1; i <= 20; ++i) {

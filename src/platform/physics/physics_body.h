@@ -5,12 +5,12 @@
 
 namespace platform {
 
-class RigidBody {
+class PhysicsBody {
  public:
-  RigidBody(const RigidBody&) = delete;
-  RigidBody& operator=(const RigidBody&) = delete;
+  PhysicsBody(const PhysicsBody&) = delete;
+  PhysicsBody& operator=(const PhysicsBody&) = delete;
 
-  Collider& collider() const { return *collider_; }
+  PhysicsCollider& collider() const { return *collider_; }
 
   float mass() const { return mass_; }
   void SetMass(float mass);
@@ -36,14 +36,14 @@ class RigidBody {
                          ForceMode mode = ForceMode::Force);
 
  private:
-  friend class Collider;
+  friend class PhysicsCollider;
   friend class PhysicsScene;
 
-  explicit RigidBody(Collider& collider);
+  explicit PhysicsBody(PhysicsCollider& collider);
   // Mass, inertia, flags and factors onto the Bullet object, after any change.
   void Apply();
 
-  Collider* collider_;
+  PhysicsCollider* collider_;
   float mass_ = 1;
   bool kinematic_ = false;
   bool useGravity_ = true;

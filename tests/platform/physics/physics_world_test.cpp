@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include "platform/physics/character_controller.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/shape_colliders.h"
+#include "platform/test_world.h"
+
+namespace platform {
+namespace {
+
+// Records the physics hooks its object receives.
+class PhysicsProbe : public Behaviour {
+ public:
+  std::vector<std::string> log;
+  std::vector<Collision> collisions;
+  std::vector<ControllerColliderHit> hits;
+
+  void OnTriggerEnter(Collider& other) override { log.push_back("enter " + other.name()); }
+  void OnTriggerExit(Collider& other) override { log.push_back("exit " + other.name()); }
+  void OnCollisionEnter(const Collision& c) override {
+    log.push_back("collide " + c.collider->name());
+    collisions.push_back(c);
+  }
+  void OnControllerColliderHit(const ControllerColliderHit& hit) override { hits.push_back(hit); }
+};
+
+class PhysicsWorldTest : public ::testing::Test {
+ protected:
+  PhysicsWorldTest() {
+    world.MakeCurrent();
+    GameObject& ground = Box("Ground", {0, -0.5f, 0}, {100, 1, 100});
+    ground.transform().SetPosition({0, -0.5f, 0});
+  }
+
+  GameObject& Box(const std::string& name, vec3 at, vec3 size) {
+    GameObject& o = world.CreateObject(name);
+    o.transform().SetPosition(at);
+    o.AddComponent<BoxCollider>().size = size;
+    return o;
+  }
+
+  GameObject& Ball(const std::string& name, vec3 at) {
+    GameObject& o = world.CreateObject(name);
+    o.transform().SetPosition(at);
+    o.AddComponent<SphereCollider>();
+    o.AddComponent<Rigidbody>();
+    return o;
+  }
+
+  PhysicsWorld& physics() { return world.system<PhysicsWorld>(); }
+
+  TestWorld world;
+};
+
+TEST_F(PhysicsWorldTest, DynamicBodiesCarryTheirTransformAndComeToRest) {
+  GameObject& ball = Ball("Ball", {0, 3, 0});
+  world.StepSeconds(0.5f);
+  EXPECT_LT(ball.transform().position().y, 2.0f);
+  EXPECT_LT(ball.GetComponent<Rigidbody>()->velocity().y, -4);
+  world.StepSeconds(3);
+  EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.02f);
+}
+
+TEST_F(PhysicsWorldTest, CollidersFollowTheirTransformsAndRuntimeChanges) {
+  GameObject& wall = Box("Wall", {0, 1, 5}, {4, 4, 1});
+  auto hit = physics().Raycast({0, 1, 0}, {0, 0, 1});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider.get(), wall.GetComponent<Collider>().get());
+  EXPECT_NEAR(hit->distance, 4.5f, 2e-3f);
+
+  wall.transform().SetPosition({0, 1, 8});
+  EXPECT_NEAR(physics().Raycast({0, 1, 0}, {0, 0, 1})->distance, 7.5f, 2e-3f);
+
+  wall.GetComponent<BoxCollider>()->size = {4, 4, 3};
+  EXPECT_NEAR(physics().Raycast({0, 1, 0}, {0, 0, 1})->distance, 6.5f, 2e-3f);
+
+  wall.GetComponent<Collider>()->isTrigger = true;
+  EXPECT_FALSE(physics().Raycast({0, 1, 0}, {0, 0, 1}));
+  EXPECT_TRUE(physics().Raycast({0, 1, 0}, {0, 0, 1}, 20, kDefaultQueryMask, TriggerQuery::Collide));
+  wall.GetComponent<Collider>()->isTrigger = false;
+
+  wall.SetLayer(kIgnoreRaycastLayer);
+  EXPECT_FALSE(physics().Raycast({0, 1, 0}, {0, 0, 1}));
+  wall.SetLayer(0);
+
+  wall.SetActive(false);
+  EXPECT_FALSE(physics().Raycast({0, 1, 0}, {0, 0, 1}));
+  wall.SetActive(true);
+  wall.GetComponent<Collider>()->SetEnabled(false);
+  EXPECT_FALSE(physics().Raycast({0, 1, 0}, {0, 0, 1}));
+  wall.GetComponent<Collider>()->SetEnabled(true);
+
+  world.Destroy(wall);
+  EXPECT_FALSE(physics().Raycast({0, 1, 0}, {0, 0, 1}));
+}
+
+TEST_F(PhysicsWorldTest, HitsNameTheColliderItsBodyAndTheRoot) {
+  GameObject& car = world.CreateObject("Car");
+  car.transform().SetPosition({0, 1, 5});
+  car.AddComponent<BoxCollider>();
+  car.AddComponent<Rigidbody>().isKinematic = true;
+  GameObject& door = Box("Door", {1, 1, 4}, {1, 1, 1});
+  door.transform().SetParent(&car.transform());
+
+  auto hit = physics().Raycast({1, 1, 0}, {0, 0, 1});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider.get(), door.GetComponent<Collider>().get());
+  EXPECT_EQ(hit->rigidbody.get(), car.GetComponent<Rigidbody>().get());
+  EXPECT_EQ(hit->transform.get(), &car.transform());
+  EXPECT_EQ(hit->root.get(), &car.transform());
+}
+
+TEST_F(PhysicsWorldTest, KinematicBodiesFollowTheirTransform) {
+  GameObject& platform = Box("Platform", {0, 1, 0}, {2, 0.2f, 2});
+  Rigidbody& body = platform.AddComponent<Rigidbody>();
+  body.isKinematic = true;
+  for (int i = 1; i <= 30; ++i) {
+    platform.transform().SetPosition({0, 1 + i * 0.04f, 0});
+    world.Step(0.02f);
+  }
+  EXPECT_NEAR(body.velocity().y, 2, 1e-3f);
+  EXPECT_NEAR(physics().Raycast({0, 5, 0}, {0, -1, 0})->point.y, 1 + 30 * 0.04f + 0.1f, 2e-3f);
+}
+
+TEST_F(PhysicsWorldTest, TriggerAndCollisionHooksReachBothObjects) {
+  GameObject& gate = Box("Gate", {0, 1.5f, 0}, {4, 0.5f, 4});
+  gate.GetComponent<Collider>()->isTrigger = true;
+  PhysicsProbe& gateProbe = gate.AddComponent<PhysicsProbe>();
+  GameObject& ball = Ball("Ball", {0, 3, 0});
+  PhysicsProbe& ballProbe = ball.AddComponent<PhysicsProbe>();
+
+  world.StepSeconds(2);
+  EXPECT_EQ(gateProbe.log, (std::vector<std::string>{"enter Ball", "exit Ball"}));
+  EXPECT_EQ(ballProbe.log, (std::vector<std::string>{"enter Gate", "exit Gate", "collide Ground"}));
+  ASSERT_EQ(ballProbe.collisions.size(), 1u);
+  EXPECT_NEAR(ballProbe.collisions[0].contact.normal.y, 1, 1e-3f);
+  EXPECT_FALSE(ballProbe.collisions[0].rigidbody);
+}
+
+TEST_F(PhysicsWorldTest, ControllerMovesItsTransformReportsHitsAndTeleportsWithTheTransform) {
+  GameObject& player = world.CreateObject("Player");
+  player.transform().SetPosition({0, 0.1f, 0});
+  CharacterController& controller = player.AddComponent<CharacterController>();
+  controller.center = {0, 1, 0};
+  PhysicsProbe& probe = player.AddComponent<PhysicsProbe>();
+  GameObject& crate = Box("Crate", {0, 0.5f, 2}, {1, 1, 1});
+  Rigidbody& crateBody = crate.AddComponent<Rigidbody>();
+  GameObject& volume = Box("Volume", {0, 1, -3}, {2, 2, 1});
+  volume.GetComponent<Collider>()->isTrigger = true;
+
+  controller.Move({0, -0.3f, 0});
+  EXPECT_TRUE(controller.isGrounded());
+  EXPECT_NEAR(player.transform().position().y, 0.08f, 5e-3f);
+  probe.hits.clear();
+  controller.Move({0, -0.3f, 1});
+  EXPECT_NEAR(player.transform().position().z, 1.5f - 0.5f - 0.08f, 5e-3f);
+  auto side = std::find_if(probe.hits.begin(), probe.hits.end(), [&](auto& h) { return h.rigidbody; });
+  ASSERT_NE(side, probe.hits.end());
+  EXPECT_EQ(side->rigidbody.get(), &crateBody);
+  EXPECT_EQ(side->collider->name(), "Crate");
+  EXPECT_EQ(side->controller.get(), &controller);
+
+  player.transform().SetPosition({0, 0.1f, -3});
+  world.StepFrames(2);
+  EXPECT_EQ(probe.log, (std::vector<std::string>{"enter Volume"}));
+  EXPECT_NEAR(player.transform().position().z, -3, 1e-5f);
+}
+
+TEST_F(PhysicsWorldTest, IgnoringEveryColliderUnderARootLetsTheControllerPass) {
+  GameObject& player = world.CreateObject("Player");
+  player.transform().SetPosition({0, 0.1f, 0});
+  CharacterController& controller = player.AddComponent<CharacterController>();
+  controller.center = {0, 1, 0};
+  GameObject& fence = world.CreateObject("Fence");
+  GameObject& post = Box("Post", {0, 1, 2}, {4, 2, 0.2f});
+  post.transform().SetParent(&fence.transform());
+  physics().IgnoreCollision(controller, fence.transform());
+  controller.Move({0, -0.3f, 4});
+  EXPECT_NEAR(player.transform().position().z, 4, 1e-4f);
+}
+
+}  // namespace
+}  // namespace platform
