@@ -3,7 +3,7 @@
 namespace platform::net {
 
 bool IsRegisteredTemplate(const std::set<std::string>& registered, std::string_view name) {
-  if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
+  if (name.empty() || name.front() == '/' || name.back() == '/' || name.find('\\') != std::string_view::npos ||
       name.find("..") != std::string_view::npos)
     return false;
   if (registered.count(std::string(name))) return true;
