@@ -1,0 +1,15 @@
+#include "match/RoomMultiplayerMenu.h"
+
+#include "platform/field_codec.h"
+
+namespace game {
+
+void RoomMultiplayerMenu::Describe(platform::TypeInfo<RoomMultiplayerMenu>& t) {
+  t.field("rankUpText", &RoomMultiplayerMenu::rankUpText);
+}
+
+void RoomMultiplayerMenu::Awake() { instance = Self<RoomMultiplayerMenu>(); }
+
+PLATFORM_COMPONENT(RoomMultiplayerMenu);
+
+}  // namespace game
