@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "account/Authentication.h"
-#include "core/LocalNetworkPlayer.h"
 #include "core/m_PrefsHandler.h"
+#include "platform/net/network.h"
 #include "platform/text_format.h"
 #include "platform/world.h"
 
@@ -70,7 +70,7 @@ void AccountUtility::GenerateGuest() {
   // The drawn name is not kept, so each new guest profile draws again.
   if (world.prefs().HasKey("GuestName")) guest.username = world.prefs().GetString("GuestName");
   else guest.username = "Survivor " + std::to_string(world.random().Range(1, 999));
-  LocalNetworkPlayer::SetNickName(guest.username);
+  platform::net::Network::Of(world).client().SetNickName(guest.username);
   guest.ReadStoredCounters();
 
   if (Authentication::instance.get()) Authentication::instance->MyAccount = guest;

@@ -5,10 +5,10 @@
 
 #include "account/Authentication.h"
 #include "core/Audio.h"
-#include "core/LocalNetworkPlayer.h"
 #include "core/PopupInfoMessage.h"
 #include "match/RoomMultiplayerMenu.h"
 #include "platform/field_codec.h"
+#include "platform/net/network.h"
 #include "platform/resources.h"
 
 namespace game {
@@ -84,7 +84,9 @@ void GameResources::AddExperience(float exp) {
   ShowRankUp();
   Play(levelUpClip);
   account.level(level + 1);
-  LocalNetworkPlayer::SetCustomProperty("level", account.level());
+  // Others read the badge from this property; outside a room there is nobody to tell.
+  auto& client = platform::net::Network::Of(world()).client();
+  if (client.InRoom()) client.SetLocalPlayerProperties({{"level", account.level()}});
 }
 
 void GameResources::AnnounceStreak() {

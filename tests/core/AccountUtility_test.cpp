@@ -7,8 +7,8 @@
 
 #include "account/Authentication.h"
 #include "core/AccountUtility.h"
-#include "core/LocalNetworkPlayer.h"
 #include "core/m_PrefsHandler.h"
+#include "platform/net/network.h"
 #include "platform/test_world.h"
 
 using game::Account;
@@ -49,7 +49,7 @@ TEST(GenerateGuest, AFreshDeviceGetsALevelOneSurvivorAndOnlyTheGuestMark) {
     int n = std::stoi(m[1]);
     EXPECT_GE(n, 1);
     EXPECT_LE(n, 998);
-    EXPECT_EQ(game::LocalNetworkPlayer::NickName(), guest.username);
+    EXPECT_EQ(platform::net::Network::Current().client().NickName(), guest.username);
 
     ASSERT_EQ(world.prefs().entries().size(), 1u);
     EXPECT_EQ(world.prefs().GetInt(m_PrefsHandler::Key("GuestLastTime")), 1);
@@ -64,7 +64,7 @@ TEST(GenerateGuest, TheStoredGuestNameWinsAndStoredCountersComeBack) {
   m_PrefsHandler::SetFloat("Experience", 3.25f);
   const Account& guest = w.Guest();
   EXPECT_EQ(guest.username, "Brambles");
-  EXPECT_EQ(game::LocalNetworkPlayer::NickName(), "Brambles");
+  EXPECT_EQ(platform::net::Network::Current().client().NickName(), "Brambles");
   EXPECT_EQ(guest.kills(), 12);
   EXPECT_EQ(guest.gamesLost(), 4);
   EXPECT_FLOAT_EQ(guest.experience(), 3.25f);
