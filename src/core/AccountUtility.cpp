@@ -78,6 +78,8 @@ void AccountUtility::GenerateGuest() {
   m_PrefsHandler::SetInt("GuestLastTime", 1);
 }
 
+// Progress is trusted from the device: the larger value wins, so experience spent here (on vehicles) comes
+// back while the server still holds more, and what it bought stays bought on this device only.
 bool AccountUtility::ParseAccountData(Account& account, std::string_view data) {
   account.IsGuest = false;
   auto pieces = Split(data);

@@ -7,6 +7,7 @@
 #include "core/Audio.h"
 #include "core/PopupInfoMessage.h"
 #include "match/RoomMultiplayerMenu.h"
+#include "net/RoomProtocol.h"
 #include "platform/field_codec.h"
 #include "platform/net/network.h"
 #include "platform/resources.h"
@@ -86,12 +87,12 @@ void GameResources::AddExperience(float exp) {
   account.level(level + 1);
   // Others read the badge from this property; outside a room there is nobody to tell.
   auto& client = platform::net::Network::Of(world()).client();
-  if (client.InRoom()) client.SetLocalPlayerProperties({{"level", account.level()}});
+  if (client.InRoom()) client.SetLocalPlayerProperties({{protocol::player::level, account.level()}});
 }
 
 void GameResources::AnnounceStreak() {
   auto manager = RoomMultiplayerMenu::instance.get();
-  bool gunGame = manager && manager->gameMode == "GunGame";
+  bool gunGame = manager && manager->gameMode == protocol::mode::GunGame;
   if (KillingSpreeTimer > kKillStreakWindow) {
     if (gunGame) {
       // The weapon ladder marks a kill after a pause like a rank-up and keeps the streak where it was.

@@ -1,14 +1,11 @@
 #include "core/PlayerData.h"
 
+#include "net/RoomProtocol.h"
 #include "platform/world.h"
 
 namespace game {
 
 namespace {
-// The names every room gives its two teams.
-constexpr const char* kTeam1Name = "Survival Woman";
-constexpr const char* kTeam2Name = "Survival Man";
-
 struct HeadCounts {
   int team1 = 0;
   int team2 = 0;
@@ -16,8 +13,8 @@ struct HeadCounts {
 platform::WorldLocal<HeadCounts> counts;
 
 void Count(const std::string& team, int delta) {
-  if (team == kTeam1Name) counts->team1 += delta;
-  else if (team == kTeam2Name) counts->team2 += delta;
+  if (team == protocol::kTeam1Name) counts->team1 += delta;
+  else if (team == protocol::kTeam2Name) counts->team2 += delta;
 }
 }  // namespace
 
