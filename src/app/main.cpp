@@ -1,10 +1,13 @@
-// The brackenfall executable: runs the game, headless for now.
+// The brackenfall executable: runs the game in a window, or headless.
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "platform/desktop/desktop_app.h"
 #include "platform/scene.h"
 #include "platform/world.h"
 
@@ -13,16 +16,23 @@ namespace {
 const char* kHelp =
     "usage: brackenfall [options]\n"
     "  --headless        run without a window\n"
-    "  --scene NAME      the scene to start in (default: the first of the build order)\n"
-    "  --frames N        step N frames of 1/60 s, then exit (headless)\n"
+    "  --scene NAME      the scene to start in (default: the test map in a window,\n"
+    "                    the first of the build order headless)\n"
+    "  --frames N        step N frames of 1/60 s, then exit (headless: 600 by default;\n"
+    "                    in a window: as fast as they draw, logging the frames per second)\n"
+    "  --screenshot FILE in a window, write the last of the --frames as a PNG\n"
     "  --data-dir DIR    keep the preferences in DIR\n"
     "  --content-dir DIR read the game's content from DIR\n"
     "  --help            this text\n";
 
+// The window opens on the first of these that the build order lists, until the front-end scenes exist.
+constexpr std::array<std::string_view, 2> kDesktopStartScenes = {"TestMap", "Range"};
+
 struct Options {
   bool headless = false;
   std::string scene;
-  int frames = 600;
+  int frames = -1;  // not given
+  std::string screenshot;
   std::string dataDir;
   std::string contentDir;
 };
@@ -49,6 +59,8 @@ bool Parse(int argc, char** argv, Options& o) {
       long n = std::strtol(v.c_str(), &end, 10);
       if (*end != '\0' || n < 0) return false;
       o.frames = static_cast<int>(n);
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return false;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return false;
     } else if (a == "--content-dir") {
@@ -57,7 +69,17 @@ bool Parse(int argc, char** argv, Options& o) {
       return false;
     }
   }
+  // A screenshot is of a scripted run in a window.
+  if (!o.screenshot.empty() && (o.headless || o.frames <= 0)) return false;
   return true;
+}
+
+std::string StartScene(const Options& o, const std::vector<std::string>& buildOrder) {
+  if (!o.scene.empty() || buildOrder.empty()) return o.scene;
+  if (!o.headless)
+    for (std::string_view name : kDesktopStartScenes)
+      if (std::find(buildOrder.begin(), buildOrder.end(), name) != buildOrder.end()) return std::string(name);
+  return buildOrder.front();
 }
 
 }  // namespace
@@ -73,13 +95,19 @@ int main(int argc, char** argv) {
   if (!options.contentDir.empty()) wo.contentDir = options.contentDir;
   platform::World world(wo);
 
-  std::string scene = options.scene;
-  if (scene.empty() && world.scenes().sceneCountInBuildSettings() > 0) scene = world.scenes().buildOrder().front();
+  std::string scene = StartScene(options, world.scenes().buildOrder());
   if (scene.empty()) {
     world.log().Error("no scene to start: the build order is empty and no --scene was given");
     return 1;
   }
   if (!world.scenes().LoadScene(scene)) return 1;
-  for (int i = 0; i < options.frames; ++i) world.Step(1.0f / 60.0f);
+  if (!options.headless) {
+    platform::desktop::DesktopOptions desktop;
+    desktop.frames = std::max(options.frames, 0);
+    desktop.screenshot = options.screenshot;
+    return platform::desktop::RunDesktop(world, desktop);
+  }
+  int frames = options.frames < 0 ? 600 : options.frames;
+  for (int i = 0; i < frames; ++i) world.Step(1.0f / 60.0f);
   return 0;
 }

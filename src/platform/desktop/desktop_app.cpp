@@ -1,0 +1,92 @@
+#include "platform/desktop/desktop_app.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "platform/desktop/frame_pacer.h"
+#include "platform/desktop/input_mapper.h"
+#include "platform/desktop/scene_renderer.h"
+#include "platform/desktop/screenshot.h"
+#include "platform/desktop/window.h"
+#include "platform/world.h"
+
+namespace platform::desktop {
+
+namespace {
+
+// Without a target set by the game, the desktop holds this rate.
+constexpr int kDefaultFrameRate = 60;
+
+bool IsFullscreenToggle(const SDL_Event& e) {
+  if (e.type != SDL_KEYDOWN || e.key.repeat) return false;
+  return e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT));
+}
+
+}  // namespace
+
+int RunDesktop(World& world, const DesktopOptions& options) {
+  Window window;
+  std::string error;
+  if (!window.Open({"Brackenfall", options.width, options.height, options.fullscreen}, error)) {
+    world.log().Error("cannot open the game window: " + error + " (--headless runs without one)");
+    return 1;
+  }
+  SceneRenderer renderer(world, error);
+  if (!error.empty()) {
+    world.log().Error("cannot build the renderer's shaders: " + error);
+    return 1;
+  }
+  InputMapper input(world.input());
+  FramePacer pacer;
+  const bool scripted = options.frames > 0;
+  auto started = std::chrono::steady_clock::now();
+  auto last = started;
+
+  bool running = true;
+  int frame = 0;
+  while (running) {
+    int windowHeight = 0;
+    SDL_GetWindowSize(window.sdl(), nullptr, &windowHeight);
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_QUIT) running = false;
+      else if (IsFullscreenToggle(event)) window.ToggleFullscreen();
+      input.Handle(event, windowHeight);
+    }
+    if (!running) break;
+
+    glm::ivec2 size = window.drawableSize();
+    world.screen().width = size.x;
+    world.screen().height = size.y;
+    auto now = std::chrono::steady_clock::now();
+    float elapsed = scripted ? 1.0f / 60.0f : std::chrono::duration<float>(now - last).count();
+    last = now;
+    // Escape reaches the game as the key "Escape": the HUD opens its pause screen on it.
+    world.Step(elapsed);
+    window.ApplyCursor(world.input());
+
+    renderer.Draw(world, size.x, size.y);
+    ++frame;
+    if (scripted && frame >= options.frames) {
+      if (!options.screenshot.empty() && !WriteScreenshot(options.screenshot, size.x, size.y, error)) {
+        world.log().Error(error);
+        return 1;
+      }
+      double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      char line[160];
+      std::snprintf(line, sizeof line, "%d frames at %dx%d in %.2f s: %.1f frames per second", frame, size.x, size.y,
+                    seconds, frame / seconds);
+      world.log().Info(line);
+      running = false;
+    }
+    window.Swap();
+    if (!scripted) {
+      int fps = world.time().targetFrameRate();
+      pacer.Wait(fps > 0 ? fps : kDefaultFrameRate);
+    }
+  }
+  world.prefs().Save();
+  return 0;
+}
+
+}  // namespace platform::desktop

@@ -1,0 +1,39 @@
+#pragma once
+// Draws the world's mesh renderers from the main camera: one directional light
+// with an optional shadow, fog, and the camera's background as the sky.
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "platform/desktop/gl_mesh.h"
+#include "platform/desktop/gl_program.h"
+#include "platform/desktop/render_settings.h"
+#include "platform/desktop/shadow_map.h"
+#include "platform/desktop/texture_cache.h"
+
+namespace platform {
+class World;
+}
+
+namespace platform::desktop {
+
+class SceneRenderer {
+ public:
+  // Needs a current GL context; `error` is set when the shaders do not build.
+  SceneRenderer(World& world, std::string& error);
+
+  // Draws into the default framebuffer of `width` x `height` pixels.
+  void Draw(World& world, int width, int height);
+  TextureCache& textures() { return textures_; }
+
+ private:
+  struct Item;
+
+  GlProgram lit_, depth_;
+  std::array<std::unique_ptr<GlMesh>, 7> meshes_;  // by MeshShape
+  TextureCache textures_;
+  ShadowMap shadows_;
+};
+
+}  // namespace platform::desktop

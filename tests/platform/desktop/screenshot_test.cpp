@@ -1,0 +1,114 @@
+// Starts the game in a window on a virtual display, takes its 120th frame and
+// checks what a player would see at known places of the picture.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include <stb_image.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+  float r, g, b;
+};
+
+class Screenshot {
+ public:
+  bool Load(const fs::path& file) {
+    pixels_.reset(stbi_load(file.c_str(), &width_, &height_, nullptr, 3));
+    return pixels_ != nullptr;
+  }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // The mean colour of a square of side 2r+1 around (x, y), from the top left, 0..1 per channel.
+  Rgb Around(int x, int y, int r = 4) const {
+    Rgb sum{0, 0, 0};
+    int n = 0;
+    for (int j = y - r; j <= y + r; ++j)
+      for (int i = x - r; i <= x + r; ++i) {
+        const unsigned char* p = pixels_.get() + (static_cast<size_t>(j) * width_ + i) * 3;
+        sum = {sum.r + p[0], sum.g + p[1], sum.b + p[2]};
+        ++n;
+      }
+    float k = 1.0f / (255.0f * n);
+    return {sum.r * k, sum.g * k, sum.b * k};
+  }
+  size_t DistinctColours() const {
+    std::set<int> seen;
+    for (int i = 0; i < width_ * height_; i += 7) {
+      const unsigned char* p = pixels_.get() + static_cast<size_t>(i) * 3;
+      seen.insert(p[0] << 16 | p[1] << 8 | p[2]);
+    }
+    return seen.size();
+  }
+
+ private:
+  struct Free {
+    void operator()(unsigned char* p) const { stbi_image_free(p); }
+  };
+  std::unique_ptr<unsigned char, Free> pixels_;
+  int width_ = 0, height_ = 0;
+};
+
+float Brightness(Rgb c) { return (c.r + c.g + c.b) / 3; }
+
+class DesktopWindow : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const char* bin = std::getenv("BRACKENFALL_BIN_DIR");
+    ASSERT_NE(bin, nullptr) << "BRACKENFALL_BIN_DIR is not set";
+    dir_ = fs::temp_directory_path() / ("brackenfall-shot-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    fs::path shot = dir_ / "frame.png";
+    std::string command = "xvfb-run -a -s '-screen 0 1280x720x24' '" + (fs::path(bin) / "brackenfall").string() +
+                          "' --frames 120 --screenshot '" + shot.string() + "' --data-dir '" + (dir_ / "data").string() +
+                          "' > '" + (dir_ / "log.txt").string() + "' 2>&1";
+    status_ = std::system(command.c_str());
+    loaded_ = picture_.Load(shot);
+  }
+  static void TearDownTestSuite() { fs::remove_all(dir_); }
+
+  void SetUp() override {
+    ASSERT_EQ(status_, 0) << "the game did not run under xvfb-run";
+    ASSERT_TRUE(loaded_) << "no screenshot was written";
+  }
+
+  static inline fs::path dir_;
+  static inline int status_ = -1;
+  static inline bool loaded_ = false;
+  static inline Screenshot picture_;
+};
+
+TEST_F(DesktopWindow, ShowsTheSkyTheGroundAndAWallWhereTheCameraLooks) {
+  ASSERT_EQ(picture_.width(), 1280);
+  ASSERT_EQ(picture_.height(), 720);
+  EXPECT_GT(picture_.DistinctColours(), 50u) << "the picture is blank";
+
+  Rgb sky = picture_.Around(640, 60);
+  EXPECT_GT(sky.b, sky.r + 0.2f);
+  EXPECT_GT(sky.b, 0.7f);
+
+  Rgb ground = picture_.Around(640, 650);
+  EXPECT_GT(ground.g, ground.r + 0.1f);
+  EXPECT_GT(ground.g, ground.b + 0.1f);
+
+  Rgb wall = picture_.Around(700, 260);
+  EXPECT_GT(wall.r, wall.g + 0.2f);
+  EXPECT_GT(wall.r, wall.b + 0.2f);
+}
+
+TEST_F(DesktopWindow, ObjectsCastShadowsOnTheGround) {
+  Rgb lit = picture_.Around(900, 470, 2);
+  Rgb shaded = picture_.Around(840, 486, 2);  // behind the ball, away from the sun
+  EXPECT_GT(shaded.g, shaded.r);
+  EXPECT_LT(Brightness(shaded), Brightness(lit) * 0.7f);
+}
+
+}  // namespace
