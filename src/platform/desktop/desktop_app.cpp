@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 
+#include "platform/desktop/audio_output.h"
 #include "platform/desktop/frame_pacer.h"
 #include "platform/desktop/input_mapper.h"
 #include "platform/desktop/scene_renderer.h"
@@ -39,6 +41,9 @@ int RunDesktop(World& world, const DesktopOptions& options) {
   InputMapper input(world.input());
   FramePacer pacer;
   const bool scripted = options.frames > 0;
+  // Scripted runs are for pictures and measurements: they play no sound.
+  std::optional<AudioOutput> audio;
+  if (!scripted) audio.emplace(world);
   auto started = std::chrono::steady_clock::now();
   auto last = started;
 
@@ -64,6 +69,7 @@ int RunDesktop(World& world, const DesktopOptions& options) {
     // Escape reaches the game as the key "Escape": the HUD opens its pause screen on it.
     world.Step(elapsed);
     window.ApplyCursor(world.input());
+    if (audio) audio->Update(world);
 
     renderer.Draw(world, size.x, size.y);
     ++frame;
