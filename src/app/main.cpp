@@ -1,7 +1,6 @@
 // The brackenfall executable: runs the game in a window, or headless.
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -24,9 +23,6 @@ const char* kHelp =
     "  --data-dir DIR    keep the preferences in DIR\n"
     "  --content-dir DIR read the game's content from DIR\n"
     "  --help            this text\n";
-
-// The window opens on the first of these that the build order lists, until the front-end scenes exist.
-constexpr std::array<std::string_view, 2> kDesktopStartScenes = {"TestMap", "Range"};
 
 struct Options {
   bool headless = false;
@@ -77,8 +73,7 @@ bool Parse(int argc, char** argv, Options& o) {
 std::string StartScene(const Options& o, const std::vector<std::string>& buildOrder) {
   if (!o.scene.empty() || buildOrder.empty()) return o.scene;
   if (!o.headless)
-    for (std::string_view name : kDesktopStartScenes)
-      if (std::find(buildOrder.begin(), buildOrder.end(), name) != buildOrder.end()) return std::string(name);
+    if (std::string scene = platform::desktop::StartScene(buildOrder); !scene.empty()) return scene;
   return buildOrder.front();
 }
 
