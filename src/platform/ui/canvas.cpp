@@ -1,0 +1,88 @@
+#include "platform/ui/canvas.h"
+
+#include "platform/field_codec.h"
+#include "platform/ui/ui_system.h"
+
+namespace platform::ui {
+
+void Canvas::Describe(TypeInfo<Canvas>& t) { t.field("sortingOrder", &Canvas::sortingOrder); }
+// The UI system steps pointers and layout once a canvas exists.
+void Canvas::Awake() { world().system<UiSystem>(); }
+PLATFORM_COMPONENT(Canvas);
+
+void CanvasGroup::Describe(TypeInfo<CanvasGroup>& t) {
+  t.field("alpha", &CanvasGroup::alpha)
+      .field("interactable", &CanvasGroup::interactable)
+      .field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+}
+PLATFORM_COMPONENT(CanvasGroup);
+
+namespace {
+template <class F>
+void ForSelfAndParents(const GameObject& object, F&& visit) {
+  for (const Transform* t = &object.transform(); t; t = t->parent())
+    if (!visit(t->gameObject())) return;
+}
+}  // namespace
+
+bool IsRootCanvas(const GameObject& object) {
+  if (!object.GetComponent<Canvas>()) return false;
+  for (const Transform* t = object.transform().parent(); t; t = t->parent())
+    if (t->gameObject().GetComponent<Canvas>()) return false;
+  return true;
+}
+
+Ref<Canvas> RootCanvasOf(const GameObject& object) {
+  Ref<Canvas> root;
+  ForSelfAndParents(object, [&](const GameObject& o) {
+    if (auto c = o.GetComponent<Canvas>()) root = c;
+    return true;
+  });
+  return root;
+}
+
+bool IsShown(const GameObject& object) {
+  if (!object.alive() || !object.activeInHierarchy()) return false;
+  bool underCanvas = false;
+  bool enabled = true;
+  ForSelfAndParents(object, [&](const GameObject& o) {
+    if (auto c = o.GetComponent<Canvas>()) {
+      underCanvas = true;
+      enabled = enabled && c->enabled();
+    }
+    return enabled;
+  });
+  return underCanvas && enabled && GroupAlpha(object) > 0;
+}
+
+float GroupAlpha(const GameObject& object) {
+  float alpha = 1;
+  ForSelfAndParents(object, [&](const GameObject& o) {
+    for (auto& g : o.GetComponents<CanvasGroup>())
+      if (g->enabled()) alpha *= g->alpha;
+    return true;
+  });
+  return alpha;
+}
+
+bool GroupsInteractable(const GameObject& object) {
+  bool yes = true;
+  ForSelfAndParents(object, [&](const GameObject& o) {
+    for (auto& g : o.GetComponents<CanvasGroup>())
+      if (g->enabled() && !g->interactable) yes = false;
+    return yes;
+  });
+  return yes;
+}
+
+bool GroupsBlockRaycasts(const GameObject& object) {
+  bool yes = true;
+  ForSelfAndParents(object, [&](const GameObject& o) {
+    for (auto& g : o.GetComponents<CanvasGroup>())
+      if (g->enabled() && !g->blocksRaycasts) yes = false;
+    return yes;
+  });
+  return yes;
+}
+
+}  // namespace platform::ui

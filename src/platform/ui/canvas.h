@@ -1,0 +1,39 @@
+#pragma once
+// Canvases hold the retained UI: a root canvas covers the screen, and root
+// canvases draw in their sorting order (scene order among equals). Canvas
+// groups fade and lock whole subtrees.
+
+#include "platform/behaviour.h"
+
+namespace platform::ui {
+
+// Drawn while the component is enabled.
+class Canvas : public Behaviour {
+ public:
+  int sortingOrder = 0;
+
+  static void Describe(TypeInfo<Canvas>& t);
+  void Awake() override;
+};
+
+class CanvasGroup : public Behaviour {
+ public:
+  float alpha = 1;
+  bool interactable = true;
+  bool blocksRaycasts = true;
+
+  static void Describe(TypeInfo<CanvasGroup>& t);
+};
+
+// A canvas with no canvas above it.
+bool IsRootCanvas(const GameObject& object);
+Ref<Canvas> RootCanvasOf(const GameObject& object);
+
+// Active, under canvases that are all enabled, and not faded out by its groups.
+bool IsShown(const GameObject& object);
+// The product of the alphas of the enabled groups on the object and above it.
+float GroupAlpha(const GameObject& object);
+bool GroupsInteractable(const GameObject& object);
+bool GroupsBlockRaycasts(const GameObject& object);
+
+}  // namespace platform::ui

@@ -1,0 +1,51 @@
+#pragma once
+// A rectangle anchored in its parent's rectangle (a root canvas is the whole
+// screen). Screen points are pixels with the origin at the bottom left, y up.
+
+#include "platform/behaviour.h"
+#include "platform/ui/rect.h"
+
+namespace platform::ui {
+
+class RectTransform : public Behaviour {
+ public:
+  // Fractions of the parent's rectangle; equal anchors give a fixed size of `sizeDelta`.
+  vec2 anchorMin{0.5f, 0.5f};
+  vec2 anchorMax{0.5f, 0.5f};
+  // The pivot's offset from the anchors' reference point.
+  vec2 anchoredPosition{0, 0};
+  // The size beyond the anchors' span.
+  vec2 sizeDelta{100, 100};
+  // The rectangle's own point that `anchoredPosition` places, in fractions of its size.
+  vec2 pivot{0.5f, 0.5f};
+
+  static void Describe(TypeInfo<RectTransform>& t);
+
+  Rect screenRect() const;
+  // The rectangle in its own coordinates, whose origin is the pivot.
+  Rect rect() const;
+  vec2 size() const { return screenRect().size(); }
+  // The pivot relative to the parent's pivot.
+  vec2 localPosition() const;
+  void SetLocalPosition(vec2 position);
+  vec2 screenPosition() const;
+  void SetScreenPosition(vec2 position);
+  // Keeps the anchors and changes the size along axis 0 (x) or 1 (y).
+  void SetSizeWithCurrentAnchors(int axis, float size);
+
+  vec2 ScreenPointToLocalPoint(vec2 screenPoint) const { return screenPoint - screenPosition(); }
+  bool ContainsScreenPoint(vec2 screenPoint) const { return screenRect().Contains(screenPoint); }
+
+ private:
+  Rect parentRect() const;
+  vec2 parentPivot() const;
+};
+
+// The rectangle any object covers: its own, the whole screen for a root canvas,
+// else (an object without a rectangle) its parent's.
+Rect ScreenRectOf(const GameObject& object);
+
+// A screen point in the rectangle's own coordinates; always succeeds for screen-space canvases.
+bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, vec2 screenPoint, vec2& localPoint);
+
+}  // namespace platform::ui

@@ -1,0 +1,332 @@
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "platform/ui/canvas.h"
+#include "platform/ui/dropdown.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/selectable.h"
+
+namespace platform::ui {
+
+namespace {
+
+// Handlers may look for World::Current(): the world being worked is made current meanwhile.
+class CurrentWorld {
+ public:
+  explicit CurrentWorld(World& w) : previous_(World::CurrentOrNull()) { w.MakeCurrent(); }
+  ~CurrentWorld() {
+    if (previous_) previous_->MakeCurrent();
+  }
+
+ private:
+  World* previous_;
+};
+
+// Movement in pixels past which a press becomes a drag.
+constexpr float kDragThreshold = 5;
+
+void CollectRootCanvases(GameObject& o, std::vector<GameObject*>& out) {
+  if (!o.activeSelf()) return;
+  if (o.GetComponent<Canvas>()) {
+    out.push_back(&o);
+    return;
+  }
+  Transform& t = o.transform();
+  for (int i = 0; i < t.childCount(); ++i) CollectRootCanvases(t.GetChild(i).gameObject(), out);
+}
+
+struct Emitter {
+  std::vector<DrawItem>& out;
+  int canvasOrder;
+
+  void Visit(GameObject& o, float alpha, bool blocks) {
+    if (!o.activeSelf()) return;
+    if (auto c = o.GetComponent<Canvas>(); c && !c->enabled()) return;
+    for (auto& g : o.GetComponents<CanvasGroup>()) {
+      if (!g->enabled()) continue;
+      alpha *= g->alpha;
+      blocks = blocks && g->blocksRaycasts;
+    }
+    for (const auto& c : o.components()) {
+      auto* graphic = dynamic_cast<Graphic*>(c.get());
+      if (!graphic || !c->alive() || !c->enabled()) continue;
+      DrawItem item = Base(o, *graphic, alpha, blocks);
+      if (auto* text = dynamic_cast<Text*>(graphic)) {
+        item.kind = DrawItem::Kind::Text;
+        item.text = text->text;
+        item.shownText = text->displayedText();
+        item.fontSize = text->fontSize;
+        item.alignment = text->alignment;
+        item.richText = text->supportRichText;
+      } else if (auto* image = dynamic_cast<Image*>(graphic)) {
+        item.kind = DrawItem::Kind::Image;
+        item.texture = image->sprite.texture;
+        item.textureRect = image->sprite.area();
+      } else if (auto* raw = dynamic_cast<RawImage*>(graphic)) {
+        item.kind = DrawItem::Kind::RawImage;
+        item.texture = raw->texture;
+        item.textureRect = raw->uvRect;
+      }
+      out.push_back(std::move(item));
+    }
+    Transform& t = o.transform();
+    for (int i = 0; i < t.childCount(); ++i) Visit(t.GetChild(i).gameObject(), alpha, blocks);
+    if (auto dd = o.GetComponent<Dropdown>(); dd && dd->isExpanded()) Options(o, *dd, alpha, blocks);
+  }
+
+  DrawItem Base(GameObject& o, const Graphic& g, float alpha, bool blocks) const {
+    DrawItem item;
+    item.object = Ref<GameObject>(&o);
+    item.name = o.name();
+    item.canvasOrder = canvasOrder;
+    item.rect = g.screenRect();
+    item.color = g.color;
+    item.alpha = g.color.a * alpha;
+    item.raycastTarget = g.raycastTarget && blocks;
+    return item;
+  }
+
+  // The open list hangs below the dropdown, one row per option.
+  void Options(GameObject& o, const Dropdown& dd, float alpha, bool blocks) {
+    Rect r = ScreenRectOf(o);
+    for (size_t i = 0; i < dd.options.size(); ++i) {
+      DrawItem item;
+      item.kind = DrawItem::Kind::DropdownOption;
+      item.object = Ref<GameObject>(&o);
+      item.name = o.name();
+      item.canvasOrder = canvasOrder;
+      item.rect = {r.x, r.y - r.height * static_cast<float>(i + 1), r.width, r.height};
+      item.color = Color::White();
+      item.alpha = alpha;
+      item.text = item.shownText = dd.options[i].text;
+      item.raycastTarget = blocks;
+      item.option = static_cast<int>(i);
+      out.push_back(std::move(item));
+    }
+  }
+};
+
+std::vector<Ref<GameObject>> Chain(GameObject* o) {
+  std::vector<Ref<GameObject>> chain;
+  for (Transform* t = o ? &o->transform() : nullptr; t; t = t->parent()) chain.emplace_back(&t->gameObject());
+  return chain;
+}
+
+bool Holds(const std::vector<Ref<GameObject>>& list, const Ref<GameObject>& o) {
+  return std::any_of(list.begin(), list.end(), [&](const Ref<GameObject>& e) { return e && e == o; });
+}
+
+}  // namespace
+
+std::vector<GameObject*> UiSystem::RootCanvases() const {
+  std::vector<GameObject*> canvases;
+  for (GameObject* r : world_.RootObjects()) CollectRootCanvases(*r, canvases);
+  std::stable_sort(canvases.begin(), canvases.end(), [](GameObject* a, GameObject* b) {
+    return a->GetComponent<Canvas>()->sortingOrder < b->GetComponent<Canvas>()->sortingOrder;
+  });
+  return canvases;
+}
+
+void UiSystem::Refresh() {
+  CurrentWorld scope(world_);
+  for (GameObject* c : RootCanvases()) RebuildLayout(*c);
+}
+
+std::vector<DrawItem> UiSystem::Frame() {
+  Refresh();
+  std::vector<DrawItem> items;
+  for (GameObject* c : RootCanvases()) {
+    if (!c->activeInHierarchy()) continue;
+    Emitter{items, c->GetComponent<Canvas>()->sortingOrder}.Visit(*c, 1, true);
+  }
+  return items;
+}
+
+std::vector<std::string> UiSystem::TextsOnScreen() {
+  std::vector<std::string> texts;
+  for (const DrawItem& i : Frame())
+    if (i.visible() && !i.shownText.empty()) texts.push_back(i.shownText);
+  return texts;
+}
+
+std::vector<std::string> UiSystem::CanvasesOnScreen() {
+  std::vector<std::string> names;
+  for (GameObject* c : RootCanvases())
+    if (IsShown(c->name()) && c->activeInHierarchy()) names.push_back(c->name());
+  return names;
+}
+
+bool UiSystem::IsShown(std::string_view objectName) const {
+  Ref<GameObject> o = world_.Find(objectName);
+  return o && ui::IsShown(*o);
+}
+
+std::string UiSystem::ShownText(std::string_view objectName) const {
+  Ref<GameObject> o = world_.Find(objectName);
+  if (!o || !ui::IsShown(*o)) return {};
+  auto text = o->GetComponent<Text>();
+  return text && text->enabled() ? text->displayedText() : std::string();
+}
+
+UiSystem::Hit UiSystem::Raycast(const std::vector<DrawItem>& items, vec2 point) const {
+  for (auto it = items.rbegin(); it != items.rend(); ++it)
+    if (it->raycastTarget && it->object && it->rect.Contains(point)) return Hit{it->object, it->option};
+  return {};
+}
+
+void UiSystem::UpdateHover(const Ref<GameObject>& hit, const PointerEventData& data) {
+  std::vector<Ref<GameObject>> before = std::move(hovered_);
+  hovered_ = Chain(hit.get());
+  std::vector<Ref<GameObject>> now = hovered_;
+  for (auto& o : before)
+    if (o && !Holds(now, o)) SendPointer(*o, PointerCall::Exit, data);
+  for (auto it = now.rbegin(); it != now.rend(); ++it)
+    if (*it && !Holds(before, *it)) SendPointer(**it, PointerCall::Enter, data);
+}
+
+void UiSystem::PointerPressed(const Hit& hit, const PointerEventData& data) {
+  for (auto& dd : world_.FindObjectsOfType<Dropdown>()) {
+    if (!dd->isExpanded()) continue;
+    if (hit.option >= 0 && hit.object.get() == &dd->gameObject()) {
+      dd->SetValue(hit.option);
+      dd->Hide();
+      return;
+    }
+    if (!hit.object || !hit.object->transform().IsChildOf(dd->transform())) dd->Hide();
+  }
+  if (focused_ && (!hit.object || !hit.object->transform().IsChildOf(focused_->transform()))) focused_->DeactivateInputField();
+  pressPosition_ = data.position;
+  dragging_ = false;
+  pressed_ = FindAnswering(hit.object.get(), kPointerDown);
+  clickTarget_ = FindAnswering(hit.object.get(), kPointerClick);
+  dragTarget_ = FindAnswering(hit.object.get(), kPointerDrag);
+  if (!pressed_) pressed_ = clickTarget_;
+  if (pressed_) SendPointer(*pressed_, PointerCall::Down, data);
+}
+
+void UiSystem::PointerReleased(const Hit& hit, PointerEventData& data) {
+  if (pressed_) SendPointer(*pressed_, PointerCall::Up, data);
+  GameObject* clickHere = FindAnswering(hit.object.get(), kPointerClick);
+  if (!dragging_ && clickTarget_ && clickHere == clickTarget_.get()) {
+    data.clickTime = world_.time().unscaledTime();
+    data.clickCount = 1;
+    SendPointer(*clickTarget_, PointerCall::Click, data);
+  }
+  if (dragging_ && dragTarget_) {
+    data.dragging = false;
+    SendPointer(*dragTarget_, PointerCall::EndDrag, data);
+  }
+  pressed_ = clickTarget_ = dragTarget_ = nullptr;
+  dragging_ = false;
+}
+
+void UiSystem::FrameStart() {
+  const Input& in = world_.input();
+  vec2 p = in.mousePosition();
+  // A pointer that never moved nor pressed is over nothing.
+  pointerSeen_ = pointerSeen_ || p != vec2(0) || in.GetMouseButton(0) || in.GetMouseButtonDown(0);
+  if (!pointerSeen_) return;
+  Hit hit = Raycast(Frame(), p);
+  PointerEventData data;
+  data.position = p;
+  data.delta = p - lastPosition_;
+  data.pressPosition = pressPosition_;
+  UpdateHover(hit.object, data);
+  if (in.GetMouseButtonDown(0)) {
+    data.pressPosition = p;
+    PointerPressed(hit, data);
+  }
+  if (in.GetMouseButton(0) && dragTarget_ && p != lastPosition_) {
+    if (!dragging_ && glm::length(p - pressPosition_) > kDragThreshold) {
+      dragging_ = true;
+      SendPointer(*dragTarget_, PointerCall::BeginDrag, data);
+    }
+    data.dragging = dragging_;
+    if (dragging_) SendPointer(*dragTarget_, PointerCall::Drag, data);
+  }
+  if (in.GetMouseButtonUp(0)) PointerReleased(hit, data);
+  lastPosition_ = p;
+}
+
+GameObject* UiSystem::Control(std::string_view name, const char* what) const {
+  Ref<GameObject> o = world_.Find(name);
+  const char* why = nullptr;
+  if (!o) why = "there is none";
+  else if (!ui::IsShown(*o)) why = "it is not shown";
+  else if (!GroupsBlockRaycasts(*o)) why = "its canvas group lets the pointer through";
+  else if (auto s = o->GetComponent<Selectable>(); s && !s->IsInteractable()) why = "it is not interactable";
+  if (!why) return o.get();
+  world_.log().Error(std::string("ui: cannot work the ") + what + " '" + std::string(name) + "': " + why);
+  return nullptr;
+}
+
+bool UiSystem::Press(std::string_view objectName) {
+  CurrentWorld scope(world_);
+  GameObject* o = Control(objectName, "control");
+  if (!o) return false;
+  if (!Answers(*o, kPointerClick) && !Answers(*o, kPointerDown)) {
+    world_.log().Error("ui: '" + std::string(objectName) + "' answers no press");
+    return false;
+  }
+  PointerEventData data;
+  data.position = data.pressPosition = ScreenRectOf(*o).center();
+  Hit hit{Ref<GameObject>(o), -1};
+  PointerPressed(hit, data);
+  PointerReleased(hit, data);
+  return true;
+}
+
+bool UiSystem::DragSlider(std::string_view objectName, float value) {
+  CurrentWorld scope(world_);
+  GameObject* o = Control(objectName, "slider");
+  Ref<Slider> slider = o ? o->GetComponent<Slider>() : nullptr;
+  if (!slider) return false;
+  Rect r = ScreenRectOf(*o);
+  float range = slider->maxValue - slider->minValue;
+  float n = range == 0 ? 0 : math::Clamp01((value - slider->minValue) / range);
+  PointerEventData data;
+  data.position = data.pressPosition = {r.x + r.width * n, r.center().y};
+  Hit hit{Ref<GameObject>(o), -1};
+  SendPointer(*o, PointerCall::Enter, data);
+  PointerPressed(hit, data);
+  if (slider) slider->SetValue(value);
+  PointerReleased(hit, data);
+  if (hit.object) SendPointer(*hit.object, PointerCall::Exit, data);
+  return true;
+}
+
+bool UiSystem::Choose(std::string_view dropdownName, int index) {
+  CurrentWorld scope(world_);
+  GameObject* o = Control(dropdownName, "dropdown");
+  Ref<Dropdown> dd = o ? o->GetComponent<Dropdown>() : nullptr;
+  if (!dd || index < 0 || index >= static_cast<int>(dd->options.size())) return false;
+  dd->Show();
+  dd->SetValue(index);
+  if (dd) dd->Hide();
+  return true;
+}
+
+bool UiSystem::Type(std::string_view inputFieldName, std::string_view text) {
+  CurrentWorld scope(world_);
+  GameObject* o = Control(inputFieldName, "input field");
+  Ref<InputField> field = o ? o->GetComponent<InputField>() : nullptr;
+  if (!field) return false;
+  field->ActivateInputField();
+  if (field) field->Append(text);
+  return true;
+}
+
+bool UiSystem::Hover(std::string_view objectName, bool inside) {
+  CurrentWorld scope(world_);
+  GameObject* o = Control(objectName, "control");
+  if (!o) return false;
+  PointerEventData data;
+  data.position = ScreenRectOf(*o).center();
+  SendPointer(*o, inside ? PointerCall::Enter : PointerCall::Exit, data);
+  return true;
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "platform/test_world.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/ui_system.h"
+
+namespace {
+
+using platform::vec2;
+using platform::ui::Rect;
+using platform::ui::RectTransform;
+using platform::ui::ScreenRectOf;
+
+class Layout : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world.screen() = {1000, 500};
+    ASSERT_TRUE(world.Load("tests/ui/layout"));
+  }
+  Rect RectOf(const char* name) { return ScreenRectOf(*world.Find(name)); }
+  RectTransform& Rt(const char* name) { return *world.Find(name)->GetComponent<RectTransform>(); }
+
+  platform::TestWorld world;
+};
+
+TEST_F(Layout, RectanglesFollowTheirAnchorsAndConvertScreenPoints) {
+  EXPECT_EQ(RectOf("Corner"), (Rect{890, 440, 100, 50})) << "top right, 10 pixels in";
+  EXPECT_EQ(RectOf("Inner"), (Rect{900, 450, 80, 30})) << "stretched with a 10 pixel margin";
+  world.screen() = {800, 600};
+  EXPECT_EQ(RectOf("Corner"), (Rect{690, 540, 100, 50})) << "anchored to the screen, it follows its size";
+
+  RectTransform& corner = Rt("Corner");
+  EXPECT_EQ(corner.ScreenPointToLocalPoint({700, 560}), vec2(-90, -30)) << "relative to the pivot (top right)";
+  vec2 local;
+  EXPECT_TRUE(platform::ui::ScreenPointToLocalPointInRectangle(corner, {790, 590}, local));
+  EXPECT_EQ(local, vec2(0, -0));
+  // A local position is the pivot's offset from the parent's pivot (the screen's centre).
+  corner.SetLocalPosition({10, 20});
+  EXPECT_EQ(corner.screenPosition(), vec2(410, 320));
+  EXPECT_EQ(corner.localPosition(), vec2(10, 20));
+}
+
+TEST_F(Layout, GroupsPlaceChildrenAndFittedContentScrolls) {
+  auto& ui = world.system<platform::ui::UiSystem>();
+  auto& scroll = *world.Find("View")->GetComponent<platform::ui::ScrollRect>();
+  auto& list = *world.Find("List");
+  auto& row = *world.Find("Row");
+  for (int i = 0; i < 4; ++i) world.Instantiate(row, &list.transform());
+  ui.Refresh();
+
+  // Five rows of 30 with 2 between, 10 above: 168 high, in a view of 100.
+  EXPECT_EQ(scroll.contentSize(), vec2(200, 168));
+  Rect view = RectOf("View");
+  EXPECT_EQ(RectOf("List").yMax(), view.yMax()) << "opens at the top";
+  Rect first = ScreenRectOf(list.transform().GetChild(0).gameObject());
+  Rect second = ScreenRectOf(list.transform().GetChild(1).gameObject());
+  EXPECT_EQ(first, (Rect{view.x + 5, view.yMax() - 40, 195, 30})) << "the column is as wide as the list less its padding";
+  EXPECT_EQ(second.yMax(), first.y - 2);
+
+  scroll.SetVerticalNormalizedPosition(0);
+  EXPECT_EQ(RectOf("List").y, view.y) << "at 0 the bottom shows";
+  // Rows removed and rebuilt keep the scroll position.
+  world.Destroy(list.transform().GetChild(4).gameObject());
+  world.StepFrames(1);
+  EXPECT_EQ(scroll.contentSize().y, 136);
+  EXPECT_EQ(RectOf("List").y, view.y);
+  scroll.SetVerticalNormalizedPosition(0.5f);
+  EXPECT_FLOAT_EQ(RectOf("List").yMax(), view.yMax() + 18);
+
+  Rect grid = RectOf("Grid");
+  EXPECT_EQ(RectOf("A"), (Rect{grid.x, grid.yMax() - 50, 100, 50}));
+  EXPECT_EQ(RectOf("B"), (Rect{grid.x + 110, grid.yMax() - 50, 100, 50}));
+  EXPECT_EQ(RectOf("C"), (Rect{grid.x, grid.yMax() - 105, 100, 50})) << "two columns, then the next row";
+
+  // A changed padding shows after a forced rebuild, without waiting for the frame.
+  world.Find("List")->GetComponent<platform::ui::VerticalLayoutGroup>()->padding.top = -24;
+  platform::ui::ForceRebuildLayoutImmediate(Rt("List"));
+  EXPECT_EQ(ScreenRectOf(list.transform().GetChild(0).gameObject()).yMax(), RectOf("List").yMax() + 24);
+}
+
+}  // namespace
