@@ -20,6 +20,7 @@
 #include "platform/net/room_server.h"
 #include "platform/resources.h"
 #include "platform/test_world.h"
+#include "platform/ui/graphic.h"
 
 using game::Account;
 using game::GameResources;
@@ -46,7 +47,7 @@ struct Progression {
   }
   // One kill worth `exp`; what it showed, played and raised is read afresh afterwards.
   void Kill(float exp = 0) {
-    popup().text.clear();
+    world.Find("Popup")->GetComponent<platform::ui::Text>()->text.clear();
     match().rankUpText->SetActive(false);
     world.system<platform::AudioSystem>().ClearRecord();
     resources().GetExp(exp);
@@ -215,9 +216,9 @@ TEST(KillStreak, AnnouncesEachStepOfAStreakWithinThirtySeconds) {
       SCOPED_TRACE(i);
       p.world.StepSeconds(s.wait);
       p.Kill();
-      EXPECT_EQ(p.popup().text, s.text);
+      EXPECT_EQ(p.popup().text(), s.text);
       if (*s.text) {
-        EXPECT_EQ(p.popup().color, platform::Color::Red());
+        EXPECT_EQ(p.popup().color(), platform::Color::Red());
       }
       EXPECT_EQ(p.Played(), *s.sound ? std::vector<std::string>{s.sound} : std::vector<std::string>{});
       EXPECT_EQ(p.match().rankUpText->activeSelf(), s.rankUp);
@@ -233,14 +234,14 @@ TEST(KillStreak, TheFirstKillCountsFromCreationAndTheEleventhOfAStreakIsSilent) 
   for (int i = 0; i < 12; ++i) {
     SCOPED_TRACE(i);
     p.Kill();
-    EXPECT_EQ(p.popup().text, i < 10 ? texts[i] : "");
+    EXPECT_EQ(p.popup().text(), i < 10 ? texts[i] : "");
     EXPECT_EQ(p.Played(), i < 10 ? std::vector<std::string>{std::to_string(i + 1)} : std::vector<std::string>{});
     p.world.StepSeconds(1);
   }
   EXPECT_EQ(p.resources().killingSpreeMultiplier, 12) << "the streak goes on counting";
   p.world.StepSeconds(31);
   p.Kill();
-  EXPECT_EQ(p.popup().text, "First Blood!");
+  EXPECT_EQ(p.popup().text(), "First Blood!");
   EXPECT_EQ(p.resources().killingSpreeMultiplier, 1);
 }
 
@@ -251,12 +252,12 @@ TEST(KillStreak, FewerStreakSoundsThanStepsPlayWhatThereIs) {
     SCOPED_TRACE(i);
     p.Kill();
     EXPECT_EQ(p.Played().size(), i < 2 ? 1u : 0u);
-    EXPECT_FALSE(p.popup().text.empty());
+    EXPECT_FALSE(p.popup().text().empty());
   }
   p.resources().KillSpreeClips.clear();
   p.world.StepSeconds(31);
   p.Kill();
-  EXPECT_EQ(p.popup().text, "First Blood!");
+  EXPECT_EQ(p.popup().text(), "First Blood!");
   EXPECT_TRUE(p.Played().empty());
 }
 

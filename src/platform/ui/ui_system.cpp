@@ -164,6 +164,11 @@ bool UiSystem::IsShown(std::string_view objectName) const {
   return o && ui::IsShown(*o);
 }
 
+bool UiSystem::IsDrawn(std::string_view objectName) {
+  auto items = Frame();
+  return std::any_of(items.begin(), items.end(), [&](const DrawItem& i) { return i.visible() && i.name == objectName; });
+}
+
 std::string UiSystem::ShownText(std::string_view objectName) const {
   Ref<GameObject> o = world_.Find(objectName);
   if (!o || !ui::IsShown(*o)) return {};

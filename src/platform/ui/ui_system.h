@@ -53,6 +53,8 @@ class UiSystem : public WorldSystem {
   std::vector<std::string> CanvasesOnScreen();
   // Whether an active object of that name is on an enabled canvas and not faded out.
   bool IsShown(std::string_view objectName) const;
+  // Whether something of that object is drawn and not faded out.
+  bool IsDrawn(std::string_view objectName);
   // What the text on that object shows, or "" when it is not shown.
   std::string ShownText(std::string_view objectName) const;
 
