@@ -1,12 +1,12 @@
 // Frames per second of the desktop build: the world stepped and drawn in a
-// 1280x720 window on the start map. Needs a display: run under
+// 1280x720 window on the start map, its UI included. Needs a display: run under
 // `xvfb-run -a -s "-screen 0 1280x720x24"` for the software renderer's figure.
 
 #include <benchmark/benchmark.h>
 
 #include "platform/desktop/desktop_app.h"
 #include "platform/desktop/gl.h"
-#include "platform/desktop/scene_renderer.h"
+#include "platform/desktop/game_view.h"
 #include "platform/desktop/window.h"
 #include "platform/scene.h"
 #include "platform/world.h"
@@ -28,7 +28,7 @@ void BM_DesktopFrame1280x720(benchmark::State& state) {
     state.SkipWithError(("no window: " + error).c_str());
     return;
   }
-  platform::desktop::SceneRenderer renderer(world, error);
+  platform::desktop::GameView view(world, error);
   glm::ivec2 size = window.drawableSize();
   world.screen() = {size.x, size.y};
   for (auto _ : state) {
@@ -36,7 +36,7 @@ void BM_DesktopFrame1280x720(benchmark::State& state) {
     while (SDL_PollEvent(&event)) {
     }
     world.Step(1.0f / 60.0f);
-    renderer.Draw(world, size.x, size.y);
+    view.Draw(world, size.x, size.y);
     window.Swap();
     glFinish();
   }

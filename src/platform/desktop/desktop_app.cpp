@@ -9,8 +9,9 @@
 #include "platform/desktop/audio_output.h"
 #include "platform/desktop/frame_pacer.h"
 #include "platform/desktop/input_mapper.h"
-#include "platform/desktop/scene_renderer.h"
+#include "platform/desktop/game_view.h"
 #include "platform/desktop/screenshot.h"
+#include "platform/desktop/text_entry.h"
 #include "platform/desktop/window.h"
 #include "platform/world.h"
 
@@ -43,12 +44,13 @@ int RunDesktop(World& world, const DesktopOptions& options) {
     world.log().Error("cannot open the game window: " + error + " (--headless runs without one)");
     return 1;
   }
-  SceneRenderer renderer(world, error);
+  GameView view(world, error);
   if (!error.empty()) {
     world.log().Error("cannot build the renderer's shaders: " + error);
     return 1;
   }
   InputMapper input(world.input());
+  TextEntry typing;
   FramePacer pacer;
   const bool scripted = options.frames > 0;
   // Scripted runs are for pictures and measurements: they play no sound.
@@ -60,17 +62,20 @@ int RunDesktop(World& world, const DesktopOptions& options) {
   bool running = true;
   int frame = 0;
   while (running) {
-    int windowHeight = 0;
-    SDL_GetWindowSize(window.sdl(), nullptr, &windowHeight);
+    glm::ivec2 size = window.drawableSize();
+    glm::ivec2 points;
+    SDL_GetWindowSize(window.sdl(), &points.x, &points.y);
+    vec2 pixelsPerPoint = vec2(size) / glm::max(vec2(points), vec2(1));
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) running = false;
       else if (IsFullscreenToggle(event)) window.ToggleFullscreen();
-      input.Handle(event, windowHeight);
+      input.Handle(event, pixelsPerPoint, size.y);
+      typing.Handle(world, event);
     }
     if (!running) break;
 
-    glm::ivec2 size = window.drawableSize();
+    size = window.drawableSize();
     world.screen().width = size.x;
     world.screen().height = size.y;
     auto now = std::chrono::steady_clock::now();
@@ -79,9 +84,10 @@ int RunDesktop(World& world, const DesktopOptions& options) {
     // Escape reaches the game as the key "Escape": the HUD opens its pause screen on it.
     world.Step(elapsed);
     window.ApplyCursor(world.input());
+    typing.Update(world);
     if (audio) audio->Update(world);
 
-    renderer.Draw(world, size.x, size.y);
+    view.Draw(world, size.x, size.y);
     ++frame;
     if (scripted && frame >= options.frames) {
       if (!options.screenshot.empty() && !WriteScreenshot(options.screenshot, size.x, size.y, error)) {

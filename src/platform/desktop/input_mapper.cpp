@@ -10,7 +10,14 @@ void InputMapper::Set(const std::string& key, bool held) {
   input_.SetKey(key, held);
 }
 
-void InputMapper::Handle(const SDL_Event& event, int windowHeight) {
+void InputMapper::Point(int x, int y) {
+  input_.SetMousePosition({static_cast<float>(x) * pixelsPerPoint_.x,
+                           static_cast<float>(screenHeight_) - static_cast<float>(y) * pixelsPerPoint_.y});
+}
+
+void InputMapper::Handle(const SDL_Event& event, vec2 pixelsPerPoint, int screenHeight) {
+  pixelsPerPoint_ = pixelsPerPoint;
+  screenHeight_ = screenHeight;
   switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -23,7 +30,7 @@ void InputMapper::Handle(const SDL_Event& event, int windowHeight) {
       // Screen y grows downwards; the look axes and positions grow upwards.
       input_.MoveMouse(static_cast<float>(event.motion.xrel) * kMouseAxisPerPixel,
                        -static_cast<float>(event.motion.yrel) * kMouseAxisPerPixel);
-      input_.SetMousePosition({static_cast<float>(event.motion.x), static_cast<float>(windowHeight - event.motion.y)});
+      Point(event.motion.x, event.motion.y);
       return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -33,7 +40,7 @@ void InputMapper::Handle(const SDL_Event& event, int windowHeight) {
       if (held) buttons_.insert(button);
       else buttons_.erase(button);
       input_.SetMouseButton(button, held);
-      input_.SetMousePosition({static_cast<float>(event.button.x), static_cast<float>(windowHeight - event.button.y)});
+      Point(event.button.x, event.button.y);
       return;
     }
     case SDL_MOUSEWHEEL:

@@ -14,8 +14,9 @@ class InputMapper {
  public:
   explicit InputMapper(Input& input) : input_(input) {}
 
-  // `windowHeight` in the same units as the event's mouse position.
-  void Handle(const SDL_Event& event, int windowHeight);
+  // Mouse positions come in window points; `pixelsPerPoint` and the drawable's height turn them into
+  // screen pixels from the bottom left.
+  void Handle(const SDL_Event& event, vec2 pixelsPerPoint, int screenHeight);
   // Lets go of everything held, as when the window loses the focus.
   void ReleaseHeld();
 
@@ -25,10 +26,13 @@ class InputMapper {
 
  private:
   void Set(const std::string& key, bool held);
+  void Point(int x, int y);
 
   Input& input_;
   std::set<std::string> held_;
   std::set<int> buttons_;
+  vec2 pixelsPerPoint_{1, 1};
+  int screenHeight_ = 0;
 };
 
 }  // namespace platform::desktop

@@ -39,22 +39,22 @@ TEST(KeyNames, FollowTheLabelsOfTheUsersLayout) {
 TEST(InputMapping, KeysAndButtonsReachTheInputLayerOnceEach) {
   Input input;
   InputMapper mapper(input);
-  mapper.Handle(Key(SDLK_w, true), 720);
-  mapper.Handle(Key(SDLK_w, true, true), 720);  // the system's repeat is no new press
-  mapper.Handle(Button(SDL_BUTTON_RIGHT, true, 100, 20), 720);
+  mapper.Handle(Key(SDLK_w, true), {1, 1}, 720);
+  mapper.Handle(Key(SDLK_w, true, true), {1, 1}, 720);  // the system's repeat is no new press
+  mapper.Handle(Button(SDL_BUTTON_RIGHT, true, 50, 10), {2, 2}, 720);  // a window of half as many points as pixels
   input.BeginFrame();
   EXPECT_TRUE(input.GetKeyDown("W"));
   EXPECT_EQ(input.GetAxis("Vertical"), 1);
   EXPECT_TRUE(input.GetMouseButtonDown(1));
   EXPECT_EQ(input.mousePosition(), vec2(100, 700));  // origin at the bottom left
 
-  mapper.Handle(Key(SDLK_w, true, true), 720);
+  mapper.Handle(Key(SDLK_w, true, true), {1, 1}, 720);
   input.BeginFrame();
   EXPECT_TRUE(input.GetKey("W"));
   EXPECT_FALSE(input.GetKeyDown("W"));
 
-  mapper.Handle(Key(SDLK_w, false), 720);
-  mapper.Handle(Button(SDL_BUTTON_RIGHT, false, 100, 20), 720);
+  mapper.Handle(Key(SDLK_w, false), {1, 1}, 720);
+  mapper.Handle(Button(SDL_BUTTON_RIGHT, false, 100, 20), {1, 1}, 720);
   input.BeginFrame();
   EXPECT_TRUE(input.GetKeyUp("W"));
   EXPECT_TRUE(input.GetMouseButtonUp(1));
@@ -67,12 +67,12 @@ TEST(InputMapping, MouseMotionAndWheelBecomeThisFramesAxes) {
   move.type = SDL_MOUSEMOTION;
   move.motion.xrel = 30;
   move.motion.yrel = -10;  // the mouse moved up the screen
-  mapper.Handle(move, 720);
-  mapper.Handle(move, 720);
+  mapper.Handle(move, {1, 1}, 720);
+  mapper.Handle(move, {1, 1}, 720);
   SDL_Event wheel{};
   wheel.type = SDL_MOUSEWHEEL;
   wheel.wheel.preciseY = -1;
-  mapper.Handle(wheel, 720);
+  mapper.Handle(wheel, {1, 1}, 720);
   input.BeginFrame();
   EXPECT_FLOAT_EQ(input.GetAxis("Mouse X"), 60 * InputMapper::kMouseAxisPerPixel);
   EXPECT_FLOAT_EQ(input.GetAxis("Mouse Y"), 20 * InputMapper::kMouseAxisPerPixel);
@@ -84,13 +84,13 @@ TEST(InputMapping, MouseMotionAndWheelBecomeThisFramesAxes) {
 TEST(InputMapping, LosingTheFocusLetsGoOfEverythingHeld) {
   Input input;
   InputMapper mapper(input);
-  mapper.Handle(Key(SDLK_LSHIFT, true), 720);
-  mapper.Handle(Button(SDL_BUTTON_LEFT, true, 0, 0), 720);
+  mapper.Handle(Key(SDLK_LSHIFT, true), {1, 1}, 720);
+  mapper.Handle(Button(SDL_BUTTON_LEFT, true, 0, 0), {1, 1}, 720);
   input.BeginFrame();
   SDL_Event focus{};
   focus.type = SDL_WINDOWEVENT;
   focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  mapper.Handle(focus, 720);
+  mapper.Handle(focus, {1, 1}, 720);
   // Releases that arrive later, in another window, find nothing held.
   input.BeginFrame();
   EXPECT_TRUE(input.GetKeyUp("LeftShift"));

@@ -40,6 +40,17 @@ class Screenshot {
     float k = 1.0f / (255.0f * n);
     return {sum.r * k, sum.g * k, sum.b * k};
   }
+  // Pixels in [x0, x1) x [y0, y1) whose colour passes `test`.
+  template <class Test>
+  int Count(int x0, int y0, int x1, int y1, Test test) const {
+    int n = 0;
+    for (int j = y0; j < y1; ++j)
+      for (int i = x0; i < x1; ++i) {
+        const unsigned char* p = pixels_.get() + (static_cast<size_t>(j) * width_ + i) * 3;
+        n += test(Rgb{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f}) ? 1 : 0;
+      }
+    return n;
+  }
   size_t DistinctColours() const {
     std::set<int> seen;
     for (int i = 0; i < width_ * height_; i += 7) {
@@ -109,6 +120,17 @@ TEST_F(DesktopWindow, ObjectsCastShadowsOnTheGround) {
   Rgb shaded = picture_.Around(840, 486, 2);  // behind the ball, away from the sun
   EXPECT_GT(shaded.g, shaded.r);
   EXPECT_LT(Brightness(shaded), Brightness(lit) * 0.7f);
+}
+
+TEST_F(DesktopWindow, DrawsTheUiTextOnItsPanelOverTheView) {
+  // The scene's banner: a dark panel at the top left with white and yellow words.
+  Rgb panel = picture_.Around(28, 28, 3);
+  EXPECT_LT(Brightness(panel), Brightness(picture_.Around(640, 60)) * 0.7f);
+  int white = picture_.Count(20, 20, 380, 76, [](Rgb c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; });
+  int yellow = picture_.Count(20, 20, 380, 76, [](Rgb c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.4f; });
+  EXPECT_GT(white, 300) << "no text on the panel";
+  EXPECT_GT(yellow, 100) << "the coloured words of the rich text are missing";
+  EXPECT_EQ(picture_.Count(0, 0, 1280, 16, [](Rgb c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; }), 0);
 }
 
 }  // namespace
