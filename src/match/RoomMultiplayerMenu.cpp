@@ -5,7 +5,9 @@
 namespace game {
 
 void RoomMultiplayerMenu::Describe(platform::TypeInfo<RoomMultiplayerMenu>& t) {
-  t.field("rankUpText", &RoomMultiplayerMenu::rankUpText);
+  t.field("rankUpText", &RoomMultiplayerMenu::rankUpText)
+      .field("buyMenu", &RoomMultiplayerMenu::buyMenu)
+      .field("buyGunMenu", &RoomMultiplayerMenu::buyGunMenu);
 }
 
 void RoomMultiplayerMenu::Awake() { instance = Self<RoomMultiplayerMenu>(); }

@@ -1,5 +1,5 @@
 #pragma once
-// The per-map match manager; here only what the progression code reads.
+// The per-map match manager; here only what the progression code and the player read.
 
 #include <string>
 
@@ -14,6 +14,8 @@ class RoomMultiplayerMenu : public platform::Behaviour {
 
   std::string gameMode;                      // the room's "GameMode"
   platform::Ref<platform::GameObject> rankUpText;  // shown on a level-up
+  platform::Ref<platform::GameObject> buyMenu;     // the ammunition-and-health buy menu panel
+  platform::Ref<platform::GameObject> buyGunMenu;  // the weapon buy menu panel
 
   static void Describe(platform::TypeInfo<RoomMultiplayerMenu>& t);
   void Awake() override;

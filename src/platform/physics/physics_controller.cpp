@@ -142,10 +142,15 @@ CollisionFlags PhysicsController::Move(glm::vec3 motion, float deltaTime) {
   glm::vec3 horizontal = Horizontal(motion);
   bool canStep = stepOffset > 0 && isGrounded() && motion.y <= 0 && glm::dot(horizontal, horizontal) > 1e-12f;
   Attempt attempt = Run(motion, canStep ? stepOffset : 0);
-  // A step that lands on a slope too steep, or climbs higher than the step offset, is not taken.
-  if (canStep && (attempt.stepRefused || attempt.end.y - from.y > stepOffset + 1e-3f)) {
-    position_ = from;
-    attempt = Run(motion, 0);
+  if (canStep) {
+    // A step that lands on a slope too steep, or climbs higher than the step offset, is not taken;
+    // nor one that gets less far than walking on would, as under a low ceiling.
+    bool refused = attempt.stepRefused || attempt.end.y - from.y > stepOffset + 1e-3f;
+    if (refused || Has(attempt.flags, CollisionFlags::Sides)) {
+      auto progress = [&](const Attempt& a) { return glm::length(Horizontal(a.end - from)); };
+      Attempt plain = Run(motion, 0);
+      if (refused || progress(plain) > progress(attempt) + 1e-4f) attempt = std::move(plain);
+    }
   }
   position_ = attempt.end;
   flags_ = attempt.flags;

@@ -89,6 +89,14 @@ TEST_F(ControllerScene, ClimbsStepsUpToTheStepOffset) {
   }
 }
 
+TEST_F(ControllerScene, WalksOnUnderACeilingTooLowForAStepUp) {
+  // The capsule's top, skin included, clears the ceiling by less than the step offset.
+  AddBox(scene, {0, 2.3f, 4}, {4, 0.2f, 4});
+  Walk(player, {0, 0, 3}, 2);
+  EXPECT_NEAR(player.position().z, 6, 0.05f);
+  EXPECT_NEAR(player.position().y, kSkin, 5e-3f);
+}
+
 TEST_F(ControllerScene, WalksUpSlopesUpToTheSlopeLimitOnly) {
   struct Case {
     float degrees;
