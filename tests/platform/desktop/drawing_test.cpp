@@ -1,0 +1,151 @@
+// Draws crafted worlds into a real window and reads the pixels back. Needs a
+// display: ctest runs this suite under xvfb-run (Desktop.Drawing); elsewhere it skips.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include <stb_image_write.h>
+
+#include "platform/camera.h"
+#include "platform/desktop/game_view.h"
+#include "platform/desktop/window.h"
+#include "platform/presentation.h"
+#include "platform/resources.h"
+#include "platform/test_world.h"
+#include "platform/ui/gui.h"
+
+using namespace platform;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+  int r, g, b;
+};
+
+// Draws whatever the test gives it in the GUI pass.
+class GuiPainter : public Behaviour {
+ public:
+  std::function<void()> draw;
+  void OnGUI() override {
+    if (draw) draw();
+  }
+};
+
+class DesktopDrawing : public testing::Test {
+ protected:
+  static constexpr int kWidth = 640, kHeight = 360;
+
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (ctest runs it under xvfb-run)";
+    content_ = fs::temp_directory_path() / ("brackenfall-draw-" + std::to_string(::getpid()));
+    fs::create_directories(content_);
+    std::string error;
+    ASSERT_TRUE(window_.Open({"drawing test", kWidth, kHeight, false}, error)) << error;
+  }
+  void TearDown() override { fs::remove_all(content_); }
+
+  TestWorld& MakeWorld() {
+    WorldOptions o = TestWorld::Quiet();
+    o.contentDir = content_;
+    world_ = std::make_unique<TestWorld>(o);
+    world_->screen() = {kWidth, kHeight};
+    auto& camera = world_->CreateObject("camera");
+    camera.SetTag("MainCamera");
+    camera.AddComponent<Camera>().backgroundColor = {0, 0, 0.5f, 1};
+    return *world_;
+  }
+
+  // Steps a frame, draws it and reads it back.
+  void Frame() {
+    world_->StepFrames(1);
+    std::string error;
+    desktop::GameView view(*world_, error);
+    ASSERT_TRUE(error.empty()) << error;
+    view.Draw(*world_, kWidth, kHeight);
+    pixels_.resize(static_cast<size_t>(kWidth) * kHeight * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, pixels_.data());
+  }
+  // From the top left, as on screen.
+  Rgb At(int x, int y) const {
+    const unsigned char* p = pixels_.data() + (static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 3;
+    return {p[0], p[1], p[2]};
+  }
+  int Count(int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& test) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += test(At(x, y)) ? 1 : 0;
+    return n;
+  }
+
+  fs::path content_;
+  desktop::Window window_;
+  std::unique_ptr<TestWorld> world_;
+  std::vector<unsigned char> pixels_;
+};
+
+TEST_F(DesktopDrawing, ImmediateGuiLabelsAndBoxesShowWhereTheyWereDrawnInTheirColours) {
+  TestWorld& world = MakeWorld();
+  gui::GUIStyle big;
+  big.fontSize = 40;
+  big.alignment = ui::TextAnchor::MiddleCenter;
+  auto& painter = world.CreateObject("hud").AddComponent<GuiPainter>();
+  painter.draw = [&] {
+    gui::Box({20, 20, 240, 80}, "");
+    gui::Label({20, 20, 240, 80}, "30 / 90", big);
+    gui::SetColor(Color::Green());
+    gui::Label({340, 20, 280, 80}, "RELOAD", big);
+  };
+  Frame();
+
+  auto white = [](Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; };
+  auto green = [](Rgb c) { return c.g > 200 && c.r < 60 && c.b < 60; };
+  EXPECT_GT(Count(20, 20, 260, 100, white), 200) << "the ammunition text";
+  EXPECT_EQ(Count(20, 20, 260, 100, green), 0);
+  EXPECT_GT(Count(340, 20, 620, 100, green), 200) << "the GUI colour tints the text";
+  Rgb box = At(24, 24), sky = At(300, 200);
+  EXPECT_LT(box.b, sky.b) << "the box darkens what is behind it";
+  EXPECT_EQ(sky.r, 0);
+  EXPECT_EQ(sky.b, 128);
+  EXPECT_EQ(Count(0, 110, kWidth, kHeight, white), 0) << "nothing drawn below the texts";
+}
+
+TEST_F(DesktopDrawing, TexturedMeshesShowTheirPictureTheRightWayUpAndColourTintsIt) {
+  // A picture red in its top half and white in its bottom half.
+  std::vector<unsigned char> png(16 * 16 * 3);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      unsigned char* p = &png[static_cast<size_t>(y * 16 + x) * 3];
+      p[0] = 255, p[1] = p[2] = y < 8 ? 0 : 255;
+    }
+  ASSERT_TRUE(stbi_write_png((content_ / "pattern.png").c_str(), 16, 16, 3, png.data(), 16 * 3));
+  TestWorld& world = MakeWorld();
+  auto texture = world.resources().LoadContent<Texture>("pattern");
+  ASSERT_TRUE(texture);
+
+  // A quad filling the view, facing the camera.
+  auto& quad = world.CreateObject("quad");
+  quad.transform().SetPosition({0, 0, 2});
+  quad.transform().SetLocalScale({4, 4, 1});
+  auto& r = quad.AddComponent<MeshRenderer>();
+  r.mesh = MeshShape::Quad;
+  r.material.mainTexture = texture;
+  r.material.color = {1, 1, 0, 1};
+  Frame();
+
+  Rgb top = At(kWidth / 2, 60), bottom = At(kWidth / 2, kHeight - 60);
+  EXPECT_GT(top.r, 150);
+  EXPECT_LT(top.g, 10) << "red at the top";
+  EXPECT_GT(bottom.r, 150);
+  EXPECT_GT(bottom.g, 150) << "white tinted yellow at the bottom";
+  EXPECT_LT(bottom.b, 10);
+}
+
+}  // namespace
