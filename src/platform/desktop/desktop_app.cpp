@@ -22,7 +22,7 @@ namespace {
 // Without a target set by the game, the desktop holds this rate.
 constexpr int kDefaultFrameRate = 60;
 
-constexpr std::array<std::string_view, 2> kStartScenes = {"TestMap", "Range"};
+constexpr std::array<std::string_view, 1> kStartScenes = {"TestMap"};
 
 bool IsFullscreenToggle(const SDL_Event& e) {
   if (e.type != SDL_KEYDOWN || e.key.repeat) return false;

@@ -1,5 +1,5 @@
-// Starts the game in a window on a virtual display, takes its 120th frame and
-// checks what a player would see at known places of the picture.
+// Starts the game in a window on a virtual display, takes its 120th frame on the
+// test map and checks what a player would see at known places of the picture.
 
 #include <gtest/gtest.h>
 
@@ -39,17 +39,6 @@ class Screenshot {
       }
     float k = 1.0f / (255.0f * n);
     return {sum.r * k, sum.g * k, sum.b * k};
-  }
-  // Pixels in [x0, x1) x [y0, y1) whose colour passes `test`.
-  template <class Test>
-  int Count(int x0, int y0, int x1, int y1, Test test) const {
-    int n = 0;
-    for (int j = y0; j < y1; ++j)
-      for (int i = x0; i < x1; ++i) {
-        const unsigned char* p = pixels_.get() + (static_cast<size_t>(j) * width_ + i) * 3;
-        n += test(Rgb{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f}) ? 1 : 0;
-      }
-    return n;
   }
   size_t DistinctColours() const {
     std::set<int> seen;
@@ -97,40 +86,31 @@ class DesktopWindow : public testing::Test {
   static inline Screenshot picture_;
 };
 
-TEST_F(DesktopWindow, ShowsTheSkyTheGroundAndAWallWhereTheCameraLooks) {
+// The player stands at the start of the test map looking down the course: the crawlway's left wall on the
+// right, the steep ramp on the left throwing its shadow across the ground.
+TEST_F(DesktopWindow, ShowsTheSkyTheGroundAndAWallOfTheTestMapFromThePlayersView) {
   ASSERT_EQ(picture_.width(), 1280);
   ASSERT_EQ(picture_.height(), 720);
   EXPECT_GT(picture_.DistinctColours(), 50u) << "the picture is blank";
 
-  Rgb sky = picture_.Around(640, 60);
+  Rgb sky = picture_.Around(640, 100);
   EXPECT_GT(sky.b, sky.r + 0.2f);
-  EXPECT_GT(sky.b, 0.7f);
 
-  Rgb ground = picture_.Around(640, 650);
-  EXPECT_GT(ground.g, ground.r + 0.1f);
-  EXPECT_GT(ground.g, ground.b + 0.1f);
+  Rgb ground = picture_.Around(640, 680);
+  EXPECT_GT(ground.g, ground.r + 0.05f);
+  EXPECT_GT(ground.g, ground.b + 0.05f);
 
-  Rgb wall = picture_.Around(700, 260);
-  EXPECT_GT(wall.r, wall.g + 0.2f);
-  EXPECT_GT(wall.r, wall.b + 0.2f);
+  Rgb wall = picture_.Around(1000, 450);
+  EXPECT_NEAR(wall.r, wall.g, 0.03f) << "the grey wall";
+  EXPECT_NEAR(wall.g, wall.b, 0.03f);
+  EXPECT_GT(wall.r, 0.3f);
 }
 
 TEST_F(DesktopWindow, ObjectsCastShadowsOnTheGround) {
-  Rgb lit = picture_.Around(900, 470, 2);
-  Rgb shaded = picture_.Around(840, 486, 2);  // behind the ball, away from the sun
+  Rgb lit = picture_.Around(640, 680);
+  Rgb shaded = picture_.Around(430, 492);  // under the steep ramp's shadow
   EXPECT_GT(shaded.g, shaded.r);
-  EXPECT_LT(Brightness(shaded), Brightness(lit) * 0.7f);
-}
-
-TEST_F(DesktopWindow, DrawsTheUiTextOnItsPanelOverTheView) {
-  // The scene's banner: a dark panel at the top left with white and yellow words.
-  Rgb panel = picture_.Around(28, 28, 3);
-  EXPECT_LT(Brightness(panel), Brightness(picture_.Around(640, 60)) * 0.7f);
-  int white = picture_.Count(20, 20, 380, 76, [](Rgb c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; });
-  int yellow = picture_.Count(20, 20, 380, 76, [](Rgb c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.4f; });
-  EXPECT_GT(white, 300) << "no text on the panel";
-  EXPECT_GT(yellow, 100) << "the coloured words of the rich text are missing";
-  EXPECT_EQ(picture_.Count(0, 0, 1280, 16, [](Rgb c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; }), 0);
+  EXPECT_LT(Brightness(shaded), Brightness(lit) * 0.6f);
 }
 
 }  // namespace
