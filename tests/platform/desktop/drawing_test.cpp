@@ -2,6 +2,7 @@
 // display: ctest runs this suite under xvfb-run (Desktop.Drawing); elsewhere it skips.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>

@@ -2,6 +2,7 @@
 // test map and checks what a player would see at known places of the picture.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -67,7 +68,8 @@ class DesktopWindow : public testing::Test {
     dir_ = fs::temp_directory_path() / ("brackenfall-shot-" + std::to_string(::getpid()));
     fs::create_directories(dir_);
     fs::path shot = dir_ / "frame.png";
-    std::string command = "xvfb-run -a -s '-screen 0 1280x720x24' '" + (fs::path(bin) / "brackenfall").string() +
+    // Parallel tests each look for a free display from their own starting number, so they do not race for one.
+    std::string command = "xvfb-run -a -n " + std::to_string(300 + ::getpid() % 5000) + " -s '-screen 0 1280x720x24' '" + (fs::path(bin) / "brackenfall").string() +
                           "' --frames 120 --screenshot '" + shot.string() + "' --data-dir '" + (dir_ / "data").string() +
                           "' > '" + (dir_ / "log.txt").string() + "' 2>&1";
     status_ = std::system(command.c_str());
