@@ -27,8 +27,7 @@ void FPSMouseLook::Describe(platform::TypeInfo<FPSMouseLook>& t) {
       .field("sensitivityX", &FPSMouseLook::sensitivityX)
       .field("sensitivityY", &FPSMouseLook::sensitivityY)
       .field("minimumY", &FPSMouseLook::minimumY)
-      .field("maximumY", &FPSMouseLook::maximumY)
-      .message("Recoil", &FPSMouseLook::Recoil);
+      .field("maximumY", &FPSMouseLook::maximumY);
 }
 PLATFORM_COMPONENT(FPSMouseLook);
 

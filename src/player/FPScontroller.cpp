@@ -35,8 +35,7 @@ void FPScontroller::Describe(platform::TypeInfo<FPScontroller>& t) {
       .field("fallDamage", &FPScontroller::fallDamage)
       .message("OnLadder", &FPScontroller::OnLadder)
       .message("OffLadder", static_cast<void (FPScontroller::*)()>(&FPScontroller::OffLadder))
-      .message("OffLadder", static_cast<void (FPScontroller::*)(vec3)>(&FPScontroller::OffLadder))
-      .message("SetControllable", &FPScontroller::SetControllable);
+      .message("OffLadder", static_cast<void (FPScontroller::*)(vec3)>(&FPScontroller::OffLadder));
 }
 PLATFORM_COMPONENT(FPScontroller);
 

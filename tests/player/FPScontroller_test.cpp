@@ -1,3 +1,4 @@
+#include "match/RoomMultiplayerMenu.h"
 #include "player_on_test_map.h"
 
 namespace game::testing {
@@ -91,6 +92,33 @@ TEST_F(PlayerOnTestMap, CrouchingCannotBeUndoneUnderTheCrawlwayCeiling) {
   world.input().Tap("C");
   world.StepSeconds(0.1f);
   EXPECT_FALSE(motor->crouch);
+}
+
+TEST_F(PlayerOnTestMap, JumpWhileCrouchedStandsUpWithoutJumping) {
+  PlaceAt(kOpen);
+  world.input().Tap("C");
+  world.StepSeconds(0.5f);
+  ASSERT_TRUE(motor->crouch);
+  float top = position().y;
+  world.input().Tap("Space");
+  for (int i = 0; i < 30; ++i) {
+    world.StepFrames(1);
+    top = std::max(top, position().y);
+  }
+  EXPECT_FALSE(motor->crouch);
+  EXPECT_NEAR(top, position().y, 1e-3f);
+}
+
+TEST_F(PlayerOnTestMap, StandsStillWhileABuyMenuIsOpen) {
+  PlaceAt(kOpen);
+  platform::GameObject& menu = *world.Find<RoomMultiplayerMenu>().buyMenu;
+  menu.SetActive(true);
+  float z = position().z;
+  Hold({"W"}, 0.5f);
+  EXPECT_NEAR(position().z, z, 1e-3f);
+  menu.SetActive(false);
+  Hold({"W"}, 0.5f);
+  EXPECT_GT(position().z, z + 1);
 }
 
 TEST_F(PlayerOnTestMap, ClimbsTheGentleRampAndLowStepButNotTheSteepRampOrHighStep) {

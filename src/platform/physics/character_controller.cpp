@@ -44,8 +44,8 @@ void CharacterController::Sync() {
 
 CollisionFlags CharacterController::Move(vec3 motion) {
   if (!controller_ || !isActiveAndEnabled()) return CollisionFlags::None;
-  // Whatever moved since the last step stands where it is now.
-  world().system<PhysicsWorld>().SyncTransforms();
+  // Platforms and other movers stand where they are now.
+  world().system<PhysicsWorld>().SyncMoving();
   flags_ = controller_->Move(motion, world().time().deltaTime());
   velocity_ = controller_->velocity();
   transform().SetPosition(controller_->position());

@@ -26,7 +26,7 @@ void Collider::Awake() {
   physics_->SetOwner(this);
   physics_->SetEnabled(false);
   Sync();
-  physics.Register(*this);
+  physics.Register(*this, physics_->isMoving());
   // A body added before its collider takes the collider now.
   if (auto body = GetComponent<Rigidbody>()) body->Link();
 }

@@ -45,6 +45,7 @@ class Collider : public Behaviour {
   friend class Rigidbody;
 
   bool synced_ = false;
+  bool moving_ = false;
   std::uint64_t syncedPose_ = 0;
 };
 

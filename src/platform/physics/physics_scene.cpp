@@ -152,6 +152,7 @@ bool QueryFilter::Accepts(const PhysicsCollider& c) const {
   if (&c == self) return false;
   if ((mask & LayerBit(c.layer())) == 0) return false;
   if (c.isTrigger() && !triggers) return false;
+  if (!c.scene().OwnerAlive(c)) return false;
   return !(self && self->scene().IsIgnoring(*self, c));
 }
 

@@ -51,6 +51,12 @@ class PhysicsScene {
   void IgnoreCollision(PhysicsCollider& a, PhysicsCollider& b, bool ignore = true);
   bool IsIgnoring(const PhysicsCollider& a, const PhysicsCollider& b) const;
 
+  // Colliders whose owner the check calls gone are skipped by queries and controller sweeps.
+  void SetOwnerCheck(bool (*alive)(const void* owner)) { ownerAlive_ = alive; }
+  bool OwnerAlive(const PhysicsCollider& collider) const {
+    return !ownerAlive_ || !collider.owner() || ownerAlive_(collider.owner());
+  }
+
   glm::vec3 gravity() const { return gravity_; }
   void SetGravity(glm::vec3 gravity);
 
@@ -107,6 +113,7 @@ class PhysicsScene {
   std::unique_ptr<PairFilter> pairFilter_;
   std::unique_ptr<ContactTracker> tracker_;
   glm::vec3 gravity_{0, -9.81f, 0};
+  bool (*ownerAlive_)(const void*) = nullptr;
   int nextId_ = 1;
   std::vector<PhysicsEvent> events_;
   std::unordered_map<const PhysicsCollider*, std::unique_ptr<PhysicsCollider>> colliders_;

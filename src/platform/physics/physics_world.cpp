@@ -17,14 +17,44 @@ Collider* OwnerOf(const PhysicsCollider* collider) {
 
 }  // namespace
 
-void PhysicsWorld::Unregister(Collider& collider) { std::erase(colliders_, &collider); }
+PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
+  // A collider whose component is destroyed leaves queries at once, before its destroy hook runs.
+  scene_.SetOwnerCheck([](const void* owner) { return static_cast<const Collider*>(owner)->alive(); });
+}
+
+void PhysicsWorld::Register(Collider& collider, bool moving) {
+  colliders_.push_back(&collider);
+  if (moving) MarkMoving(collider);
+}
+
+void PhysicsWorld::MarkMoving(Collider& collider) {
+  if (collider.moving_) return;
+  collider.moving_ = true;
+  movers_.push_back(&collider);
+}
+
+void PhysicsWorld::Unregister(Collider& collider) {
+  std::erase(colliders_, &collider);
+  if (collider.moving_) std::erase(movers_, &collider);
+}
 
 void PhysicsWorld::Unregister(Rigidbody& body) { std::erase(bodies_, &body); }
 
 void PhysicsWorld::SyncTransforms() {
-  for (Collider* c : colliders_) c->Sync();
+  for (Collider* c : colliders_) {
+    // A collider seen moving once is kept up to date for every query from then on.
+    if (c->PoseChanged()) MarkMoving(*c);
+    c->Sync();
+  }
   for (Rigidbody* b : bodies_) b->Sync();
 }
+
+void PhysicsWorld::SyncMoving() {
+  for (Collider* c : movers_) c->Sync();
+  for (Rigidbody* b : bodies_) b->Sync();
+}
+
+void PhysicsWorld::FrameStart() { SyncTransforms(); }
 
 void PhysicsWorld::FixedStepEnd() {
   SyncTransforms();
@@ -104,10 +134,8 @@ std::optional<RaycastHit> PhysicsWorld::ToHit(const PhysicsHit& hit) const {
   return out;
 }
 
-std::optional<RaycastHit> PhysicsWorld::First(const std::vector<PhysicsHit>& hits) const {
-  for (const PhysicsHit& h : hits)
-    if (auto hit = ToHit(h)) return hit;
-  return std::nullopt;
+std::optional<RaycastHit> PhysicsWorld::First(const std::optional<PhysicsHit>& hit) const {
+  return hit ? ToHit(*hit) : std::nullopt;
 }
 
 std::vector<RaycastHit> PhysicsWorld::All(const std::vector<PhysicsHit>& hits) const {
@@ -119,44 +147,42 @@ std::vector<RaycastHit> PhysicsWorld::All(const std::vector<PhysicsHit>& hits) c
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(vec3 origin, vec3 direction, float maxDistance, LayerMask mask,
                                                 TriggerQuery triggers) {
-  SyncTransforms();
-  // All hits along the ray, so that one on a collider being destroyed gives way to the next.
-  return First(scene_.RaycastAll(origin, direction, maxDistance, mask, triggers));
+  SyncMoving();
+  return First(scene_.Raycast(origin, direction, maxDistance, mask, triggers));
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(vec3 origin, vec3 direction, float maxDistance, LayerMask mask,
                                                  TriggerQuery triggers) {
-  SyncTransforms();
+  SyncMoving();
   return All(scene_.RaycastAll(origin, direction, maxDistance, mask, triggers));
 }
 
 std::optional<RaycastHit> PhysicsWorld::Linecast(vec3 start, vec3 end, LayerMask mask, TriggerQuery triggers) {
-  SyncTransforms();
-  return First(scene_.RaycastAll(start, end - start, glm::length(end - start), mask, triggers));
+  SyncMoving();
+  return First(scene_.Linecast(start, end, mask, triggers));
 }
 
 std::optional<RaycastHit> PhysicsWorld::SphereCast(vec3 origin, float radius, vec3 direction, float maxDistance,
                                                    LayerMask mask, TriggerQuery triggers) {
-  SyncTransforms();
-  return First(scene_.SphereCastAll(origin, radius, direction, maxDistance, mask, triggers));
+  SyncMoving();
+  return First(scene_.SphereCast(origin, radius, direction, maxDistance, mask, triggers));
 }
 
 std::vector<RaycastHit> PhysicsWorld::SphereCastAll(vec3 origin, float radius, vec3 direction, float maxDistance,
                                                     LayerMask mask, TriggerQuery triggers) {
-  SyncTransforms();
+  SyncMoving();
   return All(scene_.SphereCastAll(origin, radius, direction, maxDistance, mask, triggers));
 }
 
 std::optional<RaycastHit> PhysicsWorld::CapsuleCast(vec3 point1, vec3 point2, float radius, vec3 direction,
                                                     float maxDistance, LayerMask mask, TriggerQuery triggers) {
-  SyncTransforms();
-  auto hit = scene_.CapsuleCast(point1, point2, radius, direction, maxDistance, mask, triggers);
-  return hit ? ToHit(*hit) : std::nullopt;
+  SyncMoving();
+  return First(scene_.CapsuleCast(point1, point2, radius, direction, maxDistance, mask, triggers));
 }
 
 std::vector<Ref<Collider>> PhysicsWorld::OverlapSphere(vec3 center, float radius, LayerMask mask,
                                                        TriggerQuery triggers) {
-  SyncTransforms();
+  SyncMoving();
   std::vector<Ref<Collider>> out;
   for (PhysicsCollider* c : scene_.OverlapSphere(center, radius, mask, triggers))
     if (Collider* owner = OwnerOf(c); owner && owner->alive()) out.emplace_back(owner);

@@ -22,15 +22,17 @@ class World;
 
 class PhysicsWorld : public WorldSystem {
  public:
-  explicit PhysicsWorld(World& world) : world_(world) {}
+  explicit PhysicsWorld(World& world);
 
   PhysicsScene& scene() { return scene_; }
   vec3 gravity() const { return scene_.gravity(); }
   void SetGravity(vec3 gravity) { scene_.SetGravity(gravity); }
 
+  void FrameStart() override;
   void FixedStepEnd() override;
-  // Brings every collider and body up to date with its transform and fields; queries and
-  // controller moves do this first.
+  // Brings every collider and body up to date with its transform and fields. This happens at the
+  // start of each frame and before each physics step; in between, queries and controller moves see
+  // the bodies, the controllers and whatever collider has moved before as they are at that moment.
   void SyncTransforms();
 
   std::optional<RaycastHit> Raycast(vec3 origin, vec3 direction, float maxDistance = kInfiniteDistance,
@@ -65,6 +67,7 @@ class PhysicsWorld : public WorldSystem {
 
  private:
   friend class Collider;
+  friend class CharacterController;
   friend class Rigidbody;
 
   struct PendingEvent {
@@ -75,12 +78,14 @@ class PhysicsWorld : public WorldSystem {
     vec3 normal;
   };
 
-  void Register(Collider& collider) { colliders_.push_back(&collider); }
+  void Register(Collider& collider, bool moving);
+  void MarkMoving(Collider& collider);
   void Unregister(Collider& collider);
+  void SyncMoving();
   void Register(Rigidbody& body) { bodies_.push_back(&body); }
   void Unregister(Rigidbody& body);
   std::optional<RaycastHit> ToHit(const PhysicsHit& hit) const;
-  std::optional<RaycastHit> First(const std::vector<PhysicsHit>& hits) const;
+  std::optional<RaycastHit> First(const std::optional<PhysicsHit>& hit) const;
   std::vector<RaycastHit> All(const std::vector<PhysicsHit>& hits) const;
   void Raise(const PendingEvent& e);
   // To the collider's object and, when its body sits on another object, to that object too.
@@ -89,6 +94,7 @@ class PhysicsWorld : public WorldSystem {
   World& world_;
   PhysicsScene scene_;
   std::vector<Collider*> colliders_;
+  std::vector<Collider*> movers_;  // synced for every query
   std::vector<Rigidbody*> bodies_;
 };
 

@@ -40,7 +40,9 @@ PhysicsBody* Rigidbody::Link() {
     for (auto& c : gameObject().GetComponents<Collider>()) {
       if (!c->physics_ || c.As<CharacterController>()) continue;
       collider_ = c;
-      body_ = &world().system<PhysicsWorld>().scene().AddBody(*c->physics_);
+      PhysicsWorld& physics = world().system<PhysicsWorld>();
+      body_ = &physics.scene().AddBody(*c->physics_);
+      physics.MarkMoving(*c);
       break;
     }
   }

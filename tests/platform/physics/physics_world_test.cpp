@@ -64,35 +64,43 @@ TEST_F(PhysicsWorldTest, DynamicBodiesCarryTheirTransformAndComeToRest) {
 
 TEST_F(PhysicsWorldTest, CollidersFollowTheirTransformsAndRuntimeChanges) {
   GameObject& wall = Box("Wall", {0, 1, 5}, {4, 4, 1});
+  auto distance = [&] {
+    auto hit = physics().Raycast({0, 1, 0}, {0, 0, 1}, 20);
+    return hit ? hit->distance : -1.0f;
+  };
   auto hit = physics().Raycast({0, 1, 0}, {0, 0, 1});
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->collider.get(), wall.GetComponent<Collider>().get());
   EXPECT_NEAR(hit->distance, 4.5f, 2e-3f);
 
+  // A collider that never moved is placed again at the next frame; once it has moved, at once.
   wall.transform().SetPosition({0, 1, 8});
-  EXPECT_NEAR(physics().Raycast({0, 1, 0}, {0, 0, 1})->distance, 7.5f, 2e-3f);
+  EXPECT_NEAR(distance(), 4.5f, 2e-3f);
+  world.StepFrames(1);
+  EXPECT_NEAR(distance(), 7.5f, 2e-3f);
+  wall.transform().SetPosition({0, 1, 9});
+  EXPECT_NEAR(distance(), 8.5f, 2e-3f);
 
   wall.GetComponent<BoxCollider>()->size = {4, 4, 3};
-  EXPECT_NEAR(physics().Raycast({0, 1, 0}, {0, 0, 1})->distance, 6.5f, 2e-3f);
-
+  EXPECT_NEAR(distance(), 7.5f, 2e-3f);
   wall.GetComponent<Collider>()->isTrigger = true;
-  EXPECT_FALSE(physics().Raycast({0, 1, 0}, {0, 0, 1}));
+  EXPECT_EQ(distance(), -1);
   EXPECT_TRUE(physics().Raycast({0, 1, 0}, {0, 0, 1}, 20, kDefaultQueryMask, TriggerQuery::Collide));
   wall.GetComponent<Collider>()->isTrigger = false;
-
   wall.SetLayer(kIgnoreRaycastLayer);
-  EXPECT_FALSE(physics().Raycast({0, 1, 0}, {0, 0, 1}));
+  EXPECT_EQ(distance(), -1);
   wall.SetLayer(0);
 
   wall.SetActive(false);
-  EXPECT_FALSE(physics().Raycast({0, 1, 0}, {0, 0, 1}));
+  EXPECT_EQ(distance(), -1);
   wall.SetActive(true);
   wall.GetComponent<Collider>()->SetEnabled(false);
-  EXPECT_FALSE(physics().Raycast({0, 1, 0}, {0, 0, 1}));
+  EXPECT_EQ(distance(), -1);
   wall.GetComponent<Collider>()->SetEnabled(true);
+  EXPECT_NEAR(distance(), 7.5f, 2e-3f);
 
   world.Destroy(wall);
-  EXPECT_FALSE(physics().Raycast({0, 1, 0}, {0, 0, 1}));
+  EXPECT_EQ(distance(), -1);
 }
 
 TEST_F(PhysicsWorldTest, HitsNameTheColliderItsBodyAndTheRoot) {
