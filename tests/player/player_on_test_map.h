@@ -22,6 +22,7 @@ class FallDamageRecorder : public PlayerDamage {
 class PlayerOnTestMap : public ::testing::Test {
  protected:
   void SetUp() override {
+    world.MakeCurrent();
     ASSERT_TRUE(world.Load("scenes/TestMap"));
     motor = &world.Find<FPScontroller>();
     player = &motor->gameObject();
