@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/field_codec.h"
 #include "platform/test_world.h"
 #include "platform/ui/gui.h"
 
@@ -19,6 +20,20 @@ class Painter : public platform::Behaviour {
     if (draw) draw();
   }
 };
+
+// A component whose skin a scene sets.
+class SkinHolder : public platform::Behaviour {
+ public:
+  gui::GUISkin guiSKin;
+  static void Describe(platform::TypeInfo<SkinHolder>& t) { t.field("guiSKin", &SkinHolder::guiSKin); }
+  void OnGUI() override {
+    gui::SetSkin(guiSKin);
+    gui::Label({0, 0, 100, 20}, "plain");
+    gui::Box({0, 20, 100, 20}, "framed");
+    gui::Label({0, 40, 100, 20}, "<b>Title</b>", guiSKin.GetStyle("Title"));
+  }
+};
+PLATFORM_COMPONENT(SkinHolder);
 
 class Gui : public ::testing::Test {
  protected:
@@ -59,6 +74,20 @@ TEST_F(Gui, DrawsByDepthThenWindowsThenCallOrderWithTheColourAndSkinOfTheMoment)
   EXPECT_EQ(name.fontSize, 30);
   EXPECT_EQ(name.color, platform::Color::White()) << "the colour starts afresh for every frame";
   EXPECT_EQ(system().Find("inside")->rect, (Rect{110, 130, 100, 20})) << "window bodies draw relative to the window";
+}
+
+TEST_F(Gui, ScenesSetSkinsStyleByStyleWithNamedCustomStyles) {
+  ASSERT_TRUE(world.Load("tests/ui/skin"));
+  world.StepFrames(1);
+  const GuiItem& plain = *system().Find("plain");
+  EXPECT_EQ(plain.fontSize, 18);
+  EXPECT_EQ(plain.textColor, platform::Color::Red());
+  EXPECT_EQ(plain.alignment, gui::TextAnchor::UpperLeft) << "what the scene leaves out keeps its default";
+  EXPECT_EQ(system().Find("framed")->texture->name(), "1");
+  const GuiItem& title = *system().Find("<b>Title</b>");
+  EXPECT_EQ(title.fontSize, 24);
+  EXPECT_EQ(title.alignment, gui::TextAnchor::MiddleCenter);
+  EXPECT_EQ(&world.Find<SkinHolder>().guiSKin.GetStyle("nothing"), &world.Find<SkinHolder>().guiSKin.label);
 }
 
 TEST_F(Gui, LayoutAreasRowsSpacesAndWindowsInFront) {

@@ -70,6 +70,17 @@ TEST_F(Layout, GroupsPlaceChildrenAndFittedContentScrolls) {
   scroll.SetVerticalNormalizedPosition(0.5f);
   EXPECT_FLOAT_EQ(RectOf("List").yMax(), view.yMax() + 18);
 
+  // Dragging the rows up by the whole hidden height scrolls to the bottom.
+  scroll.SetVerticalNormalizedPosition(1);
+  world.input().SetMousePosition(RectOf("View").center());
+  world.input().SetMouseButton(0, true);
+  world.StepFrames(1);
+  world.input().SetMousePosition(RectOf("View").center() + vec2(0, 36));
+  world.StepFrames(1);
+  world.input().SetMouseButton(0, false);
+  world.StepFrames(1);
+  EXPECT_FLOAT_EQ(scroll.verticalNormalizedPosition(), 0);
+
   Rect grid = RectOf("Grid");
   EXPECT_EQ(RectOf("A"), (Rect{grid.x, grid.yMax() - 50, 100, 50}));
   EXPECT_EQ(RectOf("B"), (Rect{grid.x + 110, grid.yMax() - 50, 100, 50}));

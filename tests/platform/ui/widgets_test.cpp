@@ -56,7 +56,7 @@ class Widgets : public ::testing::Test {
 };
 
 TEST_F(Widgets, ShowTheTextsOfShownCanvasesInSortingOrderWithoutMarkup) {
-  EXPECT_EQ(ui().CanvasesOnScreen(), (std::vector<std::string>{"Menu", "Popup"})) << "a canvas group at alpha 0 hides";
+  EXPECT_EQ(ui().CanvasesOnScreen(), (std::vector<std::string>{"Menu", "Board", "Popup"})) << "a canvas group at alpha 0 hides";
   auto texts = ui().TextsOnScreen();
   EXPECT_EQ(texts.front(), "Main menu");
   EXPECT_EQ(texts.back(), "Hello");
@@ -64,7 +64,7 @@ TEST_F(Widgets, ShowTheTextsOfShownCanvasesInSortingOrderWithoutMarkup) {
   EXPECT_EQ(std::count(texts.begin(), texts.end(), "Invisible"), 0);
 
   object("Menu").GetComponent<platform::ui::Canvas>()->sortingOrder = 9;
-  EXPECT_EQ(ui().CanvasesOnScreen(), (std::vector<std::string>{"Popup", "Menu"}));
+  EXPECT_EQ(ui().CanvasesOnScreen(), (std::vector<std::string>{"Board", "Popup", "Menu"}));
   object("Popup").GetComponent<platform::ui::Canvas>()->SetEnabled(false);
   EXPECT_FALSE(ui().IsShown("PopupText"));
   EXPECT_EQ(ui().ShownText("Title"), "Main menu");
@@ -109,6 +109,22 @@ TEST_F(Widgets, TheMouseClicksTheTopmostControlUnderIt) {
   world.input().SetMouseButton(0, false);
   world.StepFrames(1);
   EXPECT_EQ(probe->changed, (std::vector<float>{2, 9}));
+}
+
+TEST_F(Widgets, SceneBoundPointerEventsFollowTheMouseAndTheClickCarriesItsTime) {
+  object("Popup").SetActive(false);
+  world.StepFrames(10);
+  EXPECT_TRUE(probe->pressed.empty()) << "a mouse that never moved is over nothing";
+  world.input().SetMousePosition({20, 20});
+  world.StepFrames(1);
+  world.input().TapMouseButton(0);
+  world.StepFrames(2);
+  float releasedAt = world.time().unscaledTime();
+  world.input().SetMousePosition({200, 200});
+  world.StepFrames(1);
+  EXPECT_EQ(probe->pressed, (std::vector<int>{1, 3, 4, 2})) << "enter, down, up, exit: an invisible image still takes the pointer";
+  ASSERT_EQ(probe->changed.size(), 1u);
+  EXPECT_FLOAT_EQ(probe->changed[0], releasedAt);
 }
 
 TEST_F(Widgets, SlidersDropdownsAndInputFieldsWorkedByName) {
