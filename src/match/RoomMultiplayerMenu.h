@@ -17,8 +17,15 @@ class RoomMultiplayerMenu : public platform::Behaviour {
   platform::Ref<platform::GameObject> buyMenu;     // the ammunition-and-health buy menu panel
   platform::Ref<platform::GameObject> buyGunMenu;  // the weapon buy menu panel
 
+  // The local player's character in this map.
+  platform::Ref<platform::GameObject> Player() const { return _Player; }
+  void Player(platform::Ref<platform::GameObject> character) { _Player = std::move(character); }
+
   static void Describe(platform::TypeInfo<RoomMultiplayerMenu>& t);
   void Awake() override;
+
+ private:
+  platform::Ref<platform::GameObject> _Player;
 };
 
 }  // namespace game

@@ -1,0 +1,15 @@
+#include "account/VersionChecker.h"
+
+#include "platform/field_codec.h"
+
+namespace game {
+
+void VersionChecker::Describe(platform::TypeInfo<VersionChecker>& t) {
+  t.field("currentVersion", &VersionChecker::currentVersion);
+}
+
+void VersionChecker::Awake() { instance = Self<VersionChecker>(); }
+
+PLATFORM_COMPONENT(VersionChecker);
+
+}  // namespace game

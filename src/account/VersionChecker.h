@@ -1,0 +1,19 @@
+#pragma once
+// The build's version number, which rooms carry so that older builds stay out of newer rooms.
+
+#include "platform/behaviour.h"
+#include "platform/world_local.h"
+
+namespace game {
+
+class VersionChecker : public platform::Behaviour {
+ public:
+  static inline platform::WorldLocal<platform::Ref<VersionChecker>> instance;
+
+  int currentVersion = 1;
+
+  static void Describe(platform::TypeInfo<VersionChecker>& t);
+  void Awake() override;
+};
+
+}  // namespace game
