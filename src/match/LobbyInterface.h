@@ -1,8 +1,9 @@
 #pragma once
-// The lobby screens; so far only what the settings panel uses.
+// The lobby screens; so far only what the settings panel and the connection menu use.
 
 #include "platform/behaviour.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/selectable.h"
 #include "platform/world_local.h"
 
@@ -14,9 +15,16 @@ class LobbyInterface : public platform::Behaviour {
 
   platform::Ref<platform::ui::Text> QualityLevel;
   platform::Ref<platform::ui::Slider> Sensitivity;
+  platform::Ref<platform::ui::InputField> MatchPassword;  // the password of the room to create
+  int curScreen = 0;  // the last panel shown
 
   static void Describe(platform::TypeInfo<LobbyInterface>& t);
   void Awake() override { instance = Self<LobbyInterface>(); }
+
+  // Fills the profile panel from the current account.
+  void Feed();
+  // Shows panel i.
+  void SetScreen(int i);
 };
 
 }  // namespace game
