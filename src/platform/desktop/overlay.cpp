@@ -12,8 +12,6 @@ namespace {
 
 // From the fonts-dejavu-core package.
 constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
-// Glyphs are rasterised large once and scaled down to each text's size.
-constexpr float kFontPixels = 48;
 
 ImU32 Pack(Color c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
 
@@ -27,11 +25,15 @@ Overlay::Overlay(Log& log) {
   io.LogFilename = nullptr;
   std::string regular = std::string(kFontFolder) + "DejaVuSans.ttf";
   std::string bold = std::string(kFontFolder) + "DejaVuSans-Bold.ttf";
-  if (std::filesystem::exists(regular)) regular_ = io.Fonts->AddFontFromFileTTF(regular.c_str(), kFontPixels);
-  if (regular_ && std::filesystem::exists(bold)) bold_ = io.Fonts->AddFontFromFileTTF(bold.c_str(), kFontPixels);
-  if (!regular_) {
-    log.Error("cannot read the font " + regular + ": texts use a plain stand-in");
-    regular_ = io.Fonts->AddFontDefault();
+  bool found = std::filesystem::exists(regular) && std::filesystem::exists(bold);
+  if (!found) log.Error("cannot read the fonts " + regular + " and " + bold + ": texts use a plain stand-in");
+  for (size_t i = 0; i < kFontPixels.size(); ++i) {
+    if (found) {
+      regular_[i] = io.Fonts->AddFontFromFileTTF(regular.c_str(), kFontPixels[i]);
+      bold_[i] = io.Fonts->AddFontFromFileTTF(bold.c_str(), kFontPixels[i]);
+    } else {
+      regular_[i] = bold_[i] = i == 0 ? io.Fonts->AddFontDefault() : regular_[0];
+    }
   }
   ImGui_ImplOpenGL3_Init("#version 330 core");
 }
@@ -39,6 +41,12 @@ Overlay::Overlay(Log& log) {
 Overlay::~Overlay() {
   ImGui_ImplOpenGL3_Shutdown();
   ImGui::DestroyContext(context_);
+}
+
+ImFont* Overlay::Font(float size, bool bold) const {
+  size_t i = 0;
+  while (i + 1 < kFontPixels.size() && kFontPixels[i] < size) ++i;
+  return bold ? bold_[i] : regular_[i];
 }
 
 void Overlay::Begin(int width, int height, float deltaTime) {
@@ -74,19 +82,15 @@ void Overlay::Image(ScreenRect r, GLuint texture, Color tint, ScreenRect clip, v
   list_->PopClipRect();
 }
 
-vec2 Overlay::Measure(std::string_view text, const TextLook& look, float wrapWidth) const {
-  ImVec2 size = Font(look.bold)->CalcTextSizeA(look.size, FLT_MAX, look.wrap ? wrapWidth : 0.0f, text.data(),
-                                               text.data() + text.size());
-  return {size.x, size.y};
+float Overlay::Width(std::string_view text, float size, bool bold) const {
+  return Font(size, bold)->CalcTextSizeA(size, FLT_MAX, 0, text.data(), text.data() + text.size()).x;
 }
 
-void Overlay::Text(ScreenRect r, std::string_view text, const TextLook& look, ScreenRect clip) {
+void Overlay::Text(vec2 at, std::string_view text, const TextLook& look, ScreenRect clip) {
   if (text.empty() || look.size <= 0) return;
-  vec2 size = Measure(text, look, r.width);
-  ImVec2 at(r.x + (r.width - size.x) * look.alignX, r.y + (r.height - size.y) * look.alignY);
   ImVec4 clipRect(clip.x, clip.y, clip.x + clip.width, clip.y + clip.height);
-  list_->AddText(Font(look.bold), look.size, at, Pack(look.color), text.data(), text.data() + text.size(),
-                 look.wrap ? r.width : 0.0f, &clipRect);
+  list_->AddText(Font(look.size, look.bold), look.size, ImVec2(at.x, at.y), Pack(look.color), text.data(),
+                 text.data() + text.size(), 0, &clipRect);
 }
 
 }  // namespace platform::desktop

@@ -3,6 +3,7 @@
 // lists, in screen pixels from the top left. Only the drawing is used: the
 // UI layer reads the input itself.
 
+#include <array>
 #include <string_view>
 
 #include <imgui.h>
@@ -21,11 +22,9 @@ struct ScreenRect {
 };
 
 struct TextLook {
-  float size = 16;  // pixels
+  float size = 16;  // line height in pixels
   Color color = Color::White();
   bool bold = false;
-  float alignX = 0, alignY = 0;  // 0 left/top, 0.5 centre, 1 right/bottom
-  bool wrap = false;
 };
 
 class Overlay {
@@ -42,17 +41,18 @@ class Overlay {
 
   void Fill(ScreenRect r, Color color, ScreenRect clip);
   void Image(ScreenRect r, GLuint texture, Color tint, ScreenRect clip, vec2 uvMin = {0, 1}, vec2 uvMax = {1, 0});
-  // Text placed in the rectangle by its alignment, wrapped at the rectangle's width when asked.
-  void Text(ScreenRect r, std::string_view text, const TextLook& look, ScreenRect clip);
-  vec2 Measure(std::string_view text, const TextLook& look, float wrapWidth = 0) const;
+  // One line of text from its top left corner.
+  void Text(vec2 at, std::string_view text, const TextLook& look, ScreenRect clip);
+  float Width(std::string_view text, float size, bool bold) const;
 
  private:
-  ImFont* Font(bool bold) const { return bold && bold_ ? bold_ : regular_; }
+  // Glyphs are rasterised at a few sizes; a text uses the smallest at least as large as itself.
+  static constexpr std::array<float, 3> kFontPixels = {16, 32, 64};
+  ImFont* Font(float size, bool bold) const;
   void PushClip(ScreenRect clip);
 
   ImGuiContext* context_ = nullptr;
-  ImFont* regular_ = nullptr;
-  ImFont* bold_ = nullptr;
+  std::array<ImFont*, 3> regular_{}, bold_{};
   ImDrawList* list_ = nullptr;
 };
 

@@ -45,9 +45,9 @@ void UiPainter::DrawText(ScreenRect rect, std::string_view text, bool rich, int 
   }
   vec2 align = ui::AlignmentFactors(alignment);
   TextBox box{rect.x, rect.y, rect.width, rect.height, align.x, align.y, true};
-  auto measure = [this](std::string_view t, float s, bool bold) { return overlay_.Measure(t, {s, {}, bold}).x; };
+  auto measure = [this](std::string_view t, float s, bool bold) { return overlay_.Width(t, s, bold); };
   for (const PlacedSpan& p : LayOutText(spans, box, measure))
-    overlay_.Text({p.at.x, p.at.y, 0, 0}, p.span.text, {p.span.size, p.span.color, p.span.bold}, clip);
+    overlay_.Text(p.at, p.span.text, {p.span.size, p.span.color, p.span.bold}, clip);
 }
 
 void UiPainter::DrawTexture(ScreenRect rect, Texture& texture, ui::Rect part, bool pixels, Color tint, ScreenRect clip) {
