@@ -218,9 +218,10 @@ void ConnectMenu::CreateRoom() {
   if (lobby && lobby->MatchPassword) options.password = lobby->MatchPassword->text();
 
   oldLoadout = Loadout;
-  if (gameMode == protocol::mode::Survival) {
+  auto resources = GameResources::instance.get();
+  if (gameMode == protocol::mode::Survival && resources) {
     // Survival rooms start with the knife, the grenade and the first gun; more are bought in the match.
-    const auto& catalogue = GameResources::instance->GameWeapons;
+    const auto& catalogue = resources->GameWeapons;
     Loadout.clear();
     for (size_t i = 0; i < 3 && i < catalogue.size(); ++i) Loadout.push_back(catalogue[i]);
     if (oldLoadout.size() >= 4) Loadout.push_back(oldLoadout[3]);
