@@ -81,7 +81,7 @@ int RunDesktop(World& world, const DesktopOptions& options) {
     auto now = std::chrono::steady_clock::now();
     float elapsed = scripted ? 1.0f / 60.0f : std::chrono::duration<float>(now - last).count();
     last = now;
-    // Escape reaches the game as the key "Escape": the HUD opens its pause screen on it.
+    // Escape reaches the game as the key "Escape", which the HUD (once it exists) answers with its pause screen.
     world.Step(elapsed);
     window.ApplyCursor(world.input());
     typing.Update(world);
