@@ -84,9 +84,4 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
   sizeDelta[a] = size - p.size()[a] * (anchorMax[a] - anchorMin[a]);
 }
 
-bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, vec2 screenPoint, vec2& localPoint) {
-  localPoint = rect.ScreenPointToLocalPoint(screenPoint);
-  return true;
-}
-
 }  // namespace platform::ui

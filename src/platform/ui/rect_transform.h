@@ -33,6 +33,7 @@ class RectTransform : public Behaviour {
   // Keeps the anchors and changes the size along axis 0 (x) or 1 (y).
   void SetSizeWithCurrentAnchors(int axis, float size);
 
+  // A screen point in this rectangle's coordinates, whose origin is the pivot.
   vec2 ScreenPointToLocalPoint(vec2 screenPoint) const { return screenPoint - screenPosition(); }
   bool ContainsScreenPoint(vec2 screenPoint) const { return screenRect().Contains(screenPoint); }
 
@@ -44,8 +45,5 @@ class RectTransform : public Behaviour {
 // The rectangle any object covers: its own, the whole screen for a root canvas,
 // else (an object without a rectangle) its parent's.
 Rect ScreenRectOf(const GameObject& object);
-
-// A screen point in the rectangle's own coordinates; always succeeds for screen-space canvases.
-bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, vec2 screenPoint, vec2& localPoint);
 
 }  // namespace platform::ui

@@ -324,14 +324,4 @@ bool UiSystem::Type(std::string_view inputFieldName, std::string_view text) {
   return true;
 }
 
-bool UiSystem::Hover(std::string_view objectName, bool inside) {
-  CurrentWorld scope(world_);
-  GameObject* o = Control(objectName, "control");
-  if (!o) return false;
-  PointerEventData data;
-  data.position = ScreenRectOf(*o).center();
-  SendPointer(*o, inside ? PointerCall::Enter : PointerCall::Exit, data);
-  return true;
-}
-
 }  // namespace platform::ui

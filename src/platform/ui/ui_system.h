@@ -64,7 +64,6 @@ class UiSystem : public WorldSystem {
   bool DragSlider(std::string_view objectName, float value);
   bool Choose(std::string_view dropdownName, int index);
   bool Type(std::string_view inputFieldName, std::string_view text);
-  bool Hover(std::string_view objectName, bool inside);
 
   const Ref<InputField>& focused() const { return focused_; }
   void SetFocus(Ref<InputField> field) { focused_ = std::move(field); }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/field_codec.h"
+#include "platform/resources.h"
 #include "platform/test_world.h"
 #include "platform/ui/gui.h"
 
@@ -64,6 +66,8 @@ TEST_F(Gui, DrawsByDepthThenWindowsThenCallOrderWithTheColourAndSkinOfTheMoment)
     gui::Box({0, 0, static_cast<float>(gui::ScreenWidth()), static_cast<float>(gui::ScreenHeight())}, "overlay");
   });
   Paint([&] { gui::Label({2000, 0, 10, 10}, "off screen"); });
+  auto icon = world.resources().LoadContent<platform::Texture>("tests/project/resources/icons/2");
+  Paint([&] { gui::DrawTexture({50, 60, 300, 20}, icon); });
   world.StepFrames(2);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"overlay", "PROTECTED", "hidden", "Menu", "inside"}));
   const auto& drawn = system().drawn();
@@ -74,6 +78,10 @@ TEST_F(Gui, DrawsByDepthThenWindowsThenCallOrderWithTheColourAndSkinOfTheMoment)
   EXPECT_EQ(name.fontSize, 30);
   EXPECT_EQ(name.color, platform::Color::White()) << "the colour starts afresh for every frame";
   EXPECT_EQ(system().Find("inside")->rect, (Rect{110, 130, 100, 20})) << "window bodies draw relative to the window";
+  auto texture = std::find_if(drawn.begin(), drawn.end(), [](const GuiItem& i) { return i.kind == GuiItem::Kind::Texture; });
+  ASSERT_NE(texture, drawn.end());
+  EXPECT_EQ(texture->texture, icon);
+  EXPECT_EQ(texture->rect, (Rect{50, 60, 300, 20})) << "stretched over its rectangle";
 }
 
 TEST_F(Gui, ScenesSetSkinsStyleByStyleWithNamedCustomStyles) {

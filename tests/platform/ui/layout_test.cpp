@@ -34,9 +34,7 @@ TEST_F(Layout, RectanglesFollowTheirAnchorsAndConvertScreenPoints) {
 
   RectTransform& corner = Rt("Corner");
   EXPECT_EQ(corner.ScreenPointToLocalPoint({700, 560}), vec2(-90, -30)) << "relative to the pivot (top right)";
-  vec2 local;
-  EXPECT_TRUE(platform::ui::ScreenPointToLocalPointInRectangle(corner, {790, 590}, local));
-  EXPECT_EQ(local, vec2(0, -0));
+  EXPECT_EQ(corner.ScreenPointToLocalPoint({790, 590}), vec2(0, 0));
   // A local position is the pivot's offset from the parent's pivot (the screen's centre).
   corner.SetLocalPosition({10, 20});
   EXPECT_EQ(corner.screenPosition(), vec2(410, 320));
