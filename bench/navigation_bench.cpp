@@ -1,0 +1,92 @@
+// Navigation under load: 100 agents on a 100 by 100 map with 200 obstacles, patrolling between random
+// points or all chasing one moving target, one frame per iteration; and building that map's mesh.
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/nav_mesh_surface.h"
+#include "platform/navigation/navigation_world.h"
+#include "platform/physics/shape_colliders.h"
+#include "platform/test_world.h"
+
+namespace {
+
+using namespace platform;
+
+constexpr int kAgents = 100;
+constexpr float kHalfMap = 50;
+
+void AddBox(World& world, Transform& level, vec3 position, vec3 size) {
+  GameObject& box = world.CreateObject("Box");
+  box.transform().SetParent(&level);
+  box.transform().SetPosition(position);
+  box.transform().SetLocalScale(size);
+  box.AddComponent<BoxCollider>();
+}
+
+struct Map {
+  TestWorld world;
+  std::vector<NavMeshAgent*> agents;
+  std::mt19937 random{5};
+
+  Map() {
+    GameObject& level = world.CreateObject("Level");
+    level.AddComponent<NavMeshSurface>();
+    AddBox(world, level.transform(), {0, -0.5f, 0}, {2 * kHalfMap, 1, 2 * kHalfMap});
+    std::uniform_real_distribution<float> size(1, 4);
+    for (int i = 0; i < 200; ++i) {
+      vec3 extent{size(random), 2, size(random)};
+      AddBox(world, level.transform(), {-45 + (i % 15) * 6.5f, 1, -45 + (i / 15) * 6.5f}, extent);
+    }
+    world.system<NavigationWorld>().Build();
+    for (int i = 0; i < kAgents; ++i) {
+      GameObject& o = world.CreateObject("Agent");
+      o.transform().SetPosition({-48 + (i % 10) * 10.3f, 0, -48 + (i / 10) * 10.3f});
+      auto& agent = o.AddComponent<NavMeshAgent>();
+      agent.stoppingDistance = 0.5f;
+      agents.push_back(&agent);
+    }
+  }
+
+  vec3 RandomPoint() {
+    std::uniform_real_distribution<float> coordinate(-kHalfMap, kHalfMap);
+    return {coordinate(random), 0, coordinate(random)};
+  }
+};
+
+void BM_AgentsPatrolling(benchmark::State& state) {
+  Map map;
+  NavigationWorld& nav = map.world.system<NavigationWorld>();
+  for (auto _ : state) {
+    for (NavMeshAgent* agent : map.agents) {
+      if (agent->remainingDistance() > agent->stoppingDistance) continue;
+      if (auto point = nav.SamplePosition(map.RandomPoint(), 2)) agent->SetDestination(*point);
+    }
+    map.world.StepFrames(1);
+  }
+}
+BENCHMARK(BM_AgentsPatrolling)->Unit(benchmark::kMillisecond);
+
+void BM_AgentsChasingOneTarget(benchmark::State& state) {
+  Map map;
+  float time = 0;
+  for (auto _ : state) {
+    time += 1.0f / 60.0f;
+    vec3 target{30 * std::sin(time * 0.3f), 0, 30 * std::cos(time * 0.3f)};
+    for (NavMeshAgent* agent : map.agents) agent->SetDestination(target);
+    map.world.StepFrames(1);
+  }
+}
+BENCHMARK(BM_AgentsChasingOneTarget)->Unit(benchmark::kMillisecond);
+
+void BM_BuildMesh(benchmark::State& state) {
+  Map map;
+  for (auto _ : state) map.world.system<NavigationWorld>().Build();
+}
+BENCHMARK(BM_BuildMesh)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,171 @@
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "nav_test_util.h"
+
+namespace platform {
+namespace {
+
+using testing::WallScene;
+
+// Steps until the agent stops short of its destination; the positions it took on the way.
+std::vector<vec3> WalkUntilStopped(WallScene& s, float maxSeconds) {
+  std::vector<vec3> track{s.position()};
+  for (int frame = 0; frame < static_cast<int>(maxSeconds * 60); ++frame) {
+    s.world.StepFrames(1);
+    track.push_back(s.position());
+    if (s.agent->remainingDistance() <= s.agent->stoppingDistance) break;
+  }
+  return track;
+}
+
+TEST(NavMeshAgent, WalksAroundTheWallAtItsSpeedAndStopsWithinTheStoppingDistance) {
+  WallScene s;
+  ASSERT_TRUE(s.agent->isOnNavMesh());
+  const vec3 goal{0, 0, 5};
+  ASSERT_TRUE(s.agent->SetDestination(goal));
+  EXPECT_FALSE(s.agent->pathPending());
+  // Straight through is 10; round either end of the wall is more than 16.
+  EXPECT_GT(s.agent->remainingDistance(), 16.0f);
+  EXPECT_GT(std::abs(s.agent->steeringTarget().x), testing::kWallHalfLength);
+
+  std::vector<vec3> track = WalkUntilStopped(s, 10);
+  const float step = s.agent->speed / 60.0f;
+  for (size_t i = 1; i < track.size(); ++i) {
+    EXPECT_LE(glm::distance(track[i - 1], track[i]), step + 1e-3f) << "frame " << i;
+    bool besideWall = std::abs(track[i].z) < testing::kWallHalfThickness + s.agent->radius;
+    if (besideWall) {
+      EXPECT_GT(std::abs(track[i].x), testing::kWallHalfLength) << "frame " << i;
+    }
+    EXPECT_NEAR(track[i].y, 0.0f, 0.15f);
+  }
+  float reached = glm::distance(s.position(), goal);
+  EXPECT_LE(reached, s.agent->stoppingDistance + 0.05f);
+  EXPECT_GT(reached, s.agent->stoppingDistance - step - 0.05f);
+
+  vec3 stoppedAt = s.position();
+  s.world.StepSeconds(1);
+  EXPECT_EQ(s.position(), stoppedAt);
+}
+
+TEST(NavMeshAgent, ChasingATargetRoundTheWallItFollowsItsPathNotAStraightLine) {
+  WallScene s;
+  s.agent->stoppingDistance = 1;
+  vec3 target{8, 0, -5};
+  const vec3 legs[] = {{8, 0, 5}, {0, 0, 5}};
+  for (const vec3& leg : legs) {
+    while (glm::distance(target, leg) > 1e-3f) {
+      target = math::MoveTowards(target, leg, 2.0f / 60.0f);
+      ASSERT_TRUE(s.agent->SetDestination(target));
+      s.world.StepFrames(1);
+      vec3 at = s.position();
+      if (std::abs(at.z) < testing::kWallHalfThickness + s.agent->radius) {
+        ASSERT_GT(std::abs(at.x), testing::kWallHalfLength);
+      }
+    }
+  }
+  s.world.StepSeconds(2);
+  EXPECT_NEAR(glm::distance(s.position(), target), 1.0f, 0.1f);
+  EXPECT_NEAR(s.agent->remainingDistance(), glm::distance(s.position(), target), 0.1f);
+
+  // A target that jumps to the far side of the wall is chased round it, not to the wall's back.
+  ASSERT_TRUE(s.agent->SetDestination({0, 0, -8}));
+  EXPECT_GT(s.agent->remainingDistance(), 16.0f);
+}
+
+TEST(NavMeshAgent, SameStepsGiveTheSameWalk) {
+  auto walk = [] {
+    WallScene s;
+    s.agent->SetDestination({3, 0, 6});
+    return WalkUntilStopped(s, 10);
+  };
+  EXPECT_EQ(walk(), walk());
+}
+
+struct Unreachable {
+  const char* what;
+  vec3 target;
+};
+
+class NavMeshAgentUnreachable : public ::testing::TestWithParam<Unreachable> {};
+
+TEST_P(NavMeshAgentUnreachable, LeavesTheAgentStillAndReadyForAnotherDestination) {
+  WallScene s;
+  vec3 start = s.position();
+  EXPECT_FALSE(s.agent->SetDestination(GetParam().target));
+  EXPECT_EQ(s.agent->remainingDistance(), 0.0f);
+  EXPECT_EQ(s.agent->steeringTarget(), start);
+  s.world.StepSeconds(2);
+  EXPECT_EQ(s.position(), start);
+  EXPECT_TRUE(s.agent->isOnNavMesh());
+
+  EXPECT_TRUE(s.agent->SetDestination({4, 0, -8}));
+  s.world.StepSeconds(3);
+  EXPECT_LT(glm::distance(s.position(), vec3(4, 0, -8)), 0.6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Destinations, NavMeshAgentUnreachable,
+                         ::testing::Values(Unreachable{"InsideTheClosedPen", {11, 0, 11}},
+                                           Unreachable{"OnTheLedge", {-10, 3.1f, 10}},
+                                           Unreachable{"FarOffTheMesh", {100, 0, 100}}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST(NavMeshAgent, StoppedHoldsItsPlaceAndPathUntilResumed) {
+  WallScene s;
+  ASSERT_TRUE(s.agent->SetDestination({8, 0, -5}));
+  s.world.StepSeconds(0.5f);
+  s.agent->isStopped = true;
+  vec3 held = s.position();
+  float left = s.agent->remainingDistance();
+  s.world.StepSeconds(1);
+  EXPECT_EQ(s.position(), held);
+  EXPECT_EQ(s.agent->remainingDistance(), left);
+  s.agent->isStopped = false;
+  s.world.StepSeconds(0.5f);
+  EXPECT_NEAR(s.agent->remainingDistance(), left - s.agent->speed * 0.5f, 0.05f);
+}
+
+TEST(NavMeshAgent, SwitchedOffParkedAndMovedItWalksFromWhereItIsSwitchedOn) {
+  WallScene s;
+  s.agent->transform().SetPosition({0, -1000, 0});
+  s.world.StepFrames(1);
+  EXPECT_FALSE(s.agent->isOnNavMesh());
+  EXPECT_FALSE(s.agent->SetDestination({4, 0, -8}));
+
+  s.agent->gameObject().SetActive(false);
+  s.agent->transform().SetPosition({5, 0.3f, -5});
+  s.agent->gameObject().SetActive(true);
+  ASSERT_TRUE(s.agent->isOnNavMesh());
+  EXPECT_NEAR(s.position().y, 0.0f, 0.15f);
+  ASSERT_TRUE(s.agent->SetDestination({5, 0, -9}));
+  EXPECT_NEAR(s.agent->remainingDistance(), 4.0f, 0.1f);
+  s.world.StepSeconds(2);
+  EXPECT_LT(glm::distance(s.position(), vec3(5, 0, -9)), 0.6f);
+}
+
+TEST(NavMeshAgent, DisabledItLeavesItsObjectWhereverItIsPut) {
+  WallScene s;
+  ASSERT_TRUE(s.agent->SetDestination({4, 0, -8}));
+  s.agent->SetEnabled(false);
+  EXPECT_FALSE(s.agent->isOnNavMesh());
+  EXPECT_FALSE(s.agent->SetDestination({0, 0, 5}));
+  for (int i = 0; i < 30; ++i) {
+    vec3 streamed{-3, 1.5f, -3 - 0.1f * static_cast<float>(i)};
+    s.agent->transform().SetPosition(streamed);
+    s.world.StepFrames(1);
+    ASSERT_EQ(s.position(), streamed);
+  }
+}
+
+TEST(NavMeshAgent, MovedByTheGameItCarriesOnFromTheNewPlace) {
+  WallScene s;
+  ASSERT_TRUE(s.agent->SetDestination({-12, 0, -5}));
+  s.agent->transform().SetPosition({-12, 0, -10});
+  s.world.StepFrames(1);
+  EXPECT_NEAR(s.agent->remainingDistance(), 5.0f - s.agent->speed / 60.0f, 0.1f);
+}
+
+}  // namespace
+}  // namespace platform
