@@ -1,5 +1,7 @@
 #pragma once
-// The in-match HUD and its screens; so far only what the settings panel uses.
+// The in-match HUD and its screens; so far what the settings panel and the weapons use.
+
+#include <string>
 
 #include "platform/behaviour.h"
 #include "platform/ui/graphic.h"
@@ -14,9 +16,13 @@ class IngameInterface : public platform::Behaviour {
 
   platform::Ref<platform::ui::Text> QualityLevel;
   platform::Ref<platform::ui::Slider> Sensitivity;
+  platform::Ref<platform::ui::Text> nadeCount;  // grenades left
 
   static void Describe(platform::TypeInfo<IngameInterface>& t);
   void Awake() override { instance = Self<IngameInterface>(); }
+
+  // Shows the name and icon of the weapon taken in.
+  void SetWeaponSelection(std::string weaponName);
 };
 
 }  // namespace game
