@@ -112,6 +112,7 @@ class WeaponScript : public platform::Behaviour {
   void Tilt();
   void MovementOffset();
   void KindStep();
+  void RefuseAimWhileReloading();
   void InputStep();
   void FireRateLoop();
   bool Running() const;

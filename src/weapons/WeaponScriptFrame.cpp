@@ -92,7 +92,7 @@ void WeaponScript::KindStep() {
         CanRun();
         if (machineGun.muzzleFlashEffect) machineGun.muzzleFlashEffect->Stop();
       }
-      if (isReload) canAim = false;
+      RefuseAimWhileReloading();
       break;
     case gunType::GRENADE_LAUNCHER:
       if (fire && !isReload) FireRateLoop();
@@ -101,11 +101,18 @@ void WeaponScript::KindStep() {
     case gunType::SHOTGUN:
       if (fire && !isReload) FireRateLoop();
       else CanRun();
-      if (isReload) canAim = false;
+      RefuseAimWhileReloading();
       break;
     case gunType::KNIFE:
       break;
   }
+}
+
+void WeaponScript::RefuseAimWhileReloading() {
+  if (!isReload) return;
+  canAim = false;
+  // The player input's delayed aim would otherwise aim through the reload.
+  aimed = false;
 }
 
 void WeaponScript::InputStep() {

@@ -6,7 +6,7 @@ namespace {
 TEST_F(PlayerOnTestMap, TheEnablerObjectSwitchesControlWeaponsAndLook) {
   platform::GameObject& enabler = *world.FindWithTag("EnableHelper");
   auto body = player->GetComponent<FPSMouseLook>();
-  auto head = camera->gameObject().GetComponent<FPSMouseLook>();
+  auto head = &pitchLook();
   PlaceAt({0, 0.1f, -20});
 
   enabler.SetActive(false);

@@ -4,7 +4,7 @@ namespace game::testing {
 namespace {
 
 TEST_F(PlayerOnTestMap, PitchIsClampedToEightyDegreesAndRecoilAddsToIt) {
-  auto& look = *camera->gameObject().GetComponent<FPSMouseLook>();
+  auto& look = pitchLook();
   struct Case {
     float mouseY;
     float pitch;

@@ -41,7 +41,8 @@ TEST_F(PlayerOnTestMap, TheStickScalesTheMoveBySquaredDeflectionUpToFull) {
 }
 
 TEST_F(PlayerOnTestMap, AimPressedWhileSprintIsBlockedTakesEffectOneFrameLater) {
-  weapon->isReload = true;
+  // A quick knife or grenade blocks both the sprint and the weapon's own aim toggle.
+  inventory->UsingKnifeOrNade = true;
   world.input().TapMouseButton(1);
   world.StepFrames(1);
   EXPECT_FALSE(weapon->aimed);

@@ -29,17 +29,16 @@ class PlayerOnTestMap : public ::testing::Test {
     controller = &*motor->controller;
     ladder = &*player->GetComponent<LadderPlayer>();
     camera = &world.FindWithTag("MainCamera")->transform();
-    // A stand-in weapon, so that the sprint rule has one to ask.
     inventory = &world.Find<WeaponManager>();
-    platform::GameObject& gun = world.CreateObject("Gun");
-    gun.transform().SetParent(&inventory->transform());
-    weapon = &gun.AddComponent<WeaponScript>();
-    inventory->SelectedWeapon = weapon->Self<WeaponScript>();
-    inventory->canSwitch = true;
     falls = &player->AddComponent<FallDamageRecorder>();
     motor->pd = falls->Self<PlayerDamage>();
     world.StepSeconds(0.3f);
+    // The gun the inventory hands out, which the sprint rule asks.
+    weapon = &*inventory->SelectedWeapon;
   }
+
+  // The camera's pitch look, on the camera's parent.
+  FPSMouseLook& pitchLook() const { return *camera->parent()->gameObject().GetComponent<FPSMouseLook>(); }
 
   platform::vec3 position() const { return player->transform().position(); }
 

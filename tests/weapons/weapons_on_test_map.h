@@ -40,14 +40,10 @@ class WeaponsOnTestMap : public ::testing::Test {
   WeaponScript& Entry(int i) { return *inventory->allWeapons.at(i); }
   WeaponScript& InHand() { return Entry(inventory->index); }
   platform::Camera& camera() { return *platform::Camera::main(world); }
-  FPSMouseLook& pitchLook() {
-    for (const auto& look : world.FindObjectsOfType<FPSMouseLook>())
-      if (look->axes == RotationAxes::MouseY) return *look;
-    ADD_FAILURE() << "no pitch look";
-    return *world.FindObjectOfType<FPSMouseLook>();
-  }
+  FPSMouseLook& pitchLook() { return *camera().transform().parent()->gameObject().GetComponent<FPSMouseLook>(); }
 
-  // Rebuilds the inventory with these catalogue weapons after the knife and the grenade, the last one in hand.
+  // Rebuilds the inventory with these catalogue guns after the knife and the grenade; offline the second gun
+  // (entry 3) is taken in.
   void Arm(std::initializer_list<const char*> guns) {
     std::vector<Weapon> loadout;
     for (const char* name : {"Knife", "Grenade"}) loadout.push_back(Catalogue(name));
