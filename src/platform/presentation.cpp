@@ -8,7 +8,8 @@ PLATFORM_ENUM_NAMES(platform::MeshShape, "None", "Box", "Sphere", "Capsule", "Cy
 namespace platform {
 
 void Light::Describe(TypeInfo<Light>& t) {
-  t.field("type", &Light::type)
+  // "type" names the component in a scene, so the light's kind is "lightType" there.
+  t.field("lightType", &Light::type)
       .field("color", &Light::color)
       .field("intensity", &Light::intensity)
       .field("range", &Light::range)

@@ -43,6 +43,15 @@ const ComponentType& TypeRegistry::Add(std::unique_ptr<ComponentType> type) {
 
 namespace detail {
 
+void CheckComponentFields(const ComponentType& type) {
+  for (const auto& f : type.fields)
+    if (f.name == "type" || f.name == "id" || f.name == "enabled") {
+      std::fprintf(stderr, "component type \"%s\" describes a field \"%s\", a name its scene entry keeps for itself\n",
+                   type.name.c_str(), f.name.c_str());
+      std::abort();
+    }
+}
+
 std::string Demangle(const char* name) {
   int status = 0;
   char* out = abi::__cxa_demangle(name, nullptr, nullptr, &status);

@@ -89,6 +89,8 @@ bool CallWith(C& obj, R (C::*method)(P...), const Args& args, const CallInfo& in
 }
 
 std::string Demangle(const char* name);
+// A component's scene entry keeps "type", "id" and "enabled" for itself; a field under one of those names is a build mistake.
+void CheckComponentFields(const ComponentType& type);
 
 }  // namespace detail
 
@@ -177,6 +179,7 @@ const ComponentType& RegisterComponent(std::string name) {
   if constexpr (Describable<T>) {
     TypeInfo<T> info(type->fields, &type->messages);
     T::Describe(info);
+    detail::CheckComponentFields(*type);
   }
   TypeSlot<T>::type = &TypeRegistry::Get().Add(std::move(type));
   return *TypeSlot<T>::type;
