@@ -97,6 +97,7 @@ void Settings::UpdateSensitivity(float sens) {
 void Settings::UpdateKeyboardStyle(KeyboardStyle s) {
   m_PrefsHandler::SetInt(kKeyboardStyleKey, static_cast<int>(s));
   style = s;
+  world().input().SetMovementKeys(s == KeyboardStyle::zqsd ? platform::MovementKeys::ZQSD : platform::MovementKeys::WASD);
 }
 
 KeyboardStyle Settings::CurrentStyle() {

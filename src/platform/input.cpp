@@ -29,8 +29,9 @@ float Input::GetAxis(std::string_view axis) const {
     if (GetKey(neg) || GetKey(negAlt)) v -= 1;
     return v;
   };
-  if (axis == "Horizontal") return keys("A", "D", "LeftArrow", "RightArrow");
-  if (axis == "Vertical") return keys("S", "W", "DownArrow", "UpArrow");
+  bool zqsd = movementKeys_ == MovementKeys::ZQSD;
+  if (axis == "Horizontal") return keys(zqsd ? "Q" : "A", "D", "LeftArrow", "RightArrow");
+  if (axis == "Vertical") return keys("S", zqsd ? "Z" : "W", "DownArrow", "UpArrow");
   if (axis == "Mouse X") return frameMouse_.x;
   if (axis == "Mouse Y") return frameMouse_.y;
   if (axis == "Mouse ScrollWheel") return frameScroll_;

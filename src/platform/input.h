@@ -4,8 +4,8 @@
 //
 // Keys are named as "W", "Space", "LeftShift", "Escape", "Tab", "Return",
 // "Alpha1".."Alpha9", "UpArrow"...; an unknown name is simply never pressed.
-// "Horizontal" and "Vertical" follow A/D and W/S (and the arrows) unless the
-// driver sets them; "Mouse X", "Mouse Y" and "Mouse ScrollWheel" are this
+// "Horizontal" and "Vertical" follow A/D and W/S (Q/D and Z/S with the ZQSD
+// layout) and the arrows, unless the driver sets them; "Mouse X", "Mouse Y" and "Mouse ScrollWheel" are this
 // frame's motion. Axes are raw: no smoothing.
 
 #include <map>
@@ -18,6 +18,9 @@
 namespace platform {
 
 enum class CursorLockMode { None, Locked, Confined };
+
+// Which letter keys drive "Horizontal" and "Vertical": W A S D, or Z Q S D on French keyboards.
+enum class MovementKeys { WASD, ZQSD };
 
 class Input {
  public:
@@ -41,6 +44,8 @@ class Input {
   CursorLockMode cursorLock() const { return lock_; }
   void SetCursorLock(CursorLockMode mode) { lock_ = mode; }
   bool cursorVisible() const { return cursorVisible_; }
+  MovementKeys movementKeys() const { return movementKeys_; }
+  void SetMovementKeys(MovementKeys keys) { movementKeys_ = keys; }
   void SetCursorVisible(bool visible) { cursorVisible_ = visible; }
 
   // Driving: state set now is what the next frame sees.
@@ -75,6 +80,7 @@ class Input {
   vec2 mousePosition_{0};
   CursorLockMode lock_ = CursorLockMode::None;
   bool cursorVisible_ = true;
+  MovementKeys movementKeys_ = MovementKeys::WASD;
 };
 
 }  // namespace platform

@@ -140,6 +140,12 @@ TEST(Settings, TheStoredKeyboardLayoutIsAppliedAndItsButtonSelectedOnStart) {
 
   Scene zqsd("LOGIN", platform::TestWorld::Quiet(), [](platform::PrefsStore& prefs) { prefs.SetInt(m_PrefsHandler::Key("KeyboardStyle"), 1); });
   EXPECT_EQ(zqsd.settings().style, KeyboardStyle::zqsd);
+  zqsd.world.input().Hold("Z");
+  zqsd.world.input().Hold("Q");
+  zqsd.world.Step(1 / 60.f);
+  EXPECT_FLOAT_EQ(zqsd.world.input().GetAxis("Vertical"), 1) << "Z walks forward with the ZQSD layout";
+  EXPECT_FLOAT_EQ(zqsd.world.input().GetAxis("Horizontal"), -1);
+  zqsd.world.input().ReleaseAll();
   EXPECT_TRUE(selected(zqsd, "Zqsd"));
   EXPECT_FALSE(selected(zqsd, "Wasd"));
   EXPECT_TRUE(zqsd.ui().Press("Wasd"));
