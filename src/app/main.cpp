@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/desktop/desktop_app.h"
+#include "platform/net/network.h"
 #include "platform/scene.h"
 #include "platform/world.h"
 
@@ -22,6 +24,9 @@ const char* kHelp =
     "  --screenshot FILE in a window, write the last of the --frames as a PNG\n"
     "  --data-dir DIR    keep the preferences in DIR\n"
     "  --content-dir DIR read the game's content from DIR\n"
+    "  --server REGION=HOST:PORT\n"
+    "                    the room server of a region (eu, us, asia, jp, au, ru); may repeat.\n"
+    "                    Without one the game hosts a room server on localhost\n"
     "  --help            this text\n";
 
 struct Options {
@@ -31,7 +36,23 @@ struct Options {
   std::string screenshot;
   std::string dataDir;
   std::string contentDir;
+  struct Server {
+    std::string region, host;
+    uint16_t port = 0;
+  };
+  std::vector<Server> servers;
 };
+
+// "eu=rooms.example.net:47810"
+bool ParseServer(const std::string& text, Options::Server& out) {
+  size_t eq = text.find('='), colon = text.rfind(':');
+  if (eq == std::string::npos || colon == std::string::npos || colon < eq || eq == 0 || colon == eq + 1) return false;
+  char* end = nullptr;
+  long port = std::strtol(text.c_str() + colon + 1, &end, 10);
+  if (*end != '\0' || port <= 0 || port > 65535) return false;
+  out = {text.substr(0, eq), text.substr(eq + 1, colon - eq - 1), static_cast<uint16_t>(port)};
+  return true;
+}
 
 bool Parse(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
@@ -61,6 +82,10 @@ bool Parse(int argc, char** argv, Options& o) {
       if (!value(o.dataDir)) return false;
     } else if (a == "--content-dir") {
       if (!value(o.contentDir)) return false;
+    } else if (a == "--server") {
+      Options::Server server;
+      if (!value(v) || !ParseServer(v, server)) return false;
+      o.servers.push_back(server);
     } else {
       return false;
     }
@@ -89,6 +114,7 @@ int main(int argc, char** argv) {
   wo.dataDir = options.dataDir.empty() ? platform::DefaultDataFolder() : std::filesystem::path(options.dataDir);
   if (!options.contentDir.empty()) wo.contentDir = options.contentDir;
   platform::World world(wo);
+  for (const auto& s : options.servers) platform::net::Network::Of(world).SetServer(s.region, s.host, s.port);
 
   std::string scene = StartScene(options, world.scenes().buildOrder());
   if (scene.empty()) {
