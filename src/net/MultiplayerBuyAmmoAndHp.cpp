@@ -1,5 +1,6 @@
 #include "net/MultiplayerBuyAmmoAndHp.h"
 
+#include "core/GameResources.h"
 #include "platform/field_codec.h"
 
 namespace game {
@@ -8,5 +9,10 @@ void MultiplayerBuyAmmoAndHp::Describe(platform::TypeInfo<MultiplayerBuyAmmoAndH
 PLATFORM_COMPONENT(MultiplayerBuyAmmoAndHp);
 
 void MultiplayerBuyAmmoAndHp::Awake() { Instance = Self<MultiplayerBuyAmmoAndHp>(); }
+
+void MultiplayerBuyAmmoAndHp::HideMenu() {
+  if (buyMenu) buyMenu->SetActive(false);
+  if (auto resources = GameResources::instance.get()) resources->CursorLocked(true);
+}
 
 }  // namespace game

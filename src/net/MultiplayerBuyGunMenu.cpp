@@ -1,5 +1,6 @@
 #include "net/MultiplayerBuyGunMenu.h"
 
+#include "core/GameResources.h"
 #include "platform/field_codec.h"
 
 namespace game {
@@ -8,5 +9,10 @@ void MultiplayerBuyGunMenu::Describe(platform::TypeInfo<MultiplayerBuyGunMenu>& 
 PLATFORM_COMPONENT(MultiplayerBuyGunMenu);
 
 void MultiplayerBuyGunMenu::Awake() { Instance = Self<MultiplayerBuyGunMenu>(); }
+
+void MultiplayerBuyGunMenu::HideMenu() {
+  if (buyMenu) buyMenu->SetActive(false);
+  if (auto resources = GameResources::instance.get()) resources->CursorLocked(true);
+}
 
 }  // namespace game

@@ -60,7 +60,11 @@ class Ref {
 
 template <class T>
 const std::shared_ptr<Life>& LifeOf(const T& object) {
-  return object.life();
+  // Through Object itself, so that a component's own member named `life` cannot hide it.
+  if constexpr (std::is_base_of_v<Object, T>)
+    return static_cast<const Object&>(object).life();
+  else
+    return object.life();
 }
 
 }  // namespace platform

@@ -1,0 +1,10 @@
+#include "vehicles/VehicleBehaviour.h"
+
+#include "platform/field_codec.h"
+
+namespace game {
+
+void VehicleBehaviour::Describe(platform::TypeInfo<VehicleBehaviour>& t) { t.field("teamName", &VehicleBehaviour::teamName); }
+PLATFORM_COMPONENT(VehicleBehaviour);
+
+}  // namespace game
