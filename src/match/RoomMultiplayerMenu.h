@@ -22,7 +22,6 @@ class RoomMultiplayerMenu : public platform::Behaviour {
   platform::Ref<platform::GameObject> rankUpText;  // shown on a level-up
   platform::Ref<platform::GameObject> buyMenu;     // the ammunition-and-health buy menu panel
   platform::Ref<platform::GameObject> buyGunMenu;  // the weapon buy menu panel
-  platform::Ref<platform::GameObject> _Player;     // the local player's networked character
   AllTeams team_1;
   AllTeams team_2;
   int team1Score = 0;  // the room's "Team1Score" as last read
@@ -33,8 +32,6 @@ class RoomMultiplayerMenu : public platform::Behaviour {
   platform::Ref<platform::GameObject> roomCamera;           // the overview camera
   platform::Ref<platform::GameObject> weaponsAvailableGrid;  // shown while the local player has a character
 
-  platform::Ref<platform::GameObject> Player() const { return _Player; }
-  void Player(platform::Ref<platform::GameObject> value) { _Player = std::move(value); }
   // The players whose "TeamName" is the first (second) team's name.
   int Team1Count() const;
   int Team2Count() const;
