@@ -128,6 +128,21 @@ TEST_F(Login, AGuestLogsInKeepingTheLargerCountersAndStoresOnlyTheDigest) {
   EXPECT_THAT(Posted(), ElementsAre("login.php", "leaderboard.php", "login.php", "leaderboard.php"));
 }
 
+TEST_F(Login, ALoginGoesOnAcrossASceneLoadThatTakesTheLoginPanelAway) {
+  AnswerLogin("bob@x.io", kBobReply);
+  server.Answer(accounttest::kBoardPath + "leaderboard.php", Reply{""});
+  server.Hold(accounttest::kAccountPath + "login.php");
+  auth->Login("bob@x.io", "hunter2");
+  ASSERT_TRUE(testhttp::StepUntil(world, [&] { return !server.received().empty(); }));
+  ASSERT_TRUE(world.scenes().LoadFile("tests/ui/Menu"));
+  world.StepFrames(1);
+  EXPECT_FALSE(game::LoginInterface::instance.get());
+  server.Release();
+  Settle();
+  EXPECT_EQ(Me().username, "bob@x.io");
+  EXPECT_THAT(Posted(), ElementsAre("login.php", "leaderboard.php"));
+}
+
 TEST_F(Login, ANameThatIsNoEmailAddressOpensTheEmailPopup) {
   AnswerLogin("bob", "success;tok;bob;1;0;0;0;0;0;0;0;0;0");
   auth->Login("bob", "pw");
