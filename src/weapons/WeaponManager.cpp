@@ -106,18 +106,18 @@ void WeaponManager::NextGun() {
   int next = index + 1;
   if (!Entry(next)) next = kFirstGun;
   Switch(Entry(index), Entry(next));
-  index = next;
+  Select(next);
 }
 
 void WeaponManager::PreviousGun() {
   if (index - 1 >= kFirstGun && Entry(index - 1)) {
     Switch(Entry(index), Entry(index - 1));
-    index -= 1;
+    Select(index - 1);
     return;
   }
   int last = std::max(static_cast<int>(allWeapons.size()) - 1, kFirstGun);
   Switch(Entry(index), Entry(last));
-  index = last;
+  Select(last);
 }
 
 platform::Routine WeaponManager::SwitchWeapons(platform::Ref<WeaponScript> current, platform::Ref<WeaponScript> next) {
@@ -153,7 +153,7 @@ void WeaponManager::TouchSwitchWeapon(int id) {
   }
   Switch(current, allWeapons[id]);
   // Only a switch that starts moves the selection, or two guns would end up in hand.
-  index = id;
+  Select(id);
 }
 
 void WeaponManager::HideAllWeapons() {
@@ -251,6 +251,12 @@ platform::Routine WeaponManager::ClearHandsAnimation(const char* action) {
 
 void WeaponManager::Switch(const platform::Ref<WeaponScript>& current, const platform::Ref<WeaponScript>& next) {
   StartRoutine(SwitchWeapons(current, next));
+}
+
+void WeaponManager::Select(int position) {
+  index = position;
+  // At once rather than next frame, so that nothing reads the gun being put away as the one in hand.
+  if (auto entry = Entry(position)) SelectedWeapon = entry;
 }
 
 platform::Ref<WeaponScript> WeaponManager::Entry(int position) const {

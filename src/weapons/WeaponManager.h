@@ -63,6 +63,7 @@ class WeaponManager : public platform::Behaviour {
 
  private:
   void Switch(const platform::Ref<WeaponScript>& current, const platform::Ref<WeaponScript>& next);
+  void Select(int position);
   platform::Ref<WeaponScript> Entry(int position) const;
   platform::Ref<WeaponScript> Create(const Weapon& entry);
   void CollectAndPutAway();

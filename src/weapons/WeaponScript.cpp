@@ -11,6 +11,7 @@
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/field_codec.h"
+#include "platform/net/network.h"
 #include "player/FPSMouseLook.h"
 #include "player/FPScontroller.h"
 #include "weapons/WalkSway.h"
@@ -41,6 +42,13 @@ void WeaponScript::Describe(platform::TypeInfo<WeaponScript>& t) {
       .message("deselectWeapon", &WeaponScript::deselectWeapon);
 }
 PLATFORM_COMPONENT(WeaponScript);
+
+void WeaponScript::Awake() {
+  // Every client takes in the grenades the others throw by this name, so it is known before any throw.
+  if (weaponName == kHandGrenade)
+    if (std::string name = NetworkedGrenade(); !name.empty())
+      platform::net::Network::Of(world()).client().RegisterNetworkTemplate(name);
+}
 
 void WeaponScript::Start() {
   FindPlayer();

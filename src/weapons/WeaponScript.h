@@ -75,6 +75,7 @@ class WeaponScript : public platform::Behaviour {
   static constexpr const char* kHandGrenade = "Grenade";
 
   static void Describe(platform::TypeInfo<WeaponScript>& t);
+  void Awake() override;
   void Start() override;
   void Update() override;
 
@@ -131,6 +132,8 @@ class WeaponScript : public platform::Behaviour {
   platform::Routine Shake(platform::vec3 euler, float seconds);
   void SetHandsAnimation(const char* action);
   void LaunchGrenade();
+  // The hand grenade's template name on the network; empty when it cannot travel.
+  std::string NetworkedGrenade() const;
 
   platform::Ref<platform::Camera> camera_;
   bool started_ = false;

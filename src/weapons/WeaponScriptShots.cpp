@@ -147,22 +147,26 @@ platform::Routine WeaponScript::grenadeLauncherOneShot() {
   }
 }
 
+std::string WeaponScript::NetworkedGrenade() const {
+  const auto& projectile = grenadeLauncher.projectile;
+  if (!projectile) return {};
+  const std::string& path = projectile->path();
+  if (path.rfind(kResourcesFolder, 0) != 0) {
+    world().log().Error("the hand grenade \"" + path + "\" is not under resources/, so it cannot travel to a room");
+    return {};
+  }
+  return path.substr(std::string(kResourcesFolder).size());
+}
+
 void WeaponScript::LaunchGrenade() {
   const auto& projectile = grenadeLauncher.projectile;
   if (!projectile || !firePoint) return;
   const auto& muzzle = firePoint->transform();
   platform::Ref<platform::GameObject> grenade;
   if (weaponName == kHandGrenade) {
-    // Thrown grenades are seen by everybody in a room, so they travel by their Resources path.
-    const std::string& path = projectile->path();
-    if (path.rfind(kResourcesFolder, 0) != 0) {
-      world().log().Error("the hand grenade \"" + path + "\" is not under resources/, so it cannot be thrown");
-      return;
-    }
-    std::string name = path.substr(std::string(kResourcesFolder).size());
-    auto& network = platform::net::Network::Of(world());
-    network.client().RegisterNetworkTemplate(name);
-    grenade = network.Instantiate(name, muzzle.position(), muzzle.rotation());
+    std::string name = NetworkedGrenade();
+    if (name.empty()) return;
+    grenade = platform::net::Network::Of(world()).Instantiate(name, muzzle.position(), muzzle.rotation());
   } else {
     grenade = world().Instantiate(*projectile, muzzle.position(), muzzle.rotation());
   }

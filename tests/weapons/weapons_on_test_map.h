@@ -20,6 +20,14 @@
 
 namespace game::testing {
 
+// The catalogue entry of that name.
+inline const Weapon& Catalogue(const std::string& name) {
+  for (const auto& w : GameResources::instance->GameWeapons)
+    if (w.Name == name) return w;
+  ADD_FAILURE() << "no " << name << " in the catalogue";
+  return GameResources::instance->GameWeapons.front();
+}
+
 class WeaponsOnTestMap : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -51,12 +59,6 @@ class WeaponsOnTestMap : public ::testing::Test {
     connectMenu->Loadout = loadout;
     inventory->ReInit();
     world.StepFrames(1);
-  }
-  static const Weapon& Catalogue(const std::string& name) {
-    for (const auto& w : GameResources::instance->GameWeapons)
-      if (w.Name == name) return w;
-    ADD_FAILURE() << "no " << name << " in the catalogue";
-    return GameResources::instance->GameWeapons.front();
   }
 
   int Bullets() const { return static_cast<int>(world.FindObjectsOfType<Bullet>().size()); }
