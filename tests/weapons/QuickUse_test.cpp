@@ -6,6 +6,7 @@
 
 #include "hud/IngameInterface.h"
 #include "match/RoomMultiplayerMenu.h"
+#include "platform/audio.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/graphic.h"
 #include "weapons/CrossPlatformNadeButton.h"
@@ -18,10 +19,10 @@ namespace {
 class QuickUse : public WeaponsOnTestMap {
  protected:
   int Grenades() const { return static_cast<int>(world.FindObjectsOfType<Projectile>().size()); }
-  int KnifeStrikes() const {
-    int strikes = 0;
-    for (const auto& b : world.FindObjectsOfType<Bullet>()) strikes += b->gameObject().name() == "KnifeStrike";
-    return strikes;
+  int KnifeSwings() {
+    int swings = 0;
+    for (const auto& voice : world.system<platform::AudioSystem>().played()) swings += voice.clipName == "KnifeSwing";
+    return swings;
   }
   // Steps to `seconds` after the quick use began at `start`.
   void StepTo(float start, float seconds) {
@@ -33,7 +34,8 @@ TEST_F(QuickUse, TheKnifeStrikesAndHandsBackTheGunWhateverItsAnimation) {
   for (const char* gun : {"SMG", "Sniper"}) {  // the sniper has only the scoped animation
     SCOPED_TRACE(gun);
     Arm({"Pistol", gun});
-    int strikes = KnifeStrikes();
+    WeaponScript& knife = Entry(WeaponManager::kKnife);
+    int swings = KnifeSwings();
     Press("F");
     float start = world.time().time();
     EXPECT_TRUE(inventory->UsingKnifeOrNade);
@@ -41,8 +43,9 @@ TEST_F(QuickUse, TheKnifeStrikesAndHandsBackTheGunWhateverItsAnimation) {
     EXPECT_EQ(Shown(), std::vector<int>{3});
     StepTo(start, 0.55f);
     EXPECT_EQ(Shown(), std::vector<int>{0});
+    EXPECT_EQ(KnifeSwings() - swings, 1);
     StepTo(start, 0.7f);
-    EXPECT_EQ(KnifeStrikes() - strikes, 1);
+    EXPECT_NEAR(knife.lastShot, start + 0.5f + knife.knife.delayTime, 0.05f) << "the strike left";
     StepTo(start, 1.1f);
     EXPECT_EQ(Shown(), std::vector<int>{3});
     EXPECT_EQ(inventory->index, 3);
@@ -60,11 +63,13 @@ TEST_F(QuickUse, AKnifeStrikeTooSoonAfterTheLastMakesNone) {
   WeaponScript& knife = Entry(WeaponManager::kKnife);
   Press("F");
   world.StepSeconds(2);
-  int strikes = KnifeStrikes();
+  float struck = knife.lastShot;
+  int swings = KnifeSwings();
   knife.knife.fireRate = 10;
   Press("F");
   world.StepSeconds(2);
-  EXPECT_EQ(KnifeStrikes(), strikes);
+  EXPECT_EQ(knife.lastShot, struck) << "no strike";
+  EXPECT_EQ(KnifeSwings(), swings) << "no sound";
   EXPECT_EQ(Shown(), std::vector<int>{2});
 }
 
