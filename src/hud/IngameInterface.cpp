@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/eztimer.h"
 #include "match/ScoreBoard.h"
 #include "match/ScoreboardDM.h"
 #include "net/RoomProtocol.h"
@@ -22,6 +23,7 @@ constexpr float kGainPopupSeconds = 2;
 void IngameInterface::Describe(platform::TypeInfo<IngameInterface>& t) {
   t.field("TDMBestTeamKills", &IngameInterface::TDMBestTeamKills)
       .field("deathUIText", &IngameInterface::deathUIText)
+      .field("restartTimer", &IngameInterface::restartTimer)
       .field("expForKillText", &IngameInterface::expForKillText)
       .field("upgradePointsText", &IngameInterface::upgradePointsText)
       .field("m_WeaponIcon", &IngameInterface::m_WeaponIcon)

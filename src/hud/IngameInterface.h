@@ -16,6 +16,7 @@ namespace game {
 
 class ScoreBoard;
 class ScoreboardDM;
+class eztimer;
 
 class IngameInterface : public platform::Behaviour {
  public:
@@ -23,6 +24,7 @@ class IngameInterface : public platform::Behaviour {
 
   platform::Ref<platform::ui::Text> TDMBestTeamKills;  // written by the match manager
   platform::Ref<platform::ui::Text> deathUIText;       // hidden by the match manager at a round's end
+  platform::Ref<eztimer> restartTimer;                 // the restart countdown after a match
   platform::Ref<platform::ui::Text> expForKillText;    // the "+$" gain popup
   platform::Ref<platform::ui::Text> upgradePointsText;  // the money
   bool headshot = false;  // set before a headshot bonus is paid; the next gain consumes it
