@@ -10,6 +10,7 @@
 #include "match/RoomMultiplayerMenu.h"
 #include "net/PlayerNetworkController.h"
 #include "net/RoomProtocol.h"
+#include "net/RoomScores.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/field_codec.h"
@@ -303,10 +304,7 @@ void WeaponManager::PlayTakeIn() {
 }
 
 bool WeaponManager::OfflineOrSurvival() const {
-  auto& network = platform::net::Network::Of(world());
-  if (!network.client().InRoom()) return true;
-  auto mode = network.client().CurrentRoom()->info.properties.Get<std::string>(protocol::room::GameMode);
-  return mode && *mode == protocol::mode::Survival;
+  return !InRoom(world()) || room::IsMode(world(), protocol::mode::Survival);
 }
 
 }  // namespace game

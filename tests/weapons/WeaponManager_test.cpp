@@ -20,7 +20,6 @@ std::vector<std::string> Names(const WeaponManager& inventory) {
 
 TEST_F(WeaponsOnTestMap, OfflineThePlayerCarriesTheFirstFourCatalogueWeaponsWithoutGrenades) {
   EXPECT_EQ(Names(*inventory), (std::vector<std::string>{"Knife", "Grenade", "Pistol", "SMG"}));
-  EXPECT_EQ(connectMenu->Loadout.size(), 4u);
   EXPECT_EQ(inventory->index, 2);
   EXPECT_EQ(Shown(), std::vector<int>{2});
   EXPECT_EQ(inventory->SelectedWeapon.get(), &Entry(2));

@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "platform/math.h"
 #include "platform/physics/shape_colliders.h"
+#include "weapons/Projectile.h"
 #include "weapons_on_test_map.h"
 
 namespace game::testing {
@@ -125,6 +126,32 @@ TEST_F(WeaponsOnTestMap, AShotgunShotReleasesItsPelletsForOneShell) {
     EXPECT_EQ(shotgun.ShotGun.bulletsLeft, 7);
     world.StepSeconds(shotgun.ShotGun.fireRate);
   }
+}
+
+TEST_F(WeaponsOnTestMap, TheLauncherPausesBetweenGrenadesWhateverItsMachineGunRate) {
+  Arm({"Pistol", "GrenadeLauncher"});
+  WeaponScript& launcher = InHand();
+  GrenadeLauncher& gl = launcher.grenadeLauncher;
+  launcher.machineGun.fireRate = 0.01f;
+  gl.ammoCount = 3;
+  auto launched = [&] { return static_cast<int>(world.FindObjectsOfType<Projectile>().size()); };
+  world.input().SetMouseButton(0, true);
+  world.StepFrames(2);
+  EXPECT_EQ(launched(), 1);
+  EXPECT_FALSE(launched() == 0 || world.FindObjectsOfType<Projectile>()[0]->isRemote);
+  EXPECT_EQ(gl.ammoCount, 2);
+  EXPECT_TRUE(launcher.isReload) << "the pause after a launch";
+  world.StepSeconds(gl.waitBeforeReload + gl.reloadTime - 0.1f);
+  EXPECT_EQ(launched(), 1);
+  world.StepSeconds(0.2f);
+  EXPECT_EQ(launched(), 2);
+  world.StepSeconds(gl.waitBeforeReload + gl.reloadTime + 0.1f);
+  EXPECT_EQ(launched(), 3);
+  EXPECT_EQ(gl.ammoCount, 0);
+  EXPECT_FALSE(launcher.isReload) << "no pause after the last grenade";
+  world.StepSeconds(1);
+  EXPECT_EQ(launched(), 3);
+  world.input().SetMouseButton(0, false);
 }
 
 // The largest of a bullet's turns about each axis away from the gun's own heading, in degrees.

@@ -36,12 +36,11 @@ class WeaponsOnTestMap : public ::testing::Test {
     world.prefs().SetFloat(m_PrefsHandler::Key("sensitivity"), 2);
     world.prefs().SetString("Autofire", "False");
     world.prefs().SetString("Autorun", "False");
-    platform::GameObject& connect = world.CreateObject("ConnectMenu");
-    connectMenu = &connect.AddComponent<ConnectMenu>();
-    world.StepFrames(1);
     ASSERT_TRUE(world.Load("scenes/TestMap"));
     inventory = &world.Find<WeaponManager>();
     motor = &world.Find<FPScontroller>();
+    // The match settings, for the loadout changes a match makes.
+    connectMenu = &world.CreateObject("ConnectMenu").AddComponent<ConnectMenu>();
     world.StepFrames(2);
   }
 
