@@ -1,0 +1,27 @@
+#include "frontend/AppLinks.h"
+
+#include "platform/application.h"
+#include "platform/field_codec.h"
+
+namespace game {
+
+void ApplicationManager::Describe(platform::TypeInfo<ApplicationManager>& t) {
+  t.message("Quit", &ApplicationManager::Quit);
+}
+void LinkMobile::Describe(platform::TypeInfo<LinkMobile>& t) { t.message("moreGames", &LinkMobile::moreGames); }
+void OpenLinkAndQuit::Describe(platform::TypeInfo<OpenLinkAndQuit>& t) { t.message("Open", &OpenLinkAndQuit::Open); }
+PLATFORM_COMPONENT(ApplicationManager);
+PLATFORM_COMPONENT(LinkMobile);
+PLATFORM_COMPONENT(OpenLinkAndQuit);
+
+void ApplicationManager::Quit() { platform::Application::Of(world()).Quit(); }
+
+void LinkMobile::moreGames(std::string url) { platform::Application::Of(world()).OpenURL(std::move(url)); }
+
+void OpenLinkAndQuit::Open(std::string url) {
+  auto& app = platform::Application::Of(world());
+  app.OpenURL(std::move(url));
+  app.Quit();
+}
+
+}  // namespace game
