@@ -89,6 +89,20 @@ void Rigidbody::AddForce(vec3 force, ForceMode mode) {
   if (PhysicsBody* body = Link()) body->AddForce(force, mode);
 }
 
+void Rigidbody::AddForceAtPosition(vec3 force, vec3 position, ForceMode mode) {
+  if (PhysicsBody* body = Link()) body->AddForceAtPosition(force, position, mode);
+}
+
+vec3 Rigidbody::GetPointVelocity(vec3 position) const {
+  PhysicsBody* body = linked();
+  return body ? body->PointVelocity(position) : vec3(0);
+}
+
+vec3 Rigidbody::worldCenterOfMass() const {
+  PhysicsBody* body = linked();
+  return body ? body->centerOfMass() : transform().position();
+}
+
 void Rigidbody::AddExplosionForce(float force, vec3 position, float radius, float upwardsModifier, ForceMode mode) {
   if (!Link()) return;
   // The collider may have moved since the last step.
