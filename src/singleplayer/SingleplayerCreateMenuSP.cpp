@@ -1,6 +1,5 @@
 #include "singleplayer/SingleplayerCreateMenuSP.h"
 
-#include <charconv>
 #include <optional>
 
 #include "match/ConnectMenu.h"
@@ -8,6 +7,7 @@
 #include "match/ListHandlerMaxAiSP.h"
 #include "platform/field_codec.h"
 #include "platform/scene.h"
+#include "platform/text_format.h"
 #include "platform/ui/graphic.h"
 
 namespace game {
@@ -20,12 +20,8 @@ std::optional<int> NumberShownBy(const platform::Ref<platform::GameObject>& hold
   if (!text) return std::nullopt;
   const std::string& s = text->text;
   if (s.empty()) return std::nullopt;
-  int value = 0;
-  auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (error != std::errc() || end != s.data() + s.size()) {
-    world.log().Error("SingleplayerCreateMenuSP: \"" + s + "\" on " + holder->name() + " is not a whole number");
-    return std::nullopt;
-  }
+  auto value = platform::text::ParseInt(s);
+  if (!value) world.log().Error("SingleplayerCreateMenuSP: \"" + s + "\" on " + holder->name() + " is not a whole number");
   return value;
 }
 

@@ -1,0 +1,16 @@
+#include "frontend/RandomImgObject.h"
+
+#include "platform/field_codec.h"
+
+namespace game {
+
+void RandomImgObject::Describe(platform::TypeInfo<RandomImgObject>& t) {
+  t.field("_BackgroundImages", &RandomImgObject::_BackgroundImages).field("_Object", &RandomImgObject::_Object);
+}
+PLATFORM_COMPONENT(RandomImgObject);
+
+void RandomImgObject::Start() {
+  if (_Object && !_BackgroundImages.empty()) _Object->material.mainTexture = world().random().Pick(_BackgroundImages);
+}
+
+}  // namespace game

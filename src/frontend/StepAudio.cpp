@@ -1,0 +1,49 @@
+#include "frontend/StepAudio.h"
+
+#include "platform/field_codec.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+
+namespace game {
+
+void StepAudio::Describe(platform::TypeInfo<StepAudio>& t) {
+  t.field("animation", &StepAudio::animation)
+      .field("walkClips", &StepAudio::walkClips)
+      .field("runClips", &StepAudio::runClips)
+      .field("walkTime", &StepAudio::walkTime)
+      .field("runTime", &StepAudio::runTime)
+      .field("stepTemplates", &StepAudio::stepTemplates);
+}
+PLATFORM_COMPONENT(StepAudio);
+
+const float* StepAudio::Pace() const {
+  for (const auto& clip : walkClips)
+    if (animation->IsPlaying(clip)) return &walkTime;
+  for (const auto& clip : runClips)
+    if (animation->IsPlaying(clip)) return &runTime;
+  return nullptr;
+}
+
+void StepAudio::FixedUpdate() {
+  if (!animation) return;
+  if (animation->clip != lastAnimation) {
+    lastAnimation = animation->clip;
+    timer = 0;
+    return;
+  }
+  timer += world().time().fixedDeltaTime();
+  const float* pace = Pace();
+  if (!pace || timer < *pace) return;
+  Step();
+  timer = 0;
+}
+
+void StepAudio::Step() {
+  auto hit = world().system<platform::PhysicsWorld>().Raycast(transform().position(), platform::vec3(0, -1, 0));
+  if (!hit || !hit->collider) return;
+  const std::string& ground = hit->collider->gameObject().tag();
+  for (const auto& step : stepTemplates)
+    if (step && step->root().name() == ground) world().Instantiate(*step, hit->point, platform::kIdentity);
+}
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#pragma once
+// Footstep effects: while a walk or run clip plays, at its pace, the step templates named after the tag of
+// the ground below are placed where the ground is.
+
+#include <string>
+#include <vector>
+
+#include "platform/animation.h"
+#include "platform/assets.h"
+#include "platform/behaviour.h"
+
+namespace game {
+
+class StepAudio : public platform::Behaviour {
+ public:
+  platform::Ref<platform::Animation> animation;
+  std::vector<std::string> walkClips;  // clip names
+  std::vector<std::string> runClips;
+  float walkTime = 1;
+  float runTime = 1;
+  std::vector<platform::Ref<platform::Template>> stepTemplates;  // each named after a ground tag
+  std::string lastAnimation;
+  float timer = 0;
+
+  static void Describe(platform::TypeInfo<StepAudio>& t);
+  void FixedUpdate() override;
+
+ private:
+  // The pace of the first walk clip playing, else of the first run clip playing; none when neither plays.
+  const float* Pace() const;
+  void Step();
+};
+
+}  // namespace game
