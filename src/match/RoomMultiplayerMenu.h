@@ -1,10 +1,19 @@
 #pragma once
-// The per-map match manager; here only what the progression code, the player, the bullets and the HUD read.
+// The match manager of a map scene. In a room it reads the room's settings, gives the local player its
+// starting properties, lets the master reset the room's reference time and team scores, and spawns the local
+// player's networked character for a team. Offline it only registers itself and switches itself off; the
+// single-player game still reads its scene references.
 
+#include <map>
 #include <string>
-#include <utility>
+#include <vector>
 
+#include "core/PlayerData.h"
+#include "core/Weapon.h"
+#include "platform/assets.h"
 #include "platform/behaviour.h"
+#include "platform/math.h"
+#include "platform/ui/graphic.h"
 #include "platform/world_local.h"
 
 namespace game {
@@ -13,38 +22,67 @@ class RoomMultiplayerMenu : public platform::Behaviour {
  public:
   struct AllTeams {
     std::string teamName;  // also the "TeamName" of its members
+    std::vector<platform::Ref<platform::Transform>> spawnPoints;
     static void Describe(platform::TypeInfo<AllTeams>& t);
   };
 
   static inline platform::WorldLocal<platform::Ref<RoomMultiplayerMenu>> instance;
 
-  std::string gameMode;                      // the room's "GameMode"
-  platform::Ref<platform::GameObject> rankUpText;  // shown on a level-up
-  platform::Ref<platform::GameObject> buyMenu;     // the ammunition-and-health buy menu panel
-  platform::Ref<platform::GameObject> buyGunMenu;  // the weapon buy menu panel
   AllTeams team_1;
   AllTeams team_2;
-  int team1Score = 0;  // the room's "Team1Score" as last read
+  platform::Color team_1_Color = platform::Color::Yellow();  // the kill feed's colours
+  platform::Color team_2_Color = platform::Color::Red();
+  std::vector<platform::Ref<platform::Transform>> allSpawnPoints;  // team 1's, then team 2's
+  std::vector<platform::Ref<platform::Transform>> WaveSoldierSpawn;  // every player's in "Survival"
+  std::string gameMode;  // the room's "GameMode"
+  int numberOfCollectibleObjectsToSpawn = 0;
+  float referenceTime = 0;  // the room's "RefTime"
+  platform::Ref<platform::GameObject> roomCamera;  // shown while the local player has no character
+  platform::Ref<platform::GameObject> enableHelper;
+  bool isPaused = false;    // no character, or a menu holds the game
+  bool roundEnded = false;  // no respawn until the restart
+  int team1Score = 0;       // the room's "Team1Score" as last read
   int team2Score = 0;
   std::string leadingPlayer;  // the name of the player with the most kills
-  bool isPaused = false;      // no character, or a menu holds the game
-  bool roundEnded = false;
-  platform::Ref<platform::GameObject> roomCamera;           // the overview camera
-  platform::Ref<platform::GameObject> weaponsAvailableGrid;  // shown while the local player has a character
+  platform::Ref<platform::GameObject> buyMenu;     // the ammunition-and-health buy menu panel
+  platform::Ref<platform::GameObject> buyGunMenu;  // the weapon buy menu panel
+  platform::Ref<platform::GameObject> rankUpText;  // shown on a level-up
+  platform::Ref<platform::ui::Text> expText;       // a kill's experience gain
+  platform::Ref<platform::ui::Text> healthText;
+  platform::Ref<platform::ui::Text> ammoText;
+  platform::Ref<platform::GameObject> weaponsAvailableGrid;
+  platform::Ref<platform::ui::Text> objectsRemainingText;
+  bool AllowVehicleStealing = true;
+  std::map<std::string, PlayerData> playerData;  // never filled
+  std::vector<platform::Ref<platform::Template>> aiPool;  // the bots the master spawns
+  std::vector<platform::Ref<platform::Template>> gunGameAiPool;
+  std::vector<int> gunGameWeapons{1};  // the "GunGame" ladder: catalogue indices
 
-  // The players whose "TeamName" is the first (second) team's name.
-  int Team1Count() const;
-  int Team2Count() const;
-  void UnlockMovementResumeGame();
-
-  // The local player's character in this map.
   platform::Ref<platform::GameObject> Player() const { return _Player; }
-  void Player(platform::Ref<platform::GameObject> character) { _Player = std::move(character); }
+  void Player(platform::Ref<platform::GameObject> character);
 
   static void Describe(platform::TypeInfo<RoomMultiplayerMenu>& t);
   void Awake() override;
+  void Start() override;
+
+  void SpawnPlayer(std::string teamName);
+  void SwapTeams(std::string teamName);
+  bool IsDisbalanced(const std::string& teamName) const;
+  int Team1Count() const;
+  int Team2Count() const;
+  void UnlockMovementResumeGame();
+  // The "GunGame" loadout of a ladder step: knife, the second weapon (catalogue entry 11 after a step down,
+  // else 1) and the step's gun.
+  std::vector<Weapon> LadderLoadout(int step, bool afterStepDown) const;
+
+  // The network's events.
+  void OnLeftRoom();
+  void OnDisconnected(std::string reason);
 
  private:
+  int CountTeam(const std::string& teamName) const;
+  platform::Routine LoadLobby();
+
   platform::Ref<platform::GameObject> _Player;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // A player character in a room; here the body animation whose strings travel
-// to the other clients.
+// to the other clients, and what the character's health reads.
 
 #include "platform/behaviour.h"
 
@@ -11,6 +11,8 @@ class CharacterAnimation;
 class PlayerNetworkController : public platform::Behaviour {
  public:
   platform::Ref<CharacterAnimation> characterAnimation;
+  bool IsSpawnProtected = true;      // a fresh character takes no damage
+  float vehicleTransitionTimer = 0;  // seconds since the last vehicle exit
 
   static void Describe(platform::TypeInfo<PlayerNetworkController>& t);
 };

@@ -1,0 +1,125 @@
+#include "match/online_match.h"
+
+#include "account/Authentication.h"
+#include "match/ConnectMenu.h"
+#include "net/RoomProtocol.h"
+#include "platform/field_codec.h"
+#include "platform/net/network.h"
+#include "platform/scene.h"
+
+namespace game::testing {
+
+using platform::net::Network;
+
+void KillFeedSpy::Describe(platform::TypeInfo<KillFeedSpy>& t) {
+  namespace message = protocol::message;
+  t.message(message::PlayerJoinedTeam, &KillFeedSpy::PlayerJoinedTeam)
+      .message(message::PlayerFellDown, &KillFeedSpy::PlayerFellDown)
+      .message(message::AddKillNotification, &KillFeedSpy::AddKillNotification)
+      .message(message::PlayedDiedByAi, &KillFeedSpy::PlayedDiedByAi);
+}
+PLATFORM_COMPONENT(KillFeedSpy);
+
+OnlineMatch::OnlineMatch() : serverTransport(net.Listen()) {
+  serverLog.SetEcho(false);
+  server = std::make_unique<platform::net::RoomServer>(*serverTransport, serverLog);
+}
+
+platform::TestWorld& OnlineMatch::Connect(const std::string& name) {
+  auto& w = *worlds.emplace_back(std::make_unique<platform::TestWorld>());
+  w.MakeCurrent();
+  Network::Of(w).SetConnector([this](const std::string&) { return net.Connect(); });
+  EXPECT_TRUE(w.Load("tests/match/lobby"));
+  Account account;
+  account.username = name;
+  Authentication::instance.get()->MyAccount = account;
+  Step();
+  Network::Of(w).ConnectToRegion("eu", Local(w, ConnectMenu::instance)->GameVersion);
+  EXPECT_TRUE(StepUntil([&] { return C(w).InLobby(); })) << name << " never reached the lobby";
+  return w;
+}
+
+platform::TestWorld& OnlineMatch::Enter(const std::string& name, const std::string& mode) {
+  auto& w = Connect(name);
+  if (roomName.empty()) {
+    ConnectMenu& menu = *Local(w, ConnectMenu::instance);
+    menu.gameMode = mode;
+    menu.newRoomName = "Match";
+    menu.CreateRoom();
+    roomName = "Match: " + mode;
+  } else {
+    Local(w, ConnectMenu::instance)->CheckPlayerNameAndRoom();
+    C(w).JoinRoom(roomName);
+  }
+  EXPECT_TRUE(StepUntil([&] { return w.scenes().activeScene().name() == "Outpost"; })) << name << " never saw the map";
+  Step();
+  Manager(w).gameObject().AddComponent<KillFeedSpy>();
+  return w;
+}
+
+platform::TestWorld& OnlineMatch::Play(const std::string& name, int team, const std::string& mode) {
+  auto& w = Enter(name, mode);
+  Manager(w).SpawnPlayer(TeamName(team));
+  Step(3);
+  return w;
+}
+
+void OnlineMatch::Step(int frames) {
+  for (int i = 0; i < frames; ++i) {
+    net.Advance(1.0 / 60.0);
+    server->Service();
+    for (auto& w : worlds) w->Step(1.0f / 60.0f);
+  }
+}
+
+void OnlineMatch::StepSeconds(float seconds) { Step(static_cast<int>(seconds * 60.0f + 0.5f)); }
+
+bool OnlineMatch::StepUntil(const std::function<bool()>& done, int frames) {
+  for (int i = 0; i < frames && !done(); ++i) Step();
+  return done();
+}
+
+platform::net::Client& OnlineMatch::C(platform::TestWorld& w) { return Network::Of(w).client(); }
+
+std::string OnlineMatch::TeamName(int team) { return team == 1 ? protocol::kTeam1Name : protocol::kTeam2Name; }
+
+platform::Value OnlineMatch::PlayerProperty(platform::TestWorld& w, const std::string& name, const char* key) {
+  for (const auto* player : Network::Of(w).Players())
+    if (player->nickname == name)
+      if (const auto* value = player->properties.Find(key)) return *value;
+  return {};
+}
+
+platform::Value OnlineMatch::RoomProperty(platform::TestWorld& w, const char* key) {
+  const auto* room = C(w).CurrentRoom();
+  const auto* value = room ? room->info.properties.Find(key) : nullptr;
+  return value ? *value : platform::Value{};
+}
+
+platform::GameObject* OnlineMatch::CharacterOf(platform::TestWorld& w, const std::string& owner) {
+  Network& network = Network::Of(w);
+  for (const auto& health : w.FindObjectsOfType<PlayerDamage>(true)) {
+    auto view = health->GetComponent<platform::net::NetworkView>();
+    const auto* player = view ? network.Player(view->owner()) : nullptr;
+    if (player && player->nickname == owner) return &health->gameObject();
+  }
+  return nullptr;
+}
+
+PlayerDamage& OnlineMatch::Health(platform::TestWorld& w, const std::string& owner) {
+  platform::GameObject* character = CharacterOf(w, owner);
+  if (!character) {
+    ADD_FAILURE() << "no character of " << owner;
+    std::abort();
+  }
+  w.MakeCurrent();
+  return *character->GetComponent<PlayerDamage>();
+}
+
+int OnlineMatch::CharacterCount(platform::TestWorld& w) {
+  return static_cast<int>(w.FindObjectsOfType<PlayerDamage>(true).size());
+}
+
+KillFeedSpy& OnlineMatch::Feed(platform::TestWorld& w) { return *Manager(w).GetComponent<KillFeedSpy>(); }
+
+}  // namespace game::testing
