@@ -6,7 +6,8 @@
 namespace game {
 
 void PlayerNetworkController::Describe(platform::TypeInfo<PlayerNetworkController>& t) {
-  t.field("characterAnimation", &PlayerNetworkController::characterAnimation);
+  t.field("characterAnimation", &PlayerNetworkController::characterAnimation)
+      .field("IsSpawnProtected", &PlayerNetworkController::IsSpawnProtected);
 }
 PLATFORM_COMPONENT(PlayerNetworkController);
 

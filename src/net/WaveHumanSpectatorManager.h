@@ -1,5 +1,6 @@
 #pragma once
-// The living players of a room; here the list the HUD reads at the end of a survival match.
+// The living players of a room; here the list the HUD reads at the end of a survival match and the news of
+// a death.
 
 #include <vector>
 
@@ -16,6 +17,8 @@ class WaveHumanSpectatorManager : public platform::Behaviour {
 
   static void Describe(platform::TypeInfo<WaveHumanSpectatorManager>& t);
   void Awake() override;
+  // Tells every client that the player of this character is no longer alive.
+  void PlayerDied(platform::Ref<platform::GameObject> g);
 };
 
 }  // namespace game

@@ -5,10 +5,13 @@
 
 #include "account/Authentication.h"
 #include "core/GameResources.h"
+#include "hud/AmmoDisplay.h"
 #include "match/RoomMultiplayerMenu.h"
+#include "net/MultiplayerAi.h"
 #include "net/PlayerNetworkController.h"
 #include "net/RoomProtocol.h"
 #include "net/RoomScores.h"
+#include "net/WaveHumanSpectatorManager.h"
 #include "platform/camera.h"
 #include "platform/field_codec.h"
 #include "platform/net/network.h"
@@ -17,6 +20,10 @@
 #include "platform/text_format.h"
 #include "platform/ui/gui.h"
 #include "player/HitBox.h"
+#include "vehicles/HelicopterBehaviour.h"
+#include "vehicles/VehicleBehaviour.h"
+#include "vehicles/VehicleDamage.h"
+#include "vehicles/VehicleDetector.h"
 
 namespace game {
 
@@ -112,7 +119,7 @@ void PlayerDamage::OnGUI() {
       gui::SetColor({1, 1, 1, fadeValueB});
       gui::DrawTexture({0, 0, static_cast<float>(width), static_cast<float>(height)}, bloodyScreen);
     }
-    if (rmm && rmm->healthText) rmm->healthText->text = ": " + std::to_string(static_cast<int>(currentHp));
+    if (rmm && rmm->healthText) rmm->healthText->text = ": " + std::to_string(static_cast<int>(ShownHealth()));
   }
   if (hitMarkTexture) {
     int side = height / 15;
@@ -197,6 +204,8 @@ void PlayerDamage::AiDoDamage(float damage, const platform::CallInfo& info) {
   if (before <= 0 || currentHp > 0) return;
 
   platform::GameObject* body = SpawnRagdoll(true);
+  for (const auto& bot : world().FindObjectsOfType<MultiplayerAi>(true))
+    if (bot->objectToAttack.get() == &Character()) bot->objectToAttack = nullptr;
   if (mine) {
     CountOwnDeath(body);
     if (networkObject) networkObject->SendMessage(message::PlayedDiedByAi, Network::Of(world()).client().NickName());
@@ -263,6 +272,12 @@ void PlayerDamage::CreditKill() {
 }
 
 platform::Routine PlayerDamage::Removal(float delay) {
+  if (auto spectators = WaveHumanSpectatorManager::instance.get()) spectators->PlayerDied(Character());
+  if (auto detector = VehicleDetector::instance.get(); detector && detector->CurrentVehicle) {
+    platform::GameObject& vehicle = detector->CurrentVehicle->gameObject();
+    if (auto car = vehicle.GetComponent<VehicleBehaviour>()) car->IsBeingDriven = false;
+    if (auto helicopter = vehicle.GetComponent<HelicopterBehaviour>()) helicopter->IsBeingDriven = false;
+  }
   co_await platform::WaitForSeconds(delay);
   Network::Of(world()).Destroy(Character());
 }
@@ -284,6 +299,13 @@ platform::Routine PlayerDamage::CameraShake() {
 }
 
 // ---- who this copy is
+
+float PlayerDamage::ShownHealth() const {
+  auto display = AmmoDisplay::instance.get();
+  if (!display || display->mode != AmmoDisplayMode::Vehicle || !display->CurrentVehicle) return currentHp;
+  auto vehicle = display->CurrentVehicle->GetComponent<VehicleDamage>();
+  return vehicle ? vehicle->Health : currentHp;
+}
 
 bool PlayerDamage::IsMine() const { return !view_ || view_->isMine(); }
 

@@ -79,6 +79,8 @@ class PlayerDamage : public platform::Behaviour {
  private:
   bool IsMine() const;
   bool IsSpawnProtected() const;
+  // The player's health, or the vehicle's while the player drives one.
+  float ShownHealth() const;
   platform::GameObject& Character() const;
   platform::Ref<platform::Camera> OwnCamera() const;
   bool FromOwner(const platform::CallInfo& info) const;

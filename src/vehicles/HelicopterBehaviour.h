@@ -10,6 +10,7 @@ namespace game {
 class HelicopterBehaviour : public platform::Behaviour {
  public:
   std::string teamName;  // the "TeamName" of the side that spawned it
+  bool IsBeingDriven = false;
 
   static void Describe(platform::TypeInfo<HelicopterBehaviour>& t);
 };

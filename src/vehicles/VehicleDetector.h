@@ -1,6 +1,6 @@
 #pragma once
 // The on-foot interaction ray and the vehicle camera; here the camera mode that
-// tells the player's weapons whether the player drives.
+// tells the player's weapons whether the player drives, and the vehicle the player sits in.
 
 #include "platform/behaviour.h"
 #include "platform/world_local.h"
@@ -14,6 +14,7 @@ class VehicleDetector : public platform::Behaviour {
   static inline platform::WorldLocal<platform::Ref<VehicleDetector>> instance;
 
   CameraMode mode = CameraMode::FPS;
+  platform::Ref<platform::Transform> CurrentVehicle;  // none on foot
 
   static void Describe(platform::TypeInfo<VehicleDetector>& t);
   void Awake() override;

@@ -1,6 +1,6 @@
 #pragma once
-// Client worlds in one room on an in-process room server: each joins, takes its team and then loads the map
-// scene, as a player's client does, and all are stepped frame by frame together.
+// Client worlds in one room on an in-process room server: each joins, loads the map scene and then takes its
+// team, as a player's client does, and all are stepped frame by frame together.
 
 #include <functional>
 #include <memory>
@@ -35,9 +35,10 @@ class MatchRoom {
     options.customProperties.Set(protocol::room::GameMode, mode_);
     bool asked = worlds_.size() == 1 ? network.client().CreateRoom("room", options) : network.client().JoinRoom("room");
     if (!asked || !StepUntil([&] { return network.client().InRoom(); })) std::abort();
-    network.client().SetLocalPlayerProperties({{protocol::player::TeamName, team}});
     world.MakeCurrent();
     if (!world.Load(scene)) std::abort();
+    // The map's match manager makes every newcomer a spectator; the team comes after.
+    network.client().SetLocalPlayerProperties({{protocol::player::TeamName, team}});
     if (auto manager = RoomMultiplayerMenu::instance.get()) manager->Player(world.Find(nickname));
     Step(2);
     return world;

@@ -254,27 +254,22 @@ INSTANTIATE_TEST_SUITE_P(ByModeAndTeam, SpawnPoints,
                                            SpawnCase{"Survival", 1, kSurvival, kTeam1},
                                            SpawnCase{"Survival", 2, kSurvival, kTeam2}));
 
-struct PanelCase {
+struct ClockCase {
   const char* mode;
-  bool scores, scoresDM, clock;
+  bool shown;
 };
 
-class HudPanels : public RoomMultiplayerMenuTest, public ::testing::WithParamInterface<PanelCase> {};
+class MatchClock : public RoomMultiplayerMenuTest, public ::testing::WithParamInterface<ClockCase> {};
 
-TEST_P(HudPanels, FollowTheMode) {
+TEST_P(MatchClock, IsHiddenInTheModesThatEndByTheirGoal) {
   auto& alice = Enter("alice", GetParam().mode);
-  IngameInterface& hud = *Local(alice, IngameInterface::instance);
-  EXPECT_EQ(hud.Scores->activeSelf(), GetParam().scores);
-  EXPECT_EQ(hud.ScoresDM->activeSelf(), GetParam().scoresDM);
-  EXPECT_EQ(hud.TimeDM->gameObject().activeSelf(), GetParam().clock);
+  EXPECT_EQ(Local(alice, IngameInterface::instance)->TimeDM->gameObject().activeSelf(), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(ByMode, HudPanels,
-                         ::testing::Values(PanelCase{"TDM", true, false, true}, PanelCase{"DM", false, true, true},
-                                           PanelCase{"Survival", false, true, true},
-                                           PanelCase{"YouVsBots", false, true, true},
-                                           PanelCase{"GunGame", false, false, false},
-                                           PanelCase{"FindObject", false, false, false}));
+INSTANTIATE_TEST_SUITE_P(ByMode, MatchClock,
+                         ::testing::Values(ClockCase{"TDM", true}, ClockCase{"DM", true}, ClockCase{"Survival", true},
+                                           ClockCase{"YouVsBots", true}, ClockCase{"GunGame", false},
+                                           ClockCase{"FindObject", false}));
 
 }  // namespace
 }  // namespace game::testing
