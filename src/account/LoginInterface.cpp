@@ -1,5 +1,7 @@
 #include "account/LoginInterface.h"
 
+#include "account/Authentication.h"
+#include "account/StoredLogin.h"
 #include "platform/field_codec.h"
 
 namespace game {
@@ -8,14 +10,29 @@ void LoginInterface::Describe(platform::TypeInfo<LoginInterface>& t) {
   t.field("Feedback", &LoginInterface::Feedback)
       .field("Main", &LoginInterface::Main)
       .field("Register", &LoginInterface::Register)
+      .field("Username", &LoginInterface::Username)
+      .field("Password", &LoginInterface::Password)
       .field("RegisterUsername", &LoginInterface::RegisterUsername)
+      .field("RegisterPassword", &LoginInterface::RegisterPassword)
       .field("RegisterPasswordConfirm", &LoginInterface::RegisterPasswordConfirm)
+      .field("RecoverField", &LoginInterface::RecoverField)
       .field("m_emailIsALiePopup", &LoginInterface::m_emailIsALiePopup)
+      .field("m_keepOrReset", &LoginInterface::m_keepOrReset)
       .message("SetScreen", &LoginInterface::SetScreen);
 }
 PLATFORM_COMPONENT(LoginInterface);
 
 void LoginInterface::Awake() { instance = Self<LoginInterface>(); }
+
+void LoginInterface::OnEnable() {
+  auto auth = Authentication::instance.get();
+  if (auth && auth->MyAccount && !auth->MyAccount->IsGuest) gameObject().SetActive(false);
+}
+
+void LoginInterface::Start() {
+  if (!Username) return;
+  if (std::string name = StoredLogin::Username(); !name.empty()) Username->SetText(name);
+}
 
 void LoginInterface::SetScreen(int screen) {
   auto show = [](const platform::Ref<platform::GameObject>& panel, bool shown) {

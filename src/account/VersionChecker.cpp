@@ -5,7 +5,7 @@
 namespace game {
 
 void VersionChecker::Describe(platform::TypeInfo<VersionChecker>& t) {
-  t.field("currentVersion", &VersionChecker::currentVersion);
+  t.field("currentVersion", &VersionChecker::currentVersion).field("popup", &VersionChecker::popup);
 }
 
 void VersionChecker::Awake() { instance = Self<VersionChecker>(); }

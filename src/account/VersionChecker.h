@@ -11,6 +11,7 @@ class VersionChecker : public platform::Behaviour {
   static inline platform::WorldLocal<platform::Ref<VersionChecker>> instance;
 
   int currentVersion = 1;
+  platform::Ref<platform::GameObject> popup;  // shown in place of the lobby when a room needs a newer build
 
   static void Describe(platform::TypeInfo<VersionChecker>& t);
   void Awake() override;

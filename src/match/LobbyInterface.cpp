@@ -1,5 +1,6 @@
 #include "match/LobbyInterface.h"
 
+#include "account/Stats.h"
 #include "platform/field_codec.h"
 
 namespace game {
@@ -7,11 +8,18 @@ namespace game {
 void LobbyInterface::Describe(platform::TypeInfo<LobbyInterface>& t) {
   t.field("QualityLevel", &LobbyInterface::QualityLevel)
       .field("Sensitivity", &LobbyInterface::Sensitivity)
-      .field("MatchPassword", &LobbyInterface::MatchPassword);
+      .field("MatchPassword", &LobbyInterface::MatchPassword)
+      .field("PlayerNameField", &LobbyInterface::PlayerNameField)
+      .field("ExperienceBar", &LobbyInterface::ExperienceBar)
+      .field("Level", &LobbyInterface::Level)
+      .field("Rank", &LobbyInterface::Rank)
+      .field("RankSprite", &LobbyInterface::RankSprite);
 }
 
-// The profile panel's fields come with the lobby screens.
-void LobbyInterface::Feed() {}
+// The lobby statistics write the whole profile, and they write last.
+void LobbyInterface::Feed() {
+  if (auto stats = Stats::i.get()) stats->Feed();
+}
 
 void LobbyInterface::SetScreen(int i) { curScreen = i; }
 

@@ -16,6 +16,12 @@ class LobbyInterface : public platform::Behaviour {
   platform::Ref<platform::ui::Text> QualityLevel;
   platform::Ref<platform::ui::Slider> Sensitivity;
   platform::Ref<platform::ui::InputField> MatchPassword;  // the password of the room to create
+  // The profile panel.
+  platform::Ref<platform::ui::InputField> PlayerNameField;
+  platform::Ref<platform::ui::Slider> ExperienceBar;
+  platform::Ref<platform::ui::Text> Level;
+  platform::Ref<platform::ui::Text> Rank;
+  platform::Ref<platform::ui::Image> RankSprite;
   int curScreen = 0;  // the last panel shown
 
   static void Describe(platform::TypeInfo<LobbyInterface>& t);
