@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/m_PrefsHandler.h"
 #include "frontend/LoadingText.h"
+#include "frontend/PrivacyConsentGate.h"
 #include "frontend/menu.h"
 #include "platform/ads/ads.h"
 #include "platform/application.h"
@@ -23,16 +25,23 @@ class SceneFlow : public ::testing::Test {
   platform::TestWorld world;
 };
 
-TEST_F(SceneFlow, TheSplashMovesOnToTheNextSceneOfTheBuildAfterFiveSecondsWithoutInput) {
-  ASSERT_TRUE(world.scenes().LoadScene("Splash"));
+TEST_F(SceneFlow, TheGameOpensOnTheSplashThenAsksForConsentThenLogsIn) {
+  ASSERT_EQ(world.scenes().buildOrder().front(), "Splash");
+  ASSERT_TRUE(world.scenes().LoadScene(0));
   world.StepSeconds(4.9f);
   EXPECT_EQ(Active(), "Splash");
+  EXPECT_EQ(TextOf("LoadingText").rfind("Loading", 0), 0u);
   world.StepSeconds(0.2f);
-  const auto& build = world.scenes().buildOrder();
-  ASSERT_GE(build.size(), 2u);
-  EXPECT_EQ(build[0], "Splash");
-  EXPECT_EQ(Active(), build[1]);
-  EXPECT_EQ(Active(), "Consent");
+  EXPECT_EQ(Active(), "Consent") << "the next scene of the build, without input";
+  EXPECT_EQ(TextOf("GameName"), "Brackenfall");
+  world.StepSeconds(10);
+  EXPECT_EQ(Active(), "Consent") << "waits for the player";
+  EXPECT_EQ(world.log().Count("rror"), 0);
+
+  ASSERT_TRUE(ui().Press("Agree"));
+  world.StepFrames(2);
+  EXPECT_EQ(Active(), "LOGIN");
+  EXPECT_EQ(world.prefs().GetInt(m_PrefsHandler::Key(PrivacyConsentGate::kAgreeKey)), 1);
 }
 
 TEST_F(SceneFlow, LoadingTextsShowInTurnStartingFromTheSecond) {
