@@ -109,7 +109,10 @@ void PlayerDamage::Update() {
 
 void PlayerDamage::OnGUI() {
   namespace gui = platform::gui;
-  platform::Color before = gui::color();
+  // What this pass sets is put back for the components that draw after it.
+  platform::gui::GUISkin skinBefore = gui::skin();
+  platform::Color colorBefore = gui::color();
+  int depthBefore = gui::depth();
   int width = gui::ScreenWidth(), height = gui::ScreenHeight();
   bool mine = IsMine();
   if (mine) {
@@ -129,7 +132,9 @@ void PlayerDamage::OnGUI() {
                       static_cast<float>(side), static_cast<float>(side)},
                      hitMarkTexture);
   }
-  gui::SetColor(before);
+  gui::SetColor(colorBefore);
+  gui::SetDepth(depthBefore);
+  gui::SetSkin(skinBefore);
 }
 
 // ---- sending damage

@@ -108,6 +108,14 @@ TEST_F(PlayerDamageTest, OnlyOtherPlayersCopiesCarryHitBoxesWithTheirPartsBonus)
   }
   Shoot(bob, "alice", "Head", 20);
   EXPECT_EQ(Health(alice, "alice").currentHp, 50) << "the head adds 30";
+  PlayerDamage& victim = Health(alice, "alice");
+  EXPECT_NE(victim.camRot, victim.camDefaultRotation) << "the victim's camera shakes";
+
+  // The copy's own controller is not pushed about by the solid parts inside it.
+  platform::vec3 before = CharacterOf(bob, "alice")->transform().position();
+  StepSeconds(2);
+  EXPECT_LT(glm::distance(CharacterOf(bob, "alice")->transform().position(), before), 0.01f);
+  EXPECT_EQ(victim.camRot, victim.camDefaultRotation) << "and settles again";
 }
 
 TEST_F(PlayerDamageTest, ASpawnProtectedCharacterTakesNoDamageAtAll) {
