@@ -20,6 +20,8 @@ std::vector<std::string> QualitySettings::names() {
 
 void QualitySettings::SetQualityLevel(int index) {
   level_ = std::clamp(index, 0, static_cast<int>(levels().size()) - 1);
+  shadowSettings = ShadowSettings{};
+  if (!levels()[static_cast<size_t>(level_)].shadows) shadowSettings.quality = ShadowQuality::Disable;
 }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #pragma once
 // The graphics quality levels of the platform: their names, the current one
-// (level 3 until set), and the shadow and fog switches each implies, which
-// the renderer applies.
+// (level 3 until set), the shadows it casts and whether it draws fog, which
+// the renderer applies. Choosing a level resets the shadows to the level's.
 
 #include <string>
 #include <vector>
@@ -18,11 +18,26 @@ struct QualityLevel {
   bool fog = false;
 };
 
+enum class ShadowQuality { Disable, HardOnly, All };
+enum class ShadowResolution { Low, Medium, High, VeryHigh };
+enum class ShadowProjection { CloseFit, StableFit };
+enum class ShadowmaskMode { Shadowmask, DistanceShadowmask };
+
+struct ShadowSettings {
+  ShadowQuality quality = ShadowQuality::All;
+  ShadowResolution resolution = ShadowResolution::Medium;
+  ShadowProjection projection = ShadowProjection::StableFit;
+  float distance = 60;        // metres in front of the camera that receive shadows
+  float nearPlaneOffset = 3;  // metres
+  int cascades = 2;
+  ShadowmaskMode shadowmaskMode = ShadowmaskMode::DistanceShadowmask;
+};
+
 class QualitySettings : public WorldSystem {
  public:
   static constexpr int kDefaultLevel = 3;
 
-  explicit QualitySettings(World&) {}
+  explicit QualitySettings(World&) { SetQualityLevel(kDefaultLevel); }
 
   static const std::vector<QualityLevel>& levels();
   static std::vector<std::string> names();
@@ -34,8 +49,11 @@ class QualitySettings : public WorldSystem {
   void DecreaseLevel() { SetQualityLevel(level_ - 1); }
 
   const std::string& name() const { return levels()[static_cast<size_t>(level_)].name; }
-  bool shadows() const { return levels()[static_cast<size_t>(level_)].shadows; }
+  bool shadows() const { return shadowSettings.quality != ShadowQuality::Disable; }
   bool fog() const { return levels()[static_cast<size_t>(level_)].fog; }
+
+  // The current level's until the game changes them.
+  ShadowSettings shadowSettings;
 
  private:
   int level_ = kDefaultLevel;

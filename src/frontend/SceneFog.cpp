@@ -1,0 +1,33 @@
+#include "frontend/SceneFog.h"
+
+#include "platform/environment_settings.h"
+#include "platform/text_format.h"
+
+namespace game::SceneFog {
+
+std::optional<bool> Stored(platform::World& world, bool defaultOn) {
+  auto& prefs = world.prefs();
+  if (!prefs.HasKey(kKey)) return defaultOn;
+  const std::string stored = prefs.GetString(kKey);
+  if (stored == "FogTrue") return true;
+  if (stored == "FogFalse") return false;
+  return std::nullopt;
+}
+
+void Switch(platform::World& world, bool on) {
+  platform::EnvironmentSettings::Of(world).fog = on;
+  world.prefs().SetString(kKey, on ? "FogTrue" : "FogFalse");
+}
+
+void Switch(platform::World& world, bool on, const FogLook& look) {
+  auto& environment = platform::EnvironmentSettings::Of(world);
+  if (on) {
+    if (auto colour = platform::text::HexToColor(look.colour)) environment.fogColor = *colour;
+    else world.log().Error("Fog: \"" + look.colour + "\" is no colour; the fog keeps its own");
+    environment.fogDensity = look.density;
+    environment.fogMode = look.squared ? platform::FogMode::ExponentialSquared : platform::FogMode::Exponential;
+  }
+  Switch(world, on);
+}
+
+}  // namespace game::SceneFog
