@@ -1,8 +1,12 @@
 #pragma once
-// The advertisement mediation of one world. Nothing serves ads here yet: it records that the game
-// asked to be set up, the user's consent and the banner it asked for, which later requests need.
+// The advertisement mediation of one world. Nothing serves ads here: it records that the game asked to
+// be set up, the user's consent, the banner it asked for and the full-screen ad on screen, and its
+// other side is scripted (tests say whether an ad is available and how a shown one ends).
 
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/world.h"
 
@@ -13,31 +17,68 @@ enum class BannerPosition { Top, Bottom };
 
 class Ads : public WorldSystem {
  public:
+  // Called with the name of the advertiser whose interstitial the player closed.
+  using InterstitialClosed = std::function<void(const std::string& advertiser)>;
+  // Called with whether the player watched the video to its end.
+  using RewardedVideoEnded = std::function<void(bool completed)>;
+
   explicit Ads(World&) {}
   static Ads& Of(World& world) { return world.system<Ads>(); }
 
   // Safe to call again: the first call sets the mediation up, later ones do nothing.
   void Initialize() { initialized_ = true; }
   bool initialized() const { return initialized_; }
+  // Sets the mediation up only once the user has answered the consent question.
+  void InitializeIfConsentSet() {
+    if (UserConsentWasSet()) Initialize();
+  }
 
   // Whether ads may be personalised for this user; unset until the user answers.
   bool UserConsentWasSet() const { return consent_.has_value(); }
   void SetUserConsent(bool consent) { consent_ = consent; }
   std::optional<bool> userConsent() const { return consent_; }
 
+  bool IsBannerAvailable() const { return initialized_ && bannerAvailable_; }
   void ShowBanner(BannerType type, BannerPosition position) {
     banner_ = type;
     bannerPosition_ = position;
   }
+  void HideBanner() { banner_.reset(); }
   // The banner asked for, if any.
   std::optional<BannerType> banner() const { return banner_; }
   BannerPosition bannerPosition() const { return bannerPosition_; }
+
+  // Shown only when set up and one is available; otherwise nothing shows and the callback never comes.
+  void ShowInterstitial(InterstitialClosed closed);
+  void ShowRewardedVideo(RewardedVideoEnded ended);
+  bool interstitialShowing() const { return static_cast<bool>(interstitialClosed_); }
+  bool rewardedVideoShowing() const { return static_cast<bool>(videoEnded_); }
+
+  // The package's debug switch and its on-screen debug writer.
+  bool debug = false;
+  void WriteDebug(std::string line) { debugLines_.push_back(std::move(line)); }
+  const std::vector<std::string>& debugLines() const { return debugLines_; }
+
+  // The mediation's side.
+  void SetBannerAvailable(bool available) { bannerAvailable_ = available; }
+  void SetInterstitialAvailable(bool available) { interstitialAvailable_ = available; }
+  void SetRewardedVideoAvailable(bool available) { videoAvailable_ = available; }
+  // The player closes the interstitial on screen, if any.
+  void CloseInterstitial(const std::string& advertiser);
+  // The video on screen, if any, ends: watched to the end or skipped.
+  void EndRewardedVideo(bool completed);
 
  private:
   bool initialized_ = false;
   std::optional<bool> consent_;
   std::optional<BannerType> banner_;
   BannerPosition bannerPosition_ = BannerPosition::Bottom;
+  bool bannerAvailable_ = true;
+  bool interstitialAvailable_ = true;
+  bool videoAvailable_ = true;
+  InterstitialClosed interstitialClosed_;
+  RewardedVideoEnded videoEnded_;
+  std::vector<std::string> debugLines_;
 };
 
 }  // namespace platform::ads
