@@ -1,6 +1,6 @@
 #include "frontend/EnvironmentVariety.h"
 
-#include "platform/environment_settings.h"
+#include "platform/render_settings.h"
 #include "platform/field_codec.h"
 
 namespace game {
@@ -9,7 +9,7 @@ void RandomSkyboxSDK::Describe(platform::TypeInfo<RandomSkyboxSDK>& t) { t.field
 PLATFORM_COMPONENT(RandomSkyboxSDK);
 
 void RandomSkyboxSDK::Start() {
-  if (!skyBox.empty()) platform::EnvironmentSettings::Of(world()).skybox = world().random().Pick(skyBox);
+  if (!skyBox.empty()) platform::RenderSettings::Of(world()).skybox = world().random().Pick(skyBox);
 }
 
 void CamColorChanger::Describe(platform::TypeInfo<CamColorChanger>& t) { t.field("color", &CamColorChanger::color); }

@@ -1,6 +1,6 @@
 #include "frontend/SceneFog.h"
 
-#include "platform/environment_settings.h"
+#include "platform/render_settings.h"
 #include "platform/text_format.h"
 
 namespace game::SceneFog {
@@ -15,17 +15,17 @@ std::optional<bool> Stored(platform::World& world, bool defaultOn) {
 }
 
 void Switch(platform::World& world, bool on) {
-  platform::EnvironmentSettings::Of(world).fog = on;
+  platform::RenderSettings::Of(world).fog = on;
   world.prefs().SetString(kKey, on ? "FogTrue" : "FogFalse");
 }
 
 void Switch(platform::World& world, bool on, const FogLook& look) {
-  auto& environment = platform::EnvironmentSettings::Of(world);
+  auto& render = platform::RenderSettings::Of(world);
   if (on) {
-    if (auto colour = platform::text::HexToColor(look.colour)) environment.fogColor = *colour;
+    if (auto colour = platform::text::HexToColor(look.colour)) render.fogColor = *colour;
     else world.log().Error("Fog: \"" + look.colour + "\" is no colour; the fog keeps its own");
-    environment.fogDensity = look.density;
-    environment.fogMode = look.squared ? platform::FogMode::ExponentialSquared : platform::FogMode::Exponential;
+    render.fogDensity = look.density;
+    render.fogMode = look.squared ? platform::FogMode::ExponentialSquared : platform::FogMode::Exponential;
   }
   Switch(world, on);
 }

@@ -1,10 +1,14 @@
 #pragma once
-// What the active scene asks of the renderer beyond its objects: whether its fog is on. The desktop build
+// What the active scene asks of the renderer beyond its objects: its fog and its sky. The desktop build
 // draws fog only where both this and the quality level allow it.
 
+#include "platform/math.h"
+#include "platform/presentation.h"
 #include "platform/world.h"
 
 namespace platform {
+
+enum class FogMode { Linear, Exponential, ExponentialSquared };
 
 class RenderSettings : public WorldSystem {
  public:
@@ -12,6 +16,10 @@ class RenderSettings : public WorldSystem {
   static RenderSettings& Of(World& world) { return world.system<RenderSettings>(); }
 
   bool fog = true;
+  Color fogColor{0.5f, 0.5f, 0.5f, 1};
+  float fogDensity = 0.01f;  // per metre
+  FogMode fogMode = FogMode::ExponentialSquared;
+  Material skybox;
 };
 
 }  // namespace platform

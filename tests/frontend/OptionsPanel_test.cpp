@@ -9,7 +9,7 @@
 #include "frontend/SkyDay.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
-#include "platform/environment_settings.h"
+#include "platform/render_settings.h"
 #include "platform/quality_settings.h"
 #include "platform/terrain.h"
 #include "platform/test_world.h"
@@ -30,7 +30,7 @@ class Options : public ::testing::Test {
   }
   platform::ui::UiSystem& ui() { return world.system<platform::ui::UiSystem>(); }
   platform::QualitySettings& quality() { return world.system<platform::QualitySettings>(); }
-  platform::EnvironmentSettings& environment() { return platform::EnvironmentSettings::Of(world); }
+  platform::RenderSettings& render() { return platform::RenderSettings::Of(world); }
   platform::ui::Slider& Slider(const char* name) { return *world.Find(name)->GetComponent<platform::ui::Slider>(); }
   bool IsOn(const char* toggle) { return world.Find(toggle)->GetComponent<platform::ui::Toggle>()->isOn(); }
   std::string Plain(const char* key) { return world.prefs().GetString(key); }
@@ -50,7 +50,7 @@ TEST_F(Options, AFreshStoreStartsAtQualityThreeFullVolumeNoShadowsAndTheScenesFo
   EXPECT_EQ(quality().shadowSettings.quality, ShadowQuality::Disable);
   EXPECT_EQ(Plain("ShadowsS"), "Frye");
   EXPECT_TRUE(IsOn("FogToggle")) << "the scene asks for fog while nothing is stored";
-  EXPECT_TRUE(environment().fog);
+  EXPECT_TRUE(render().fog);
   EXPECT_EQ(Plain("fogs"), "FogTrue");
   EXPECT_EQ(m_PrefsHandler::GetInt("quality", m_PrefsHandler::kNoDefault), 3) << "the settings' own key agrees";
 }
@@ -80,7 +80,7 @@ TEST_F(Options, EveryChoiceIsAppliedKeptUnderBothKeySetsAndRestoredByTheNextStar
   EXPECT_FLOAT_EQ(shadows.nearPlaneOffset, 2);
   EXPECT_EQ(shadows.cascades, 1);
   EXPECT_EQ(Plain("ShadowsS"), "Trye");
-  EXPECT_FALSE(environment().fog);
+  EXPECT_FALSE(render().fog);
   EXPECT_EQ(Plain("fogs"), "FogFalse");
 
   // The next scene's panel starts from what was kept.
@@ -92,7 +92,7 @@ TEST_F(Options, EveryChoiceIsAppliedKeptUnderBothKeySetsAndRestoredByTheNextStar
   EXPECT_EQ(quality().shadowSettings.quality, ShadowQuality::HardOnly);
   EXPECT_FLOAT_EQ(quality().shadowSettings.distance, 40);
   EXPECT_FALSE(IsOn("FogToggle"));
-  EXPECT_FALSE(environment().fog);
+  EXPECT_FALSE(render().fog);
   EXPECT_FLOAT_EQ(Slider("Volume").value(), 0.4f);
   EXPECT_FLOAT_EQ(Slider("Sensitivity").value(), 3);
   EXPECT_FLOAT_EQ(platform::AudioListener::volume(world), 0.4f) << "the game settings' volume is the same one";
@@ -108,12 +108,12 @@ TEST_F(Options, AShadowChoiceThatIsNeitherOnNorOffLeavesTheToggleAsTheSceneHasIt
 TEST_F(Options, TheMapPanelGivesTheFogItsLookAndSetsTheTerrainFromTheStoredValues) {
   Open("tests/frontend/options_map");
   EXPECT_EQ(world.time().targetFrameRate(), 300);
-  EXPECT_TRUE(environment().fog);
-  EXPECT_EQ(environment().fogMode, platform::FogMode::ExponentialSquared);
-  EXPECT_FLOAT_EQ(environment().fogDensity, 0.05f);
-  EXPECT_NEAR(environment().fogColor.r, 0x10 / 255.0f, 1e-6);
-  EXPECT_NEAR(environment().fogColor.g, 0x13 / 255.0f, 1e-6);
-  EXPECT_NEAR(environment().fogColor.b, 0x48 / 255.0f, 1e-6);
+  EXPECT_TRUE(render().fog);
+  EXPECT_EQ(render().fogMode, platform::FogMode::ExponentialSquared);
+  EXPECT_FLOAT_EQ(render().fogDensity, 0.05f);
+  EXPECT_NEAR(render().fogColor.r, 0x10 / 255.0f, 1e-6);
+  EXPECT_NEAR(render().fogColor.g, 0x13 / 255.0f, 1e-6);
+  EXPECT_NEAR(render().fogColor.b, 0x48 / 255.0f, 1e-6);
 
   auto& terrain = world.Find<platform::Terrain>();
   EXPECT_FLOAT_EQ(terrain.detailObjectDensity, 0.2f);
@@ -170,7 +170,7 @@ TEST_F(Options, TheRainSwitchShowsTheRainManagersRainAndIsKeptOnMapsWithoutOne) 
 
 TEST_F(Options, TheSkyTheCameraColourAndTheCloudsVary) {
   Open("tests/frontend/options_map");
-  const auto sky = environment().skybox.color;
+  const auto sky = render().skybox.color;
   EXPECT_TRUE(sky == platform::Color(1, 0, 0, 1) || sky == platform::Color(0, 1, 0, 1));
   const auto background = world.Find<platform::Camera>().backgroundColor;
   EXPECT_TRUE(background == platform::Color(0.1f, 0.2f, 0.3f, 1) || background == platform::Color(0.4f, 0.5f, 0.6f, 1));
@@ -186,17 +186,17 @@ TEST_F(Options, TheSkyMapKeepsItsFogAndItsButtonsSwitchItWithoutTheToggle) {
   auto& sky = *world.Find("SkyDay")->GetComponent<game::SkyDay>();
   EXPECT_EQ(game::SkyDay::instance.get(), &sky) << "the first one created";
   EXPECT_FALSE(IsOn("SkyFog"));
-  EXPECT_FALSE(environment().fog);
+  EXPECT_FALSE(render().fog);
 
   sky.fogIsOnSkyMap();
-  EXPECT_TRUE(environment().fog);
+  EXPECT_TRUE(render().fog);
   EXPECT_FALSE(IsOn("SkyFog"));
   EXPECT_EQ(Plain("fogs"), "FogTrue");
-  EXPECT_FLOAT_EQ(environment().fogDensity, 0.02f);
-  EXPECT_EQ(environment().fogMode, platform::FogMode::Exponential);
-  EXPECT_NEAR(environment().fogColor.b, 0x99 / 255.0f, 1e-6);
+  EXPECT_FLOAT_EQ(render().fogDensity, 0.02f);
+  EXPECT_EQ(render().fogMode, platform::FogMode::Exponential);
+  EXPECT_NEAR(render().fogColor.b, 0x99 / 255.0f, 1e-6);
   sky.fogIsOffSkyMap();
-  EXPECT_FALSE(environment().fog);
+  EXPECT_FALSE(render().fog);
   EXPECT_EQ(Plain("fogs"), "FogFalse");
 }
 
