@@ -6,6 +6,8 @@
 
 namespace game {
 
+class WeaponManager;
+
 enum class AmmoDisplayMode { Player = 0, Vehicle = 1 };
 
 class AmmoDisplay : public platform::Behaviour {
@@ -14,6 +16,7 @@ class AmmoDisplay : public platform::Behaviour {
 
   AmmoDisplayMode mode = AmmoDisplayMode::Player;  // Vehicle while the local player drives
   platform::Ref<platform::GameObject> CurrentVehicle;
+  platform::Ref<WeaponManager> weaponManager;  // the inventory under the same root
 
   static void Describe(platform::TypeInfo<AmmoDisplay>& t);
   void Awake() override;

@@ -1,7 +1,10 @@
 #include "net/MultiplayerBuyAmmoAndHp.h"
 
 #include "core/GameResources.h"
+#include "hud/AmmoDisplay.h"
 #include "platform/field_codec.h"
+#include "weapons/WeaponManager.h"
+#include "weapons/WeaponScript.h"
 
 namespace game {
 
@@ -9,6 +12,13 @@ void MultiplayerBuyAmmoAndHp::Describe(platform::TypeInfo<MultiplayerBuyAmmoAndH
 PLATFORM_COMPONENT(MultiplayerBuyAmmoAndHp);
 
 void MultiplayerBuyAmmoAndHp::Awake() { Instance = Self<MultiplayerBuyAmmoAndHp>(); }
+
+void MultiplayerBuyAmmoAndHp::ShowMenu() {
+  if (buyMenu) buyMenu->SetActive(true);
+  auto ammo = AmmoDisplay::instance.get();
+  if (ammo && ammo->weaponManager && ammo->weaponManager->SelectedWeapon) ammo->weaponManager->SelectedWeapon->canFire = false;
+  if (auto resources = GameResources::instance.get()) resources->CursorLocked(false);
+}
 
 void MultiplayerBuyAmmoAndHp::HideMenu() {
   if (buyMenu) buyMenu->SetActive(false);

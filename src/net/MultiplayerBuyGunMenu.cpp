@@ -2,6 +2,8 @@
 
 #include "core/GameResources.h"
 #include "platform/field_codec.h"
+#include "weapons/WeaponManager.h"
+#include "weapons/WeaponScript.h"
 
 namespace game {
 
@@ -9,6 +11,13 @@ void MultiplayerBuyGunMenu::Describe(platform::TypeInfo<MultiplayerBuyGunMenu>& 
 PLATFORM_COMPONENT(MultiplayerBuyGunMenu);
 
 void MultiplayerBuyGunMenu::Awake() { Instance = Self<MultiplayerBuyGunMenu>(); }
+
+void MultiplayerBuyGunMenu::ShowMenu() {
+  if (buyMenu) buyMenu->SetActive(true);
+  auto inventory = world().FindObjectOfType<WeaponManager>();
+  if (inventory && inventory->SelectedWeapon) inventory->SelectedWeapon->canFire = false;
+  if (auto resources = GameResources::instance.get()) resources->CursorLocked(false);
+}
 
 void MultiplayerBuyGunMenu::HideMenu() {
   if (buyMenu) buyMenu->SetActive(false);

@@ -1,5 +1,5 @@
 #pragma once
-// An in-match buy station; here only what the look input reads and the closing the HUD asks for.
+// An in-match buy station; here only what the look input reads, its opening and the closing the HUD asks for.
 
 #include "platform/behaviour.h"
 #include "platform/world_local.h"
@@ -15,6 +15,8 @@ class MultiplayerBuyGunMenu : public platform::Behaviour {
 
   static void Describe(platform::TypeInfo<MultiplayerBuyGunMenu>& t);
   void Awake() override;
+  // Shows the panel; the weapon in hand holds its fire and the cursor is free.
+  void ShowMenu();
   // Hides the panel and locks the cursor again.
   void HideMenu();
 };

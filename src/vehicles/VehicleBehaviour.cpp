@@ -4,7 +4,11 @@
 
 namespace game {
 
-void VehicleBehaviour::Describe(platform::TypeInfo<VehicleBehaviour>& t) { t.field("teamName", &VehicleBehaviour::teamName); }
+void VehicleBehaviour::Describe(platform::TypeInfo<VehicleBehaviour>& t) {
+  t.field("teamName", &VehicleBehaviour::teamName)
+      .field("navStoppingDist", &VehicleBehaviour::navStoppingDist)
+      .field("gunNavStoppingDist", &VehicleBehaviour::gunNavStoppingDist);
+}
 PLATFORM_COMPONENT(VehicleBehaviour);
 
 }  // namespace game

@@ -123,8 +123,9 @@ TEST(Bullet, AnOfflineEnemyPaysHitsDirectlyAndItsKillOnceThroughTheWallet) {
     EXPECT_EQ(r.match().upgradePoints(), 2500 + 25 * hit) << "a hit that does not kill pays its damage";
   }
   EXPECT_EQ(AiSpawner::Instance()->aiAlive.size(), 1u);
+  platform::Ref<AI> zombie = r.zombie();
   r.Hit(kZombieBody);
-  EXPECT_EQ(r.zombie().health, 0);
+  EXPECT_FALSE(zombie) << "the killed enemy is gone by the end of the frame";
   EXPECT_EQ(r.match().upgradePoints(), 2575 + 100) << "the kill reward";
   EXPECT_FALSE(r.match().headshot);
   EXPECT_TRUE(AiSpawner::Instance()->aiAlive.empty());
