@@ -22,6 +22,8 @@ constexpr int kNoticeEverywhere = 99999;
 constexpr float kCryRange = 10;        // an identical cry this close keeps quiet
 constexpr float kPatrolSampleRange = 1;
 constexpr float kSamePoint = 1e-10f;   // squared distance below which two points coincide
+// Agents stop at their stopping distance, not inside it: that far from the end is arrived.
+constexpr float kArrival = 0.05f;
 
 }  // namespace
 
@@ -74,7 +76,9 @@ void AI::Start() {
 
 void AI::Update() {
   if (health <= 0) return;
-  if (RoomMultiplayerMenu::instance.get() && (!player || !player->GetComponent<platform::CharacterController>())) {
+  // A driver sits under the vehicle, which then is the root: the player is still there below it.
+  if (RoomMultiplayerMenu::instance.get() &&
+      (!player || !player->GetComponentInChildren<platform::CharacterController>(true))) {
     if (auto tagged = world().FindWithTag("Player")) {
       player = tagged->transform().root().gameObject();
       spd = player->GetComponent<SinglePlayerDamage>();
@@ -101,7 +105,7 @@ void AI::Face(bool skipAtTarget) {
 
 void AI::IdleUpdate() {
   Face(true);
-  if (agent->remainingDistance() <= agent->stoppingDistance) {
+  if (WithinReach(agent->remainingDistance())) {
     NextPatrolPoint();
   } else if (run) {
     if (!CrossFade("Run")) return;
@@ -111,6 +115,8 @@ void AI::IdleUpdate() {
   }
   LookForPlayer();
 }
+
+bool AI::WithinReach(float distance) const { return distance < agent->stoppingDistance + kArrival; }
 
 void AI::NextPatrolPoint() {
   platform::vec3 point =

@@ -91,7 +91,7 @@ class AI : public platform::Behaviour {
   void Play(const platform::Ref<platform::AudioClip>& clip, float volume, platform::vec3 at);
   // Where the notice line ends: the middle of the player's capsule, else the target itself.
   platform::vec3 AimPoint(const platform::GameObject& target) const;
-  // Whether a distance is short enough for a blow to land.
+  // Whether a distance counts as within the agent's stopping distance: arrived, in range, close enough to hit.
   bool WithinReach(float distance) const;
   // Whether an armed enemy's fire point sees the target from here.
   bool LineOfFire();

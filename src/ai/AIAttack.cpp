@@ -18,8 +18,6 @@ constexpr float kShotInterval = 0.1f;
 constexpr float kReloadPause = 2;
 constexpr float kBusyMargin = 0.1f;
 constexpr int kEscapeChecks = 30;
-// Agents stop at their stopping distance, not inside it: a target that far away is within reach.
-constexpr float kArrival = 0.05f;
 
 }  // namespace
 
@@ -51,7 +49,7 @@ void AI::AttackUpdate() {
   }
   if (agent->pathPending()) return;
 
-  if (agent->remainingDistance() > agent->stoppingDistance) {
+  if (!WithinReach(agent->remainingDistance())) {
     agent->isStopped = false;
     if (agent->remainingDistance() > distanceToWalk && run) {
       if (!CrossFade("Run")) return;
@@ -108,8 +106,6 @@ platform::Routine AI::AttackSequence() {
   if (!WithinReach(platform::math::Distance(transform().position(), objectToAttack->transform().position()))) co_return;
   if (auto health = objectToAttack->GetComponent<SinglePlayerDamage>()) health->DoDamage(damage);
 }
-
-bool AI::WithinReach(float distance) const { return distance < agent->stoppingDistance + kArrival; }
 
 platform::Routine AI::BusyTimer(float seconds) {
   co_await platform::WaitForSeconds(seconds);

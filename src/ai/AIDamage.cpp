@@ -62,7 +62,8 @@ platform::Routine AI::Reaction() {
 
 platform::Routine AI::DeathSequence() {
   auto skin = GetComponentInChildren<randomTexture>(true);
-  int skinIndex = skin ? skin->activeTexture : 0;
+  bool skinned = static_cast<bool>(skin);
+  int skinIndex = skinned ? skin->activeTexture : 0;
   co_await platform::WaitForEndOfFrame();
   if (auto spawner = AiSpawner::Instance())
     std::erase_if(spawner->aiAlive, [&](const auto& alive) { return alive.get() == &gameObject(); });
@@ -71,7 +72,7 @@ platform::Routine AI::DeathSequence() {
   world().Destroy(gameObject());
   if (!ragdoll) co_return;
   auto& body = world().Instantiate(*ragdoll, at, facing);
-  if (skin)
+  if (skinned)
     if (auto bodySkin = body.GetComponentInChildren<randomTexture>(true)) bodySkin->applyNewTexture(skinIndex);
 }
 

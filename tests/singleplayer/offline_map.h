@@ -5,19 +5,25 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "account/Authentication.h"
 #include "ai/AI.h"
+#include "core/GameResources.h"
 #include "match/ConnectMenu.h"
 #include "platform/audio.h"
+#include "platform/camera.h"
 #include "platform/resources.h"
 #include "platform/test_world.h"
+#include "player/FPSMouseLook.h"
 #include "singleplayer/AiSpawner.h"
 #include "singleplayer/SinglePlayerDamage.h"
 #include "singleplayer/SinglePlayerGameManager.h"
+#include "singleplayer/WallClock.h"
+#include "weapons/WeaponManager.h"
 
 namespace game::testing {
 
@@ -59,6 +65,28 @@ class OfflineMap : public ::testing::Test {
   // Puts the player's feet at `feet` facing +z.
   void PlaceAt(platform::vec3 feet) {
     Player().transform().SetPosition(feet);
+    world.StepFrames(1);
+  }
+
+  // Hands the player a pistol and an SMG, the SMG in hand.
+  void Arm() {
+    std::vector<Weapon> loadout;
+    for (const char* name : {"Knife", "Grenade", "Pistol", "SMG"})
+      for (const auto& w : GameResources::instance->GameWeapons)
+        if (w.Name == name) loadout.push_back(w);
+    settings->Loadout = loadout;
+    world.Find<WeaponManager>().ReInit();
+    world.StepSeconds(1);
+  }
+
+  // Turns the player's body and the camera's pitch so that the view's centre lies on `point`.
+  void AimAt(platform::vec3 point) {
+    auto camera = platform::Camera::main(world);
+    platform::vec3 to = point - camera->transform().position();
+    float yaw = std::atan2(to.x, to.z) * platform::math::kRad2Deg;
+    Player().transform().SetRotation(platform::math::Euler(0, yaw, 0));
+    float down = std::atan2(-to.y, std::sqrt(to.x * to.x + to.z * to.z)) * platform::math::kRad2Deg;
+    camera->transform().parent()->gameObject().GetComponent<FPSMouseLook>()->rotationY = -down;
     world.StepFrames(1);
   }
 
