@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/application.h"
 #include "platform/desktop/desktop_app.h"
 #include "platform/net/network.h"
 #include "platform/scene.h"
@@ -129,6 +130,6 @@ int main(int argc, char** argv) {
     return platform::desktop::RunDesktop(world, desktop);
   }
   int frames = options.frames < 0 ? 600 : options.frames;
-  for (int i = 0; i < frames; ++i) world.Step(1.0f / 60.0f);
+  for (int i = 0; i < frames && !platform::Application::Of(world).quitRequested(); ++i) world.Step(1.0f / 60.0f);
   return 0;
 }

@@ -242,7 +242,7 @@ platform::Routine RoomMultiplayerMenu::LoadLobby() {
   co_await platform::WaitForSeconds(1);
   world().scenes().SetBackgroundLoadingPriorityHigh();
   // The loader reports a scene it does not have; then there is nothing to wait for.
-  if (auto load = world().scenes().LoadSceneAsync("Main")) co_await load;
+  co_await world().scenes().LoadSceneAsync("Main");
 }
 
 }  // namespace game

@@ -67,16 +67,17 @@ bool SceneManager::LoadScene(int buildIndex) {
 
 std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(std::string_view name) {
   auto op = std::make_shared<SceneLoad>();
-  if (!Request(std::string(name), -2, op)) return nullptr;
+  if (!Request(std::string(name), -2, op)) op->Fail();
   return op;
 }
 
 std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(int buildIndex) {
+  auto op = std::make_shared<SceneLoad>();
   if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) {
     world_.log().Error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded");
-    return nullptr;
+    op->Fail();
+    return op;
   }
-  auto op = std::make_shared<SceneLoad>();
   Request(buildOrder_[buildIndex], buildIndex, op);
   return op;
 }
@@ -114,8 +115,11 @@ void SceneManager::ProcessPending() {
   }
   PendingLoad request = std::move(next);
   pending_.erase(pending_.begin());
-  Perform(request.name, request.file, request.buildIndex);
-  if (request.operation) request.operation->Finish();
+  bool loaded = Perform(request.name, request.file, request.buildIndex);
+  if (request.operation) {
+    if (loaded) request.operation->Finish();
+    else request.operation->Fail();
+  }
 }
 
 bool SceneManager::Perform(const std::string& name, const std::string& file, int buildIndex) {

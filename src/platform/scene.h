@@ -44,10 +44,19 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> roots_;
 };
 
+// Always given back, so a routine can wait on it; an unknown or broken scene ends it at once as failed.
 class SceneLoad : public AsyncOperation {
  public:
   // While false the load waits at 0.9 progress.
   bool allowSceneActivation = true;
+  bool failed() const { return failed_; }
+  void Fail() {
+    failed_ = true;
+    Finish();
+  }
+
+ private:
+  bool failed_ = false;
 };
 
 class SceneManager {

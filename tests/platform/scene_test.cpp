@@ -73,6 +73,14 @@ TEST_F(Scenes, NamesResolveIgnoringCaseButTheSceneKeepsItsOwn) {
   EXPECT_EQ(world.scenes().activeScene().buildIndex(), 1);
   EXPECT_FALSE(world.scenes().LoadScene("Nowhere"));
   EXPECT_TRUE(world.log().Contains("Scene 'Nowhere' couldn't be loaded"));
+  auto op = world.scenes().LoadSceneAsync("Nowhere");
+  ASSERT_TRUE(op) << "a routine can always wait on a load";
+  EXPECT_TRUE(op->isDone());
+  EXPECT_TRUE(op->failed());
+  auto broken = world.scenes().LoadSceneAsync("Broken");
+  world.StepFrames(2);
+  EXPECT_TRUE(broken->isDone() && broken->failed());
+  EXPECT_EQ(world.scenes().activeScene().name(), "Singleplayer menu");
 }
 
 TEST_F(Scenes, AsyncLoadFinishesOnALaterFrameAndWaitsForActivation) {

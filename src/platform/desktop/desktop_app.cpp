@@ -13,6 +13,7 @@
 #include "platform/desktop/screenshot.h"
 #include "platform/desktop/text_entry.h"
 #include "platform/desktop/window.h"
+#include "platform/application.h"
 #include "platform/world.h"
 
 namespace platform::desktop {
@@ -27,6 +28,19 @@ constexpr std::array<std::string_view, 1> kStartScenes = {"TestMap"};
 bool IsFullscreenToggle(const SDL_Event& e) {
   if (e.type != SDL_KEYDOWN || e.key.repeat) return false;
   return e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT));
+}
+
+// Hands the addresses the game opened to the system browser; only web addresses, so content cannot start programs.
+void OpenRequestedUrls(World& world, size_t& handled) {
+  const auto& urls = Application::Of(world).openedUrls();
+  for (; handled < urls.size(); ++handled) {
+    const std::string& url = urls[handled];
+    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+      world.log().Error("not opening \"" + url + "\": only web addresses are opened");
+      continue;
+    }
+    if (SDL_OpenURL(url.c_str()) != 0) world.log().Error("could not open " + url + ": " + SDL_GetError());
+  }
 }
 
 }  // namespace
@@ -61,6 +75,7 @@ int RunDesktop(World& world, const DesktopOptions& options) {
 
   bool running = true;
   int frame = 0;
+  size_t urlsOpened = 0;
   while (running) {
     glm::ivec2 size = window.drawableSize();
     glm::ivec2 points;
@@ -83,6 +98,8 @@ int RunDesktop(World& world, const DesktopOptions& options) {
     last = now;
     // Escape reaches the game as the key "Escape", which the HUD (once it exists) answers with its pause screen.
     world.Step(elapsed);
+    OpenRequestedUrls(world, urlsOpened);
+    if (Application::Of(world).quitRequested()) running = false;
     window.ApplyCursor(world.input());
     typing.Update(world);
     if (audio) audio->Update(world);
