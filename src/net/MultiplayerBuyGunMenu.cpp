@@ -7,7 +7,9 @@
 
 namespace game {
 
-void MultiplayerBuyGunMenu::Describe(platform::TypeInfo<MultiplayerBuyGunMenu>& t) { t.field("buyMenu", &MultiplayerBuyGunMenu::buyMenu); }
+void MultiplayerBuyGunMenu::Describe(platform::TypeInfo<MultiplayerBuyGunMenu>& t) {
+  t.field("buyMenu", &MultiplayerBuyGunMenu::buyMenu).field("m_buySound", &MultiplayerBuyGunMenu::m_buySound);
+}
 PLATFORM_COMPONENT(MultiplayerBuyGunMenu);
 
 void MultiplayerBuyGunMenu::Awake() { Instance = Self<MultiplayerBuyGunMenu>(); }

@@ -1,6 +1,8 @@
 #pragma once
-// An in-match buy station; here only what the look input reads, its opening and the closing the HUD asks for.
+// An in-match buy station; here only what the look input reads, its opening, the closing the HUD asks for and
+// the sound a purchase plays.
 
+#include "platform/assets.h"
 #include "platform/behaviour.h"
 #include "platform/world_local.h"
 
@@ -12,6 +14,7 @@ class MultiplayerBuyGunMenu : public platform::Behaviour {
   static inline platform::WorldLocal<platform::Ref<MultiplayerBuyGunMenu>> Instance;
 
   platform::Ref<platform::GameObject> buyMenu;
+  platform::Ref<platform::AudioClip> m_buySound;  // played by a purchase
 
   static void Describe(platform::TypeInfo<MultiplayerBuyGunMenu>& t);
   void Awake() override;

@@ -1,6 +1,8 @@
 #pragma once
 // A player character in a room; here the body animation whose strings travel
-// to the other clients, and what the character's health reads.
+// to the other clients, what the character's health reads and the team that explosions compare with.
+
+#include <string>
 
 #include "platform/behaviour.h"
 
@@ -13,6 +15,7 @@ class PlayerNetworkController : public platform::Behaviour {
   platform::Ref<CharacterAnimation> characterAnimation;
   bool IsSpawnProtected = true;      // a fresh character takes no damage
   float vehicleTransitionTimer = 0;  // seconds since the last vehicle exit
+  std::string playerTeam;            // the owner's "TeamName"
 
   static void Describe(platform::TypeInfo<PlayerNetworkController>& t);
 };

@@ -1,7 +1,9 @@
 #pragma once
-// Removes a leftover after a delay; here only what the ragdoll switches off offline.
+// Removes a leftover (a death body, a spent effect) after a delay; a networked one is removed by the master
+// client for everybody.
 
 #include "platform/behaviour.h"
+#include "platform/routine.h"
 
 namespace game {
 
@@ -10,6 +12,10 @@ class WaitForDestroy : public platform::Behaviour {
   float lifeTime = 2;  // seconds
 
   static void Describe(platform::TypeInfo<WaitForDestroy>& t);
+  void Start() override;
+
+ private:
+  platform::Routine RemoveForEverybody();
 };
 
 }  // namespace game
