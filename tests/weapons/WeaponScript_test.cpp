@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Settings.h"
+#include "platform/audio.h"
 #include "platform/math.h"
 #include "platform/physics/shape_colliders.h"
 #include "weapons/Projectile.h"
@@ -134,11 +135,17 @@ TEST_F(WeaponsOnTestMap, TheLauncherPausesBetweenGrenadesWhateverItsMachineGunRa
   GrenadeLauncher& gl = launcher.grenadeLauncher;
   launcher.machineGun.fireRate = 0.01f;
   gl.ammoCount = 3;
-  auto launched = [&] { return static_cast<int>(world.FindObjectsOfType<Projectile>().size()); };
+  // Counted by their launch sounds: launched grenades burst where they land.
+  auto launched = [&] {
+    int sounds = 0;
+    for (const auto& voice : world.system<platform::AudioSystem>().played()) sounds += voice.clipName == "LauncherFire";
+    return sounds;
+  };
   world.input().SetMouseButton(0, true);
   world.StepFrames(2);
   EXPECT_EQ(launched(), 1);
-  EXPECT_FALSE(launched() == 0 || world.FindObjectsOfType<Projectile>()[0]->isRemote);
+  auto flying = world.FindObjectsOfType<Projectile>();
+  EXPECT_FALSE(flying.empty() || flying[0]->isRemote);
   EXPECT_EQ(gl.ammoCount, 2);
   EXPECT_TRUE(launcher.isReload) << "the pause after a launch";
   world.StepSeconds(gl.waitBeforeReload + gl.reloadTime - 0.1f);
