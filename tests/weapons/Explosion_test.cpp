@@ -147,8 +147,9 @@ TEST(ExplosionsInARoom, TheBlastThatKillsABotPaysOnceAndCountsTheKill) {
   EXPECT_EQ(Authentication::instance->MyAccount->kills(), 1);
   EXPECT_FLOAT_EQ(Authentication::instance->MyAccount->experience(), 10);
   for (auto* w : a.all()) EXPECT_EQ(a.AliceKillsSeenBy(*w), 1);
-  EXPECT_EQ(platform::net::Network::Of(a.carol).client().CurrentRoom()->info.properties.Get<int>(protocol::room::Team1Score),
-            std::nullopt)
+  EXPECT_EQ(platform::net::Network::Of(a.carol).client().CurrentRoom()->info.properties.Get<int>(protocol::room::Team1Score)
+                .value_or(0),
+            0)
       << "an explosion's kill raises no team score";
 
   a.AlicesGrenadeBursts();
