@@ -59,6 +59,7 @@ void RoomMultiplayerMenu::Describe(platform::TypeInfo<RoomMultiplayerMenu>& t) {
       .field("weaponsAvailableGrid", &RoomMultiplayerMenu::weaponsAvailableGrid)
       .field("objectsRemainingText", &RoomMultiplayerMenu::objectsRemainingText)
       .field("AllowVehicleStealing", &RoomMultiplayerMenu::AllowVehicleStealing)
+      .field("ActiveVehicles", &RoomMultiplayerMenu::ActiveVehicles)
       .field("aiPool", &RoomMultiplayerMenu::aiPool)
       .field("gunGameAiPool", &RoomMultiplayerMenu::gunGameAiPool)
       .field("gunGameWeapons", &RoomMultiplayerMenu::gunGameWeapons)
@@ -206,6 +207,16 @@ int RoomMultiplayerMenu::Team2Count() const { return CountTeam(team_2.teamName);
 void RoomMultiplayerMenu::UnlockMovementResumeGame() {
   world().time().SetTimeScale(1);
   if (auto resources = GameResources::instance.get()) resources->CursorLocked(true);
+}
+
+void RoomMultiplayerMenu::RemoveActiveVehicle(const std::string& kindName) {
+  std::erase_if(ActiveVehicles, [&](const VehicleKind& kind) { return kind.name == kindName; });
+}
+
+void RoomMultiplayerMenu::GameOverFindObject() {
+  auto view = GetComponent<platform::net::NetworkView>();
+  auto& client = Net(world()).client();
+  if (view) protocol::GameOverFindObjectRPC.Send(*view, client.ServerTime(), client.UserId(), client.NickName());
 }
 
 std::vector<Weapon> RoomMultiplayerMenu::LadderLoadout(int step, bool afterStepDown) const {

@@ -15,6 +15,7 @@
 #include "platform/math.h"
 #include "platform/ui/graphic.h"
 #include "platform/world_local.h"
+#include "vehicles/VehicleKind.h"
 
 namespace game {
 
@@ -36,6 +37,8 @@ class RoomMultiplayerMenu : public platform::Behaviour {
   std::vector<platform::Ref<platform::Transform>> WaveSoldierSpawn;  // every player's in "Survival"
   std::string gameMode;  // the room's "GameMode"
   int numberOfCollectibleObjectsToSpawn = 0;
+  int collectibleObjectsPickedup = 0;  // by the local player, this round
+  std::vector<platform::Ref<platform::GameObject>> activeCollectibleObjects;  // "FindObject" pick-ups here
   float referenceTime = 0;  // the room's "RefTime"
   platform::Ref<platform::GameObject> roomCamera;  // shown while the local player has no character
   platform::Ref<platform::GameObject> enableHelper;
@@ -53,6 +56,7 @@ class RoomMultiplayerMenu : public platform::Behaviour {
   platform::Ref<platform::GameObject> weaponsAvailableGrid;
   platform::Ref<platform::ui::Text> objectsRemainingText;
   bool AllowVehicleStealing = true;
+  std::vector<VehicleKind> ActiveVehicles;  // a kind listed here with another actor may not be entered
   std::map<std::string, PlayerData> playerData;  // never filled
   std::vector<platform::Ref<platform::Template>> aiPool;  // the bots the master spawns
   std::vector<platform::Ref<platform::Template>> gunGameAiPool;
@@ -71,6 +75,9 @@ class RoomMultiplayerMenu : public platform::Behaviour {
   int Team1Count() const;
   int Team2Count() const;
   void UnlockMovementResumeGame();
+  void RemoveActiveVehicle(const std::string& kindName);
+  // The local player found every object: the round's end to every client.
+  void GameOverFindObject();
   // The "GunGame" loadout of a ladder step: knife, the second weapon (catalogue entry 11 after a step down,
   // else 1) and the step's gun.
   std::vector<Weapon> LadderLoadout(int step, bool afterStepDown) const;

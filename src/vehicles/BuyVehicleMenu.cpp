@@ -1,5 +1,6 @@
 #include "vehicles/BuyVehicleMenu.h"
 
+#include "core/GameResources.h"
 #include "match/RoomMultiplayerMenu.h"
 #include "platform/field_codec.h"
 
@@ -7,6 +8,11 @@ namespace game {
 
 void BuyVehicleMenu::Describe(platform::TypeInfo<BuyVehicleMenu>& t) { t.field("buyMenu", &BuyVehicleMenu::buyMenu); }
 PLATFORM_COMPONENT(BuyVehicleMenu);
+
+void BuyVehicleMenu::ShowMenu() {
+  if (buyMenu) buyMenu->SetActive(true);
+  if (auto resources = GameResources::instance.get()) resources->CursorLocked(false);
+}
 
 void BuyVehicleMenu::HideMenu() {
   if (buyMenu) buyMenu->SetActive(false);

@@ -1,5 +1,6 @@
 #pragma once
-// A vehicle shop point; here the closing of its panel, which the HUD's scoreboard key does too.
+// A vehicle shop point; here the opening of its panel by the interaction ray and its closing, which the
+// HUD's scoreboard key does too.
 
 #include "platform/behaviour.h"
 
@@ -10,6 +11,8 @@ class BuyVehicleMenu : public platform::Behaviour {
   platform::Ref<platform::GameObject> buyMenu;  // the shop panel
 
   static void Describe(platform::TypeInfo<BuyVehicleMenu>& t);
+  // Shows the panel and frees the cursor to use it.
+  void ShowMenu();
   void HideMenu();
 };
 
