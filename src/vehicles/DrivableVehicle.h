@@ -10,6 +10,7 @@
 #include "net/RoomProtocol.h"
 #include "platform/behaviour.h"
 #include "platform/net/network_view.h"
+#include "platform/physics/physics_types.h"
 #include "platform/ui/graphic.h"
 #include "platform/vehicles/vehicle_hooks.h"
 #include "vehicles/VehicleDetector.h"
@@ -86,7 +87,7 @@ class DrivableVehicle : public platform::Behaviour,
   // Whether a remote call comes from the client that runs the vehicle now.
   bool FromController(const platform::CallInfo& info) const;
   // The state stream's first four values: driven, position, velocity, rotation.
-  void SerializeMotion(platform::net::Stream& stream);
+  bool SerializeMotion(platform::net::Stream& stream);
 
   // A remote call to every copy; a vehicle without a network view calls itself.
   template <class... A>

@@ -4,6 +4,7 @@
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/field_codec.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/vehicles/helicopter_flight_model.h"

@@ -8,6 +8,7 @@
 #include "platform/camera.h"
 #include "platform/field_codec.h"
 #include "platform/net/network.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/vehicles/car_drivetrain.h"
@@ -108,6 +109,7 @@ void VehicleBehaviour::Remote() {
 }
 
 void VehicleBehaviour::FixedUpdate() {
+  if (r) approach_ = r->velocity();
   if (!controller || !controller->soundContainer()) return;
   for (const auto& source : controller->soundContainer()->gameObject().GetComponentsInChildren<platform::AudioSource>(true)) {
     source->volume = platform::math::Clamp(source->volume, 0.0f, MaxAudioVolume);
@@ -123,7 +125,8 @@ void VehicleBehaviour::OnCollisionEnter(const platform::Collision& collision) {
 void VehicleBehaviour::Ram(platform::GameObject& struck) {
   platform::GameObject& root = struck.transform().root().gameObject();
   auto& network = platform::net::Network::Of(world());
-  float speed = r ? platform::math::Magnitude(r->velocity()) : 0;
+  // The contact has already slowed the body down by now.
+  float speed = platform::math::Magnitude(approach_);
   auto theirView = root.GetComponent<platform::net::NetworkView>();
   if (root.GetComponent<PlayerNetworkController>()) {
     const auto* owner = theirView ? network.Player(theirView->owner()) : nullptr;

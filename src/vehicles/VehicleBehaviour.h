@@ -70,6 +70,8 @@ class VehicleBehaviour : public DrivableVehicle {
   void SerializeCar(platform::net::Stream& stream);
   void SerializeTank(platform::net::Stream& stream);
   platform::Routine ShutEngineOnStartWithDelay();
+
+  platform::vec3 approach_{0};  // the velocity before the last physics step: what a ram strikes with
 };
 
 }  // namespace game

@@ -49,6 +49,7 @@ class VehicleDetector : public platform::Behaviour {
 
   static void Describe(platform::TypeInfo<VehicleDetector>& t);
   void Awake() override;
+  void Start() override;
   void Update() override;
 
   // Seats the player one second after asking for the vehicle's ownership.
