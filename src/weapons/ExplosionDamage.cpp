@@ -133,9 +133,14 @@ void ExplosionDamage::DamagePlayers(const std::vector<platform::Ref<platform::Co
   }
   bool inRoom = InRoom(world());
   for (const auto& [root, d] : struck) {
-    if (!root || (inRoom && root.get() != LocalPlayerObject())) continue;
-    if (auto health = root->GetComponent<PlayerDamage>()) health->ICEDoDamage(static_cast<float>(d));
-    else if (auto offline = root->GetComponent<SinglePlayerDamage>()) offline->DoDamage(d);
+    if (!root) continue;
+    // The offline player carries a room health too, which has no room to reach, so the room decides which.
+    if (inRoom) {
+      if (auto health = root->GetComponent<PlayerDamage>(); health && root.get() == LocalPlayerObject())
+        health->ICEDoDamage(static_cast<float>(d));
+    } else if (auto offline = root->GetComponent<SinglePlayerDamage>()) {
+      offline->DoDamage(d);
+    }
   }
 }
 

@@ -259,6 +259,7 @@ TEST_F(OfflineExplosions, AnEnemyWithTwoCollidersInRangeIsHurtTwiceAndPaidForOnc
   EXPECT_EQ(world.Find("Soldier")->GetComponent<SinglePlayerDamage>()->hp, 100) << "the player's own blast";
 }
 
+// The offline player carries the room health of every player character beside its offline one.
 TEST_F(OfflineExplosions, ABlastThatContentPlacesHurtsThePlayerOnceAndNoEnemy) {
   Explode(world, kCentre, Blast::Content);
   world.StepFrames(1);
