@@ -203,6 +203,41 @@ TEST(ExplosionsInARoom, AThrownGrenadeBurstsOnEveryClientAndOnlyTheThrowersCopyH
   EXPECT_THAT(DamageSeen(a.dave, "bob"), ::testing::SizeIs(1)) << "one blast harmed, once";
 }
 
+// A grenade whose state travels in its stream, as a rolling grenade's might.
+class GrenadeStream : public platform::Behaviour, public platform::net::StreamObserver {
+ public:
+  void OnSerializeNetworkView(platform::net::Stream&, const platform::CallInfo&) override {}
+};
+PLATFORM_COMPONENT(GrenadeStream);
+
+TEST(ExplosionsInARoom, AStreamedGrenadesCopyBurstsHarmlesslyAndStaysUntilItsOwnerRemovesIt) {
+  Arena a(protocol::mode::TDM);
+  for (auto* w : {&a.alice, &a.bob}) {
+    w->MakeCurrent();
+    platform::net::Network::Of(*w).client().RegisterNetworkTemplate("Weapons/HandGrenade");
+  }
+  a.alice.MakeCurrent();
+  platform::Ref<platform::GameObject> own =
+      platform::net::Network::Of(a.alice).Instantiate("Weapons/HandGrenade", {0, 0.3f, -10}, platform::kIdentity);
+  ASSERT_TRUE(own);
+  own->AddComponent<GrenadeStream>();
+  own->GetComponent<Projectile>()->isRemote = false;
+  ASSERT_TRUE(a.room.StepUntil([&] { return static_cast<bool>(a.bob.FindObjectOfType<Projectile>()); }));
+  platform::Ref<Projectile> copy = a.bob.FindObjectOfType<Projectile>();
+  copy->gameObject().AddComponent<GrenadeStream>();
+  a.bob.MakeCurrent();
+  copy->Kill();
+  copy->Kill();
+  a.room.Step();
+  EXPECT_TRUE(copy) << "another client's grenade waits for its owner";
+  auto blasts = a.bob.FindObjectsOfType<ExplosionDamage>();
+  ASSERT_EQ(blasts.size(), 2u);
+  for (const auto& blast : blasts) EXPECT_TRUE(blast->isRemote);
+  ASSERT_TRUE(a.room.StepUntil([&] { return !own; }, 200)) << "the owner's fuse";
+  a.room.Settle();
+  EXPECT_FALSE(copy) << "the owner's removal reached every client";
+}
+
 // ---- offline
 
 class OfflineExplosions : public ::testing::Test {
