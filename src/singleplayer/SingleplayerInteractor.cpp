@@ -1,7 +1,6 @@
 #include "singleplayer/SingleplayerInteractor.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 
 #include "core/Feedback.h"
@@ -47,12 +46,7 @@ void SingleplayerInteractor::Start() {
 void SingleplayerInteractor::Update() {
   if (InRoom(world())) return;
   if (!blockMe) {
-    auto camera = platform::Camera::main(world());
-    std::optional<platform::RaycastHit> hit;
-    if (camera)
-      hit = world().system<platform::PhysicsWorld>().Raycast(camera->transform().position(),
-                                                             camera->transform().forward(), interactionDistance);
-    platform::GameObject* looked = hit && hit->collider ? &hit->collider->gameObject() : nullptr;
+    platform::GameObject* looked = LookedAt();
     bool pressed = world().input().GetKeyDown("E");
     auto health = looked ? looked->GetComponentInParent<MultiplayerBuyAmmoAndHp>() : nullptr;
     auto guns = looked ? looked->GetComponentInParent<MultiplayerBuyGunMenu>() : nullptr;
@@ -78,6 +72,17 @@ void SingleplayerInteractor::Update() {
     }
   }
   blockMe = AnyBuyMenuOpen();
+}
+
+platform::GameObject* SingleplayerInteractor::LookedAt() {
+  auto camera = platform::Camera::main(world());
+  if (!camera) return nullptr;
+  auto& view = camera->transform();
+  // The camera sits at the top of the player's own capsule: a glance down must not stop there.
+  const platform::Transform& self = transform().root();
+  for (const auto& hit : world().system<platform::PhysicsWorld>().RaycastAll(view.position(), view.forward(), interactionDistance))
+    if (hit.collider && (!hit.root || hit.root.get() != &self)) return &hit.collider->gameObject();
+  return nullptr;
 }
 
 void SingleplayerInteractor::Prompt(const char* text) {

@@ -18,6 +18,8 @@ class SingleplayerInteractor : public platform::Behaviour {
   void Update() override;
 
  private:
+  // What the camera's ray meets first beyond the player's own body, within reach.
+  platform::GameObject* LookedAt();
   void Prompt(const char* text);
   void HidePrompt();
   void PickUp(platform::GameObject& collectible);
