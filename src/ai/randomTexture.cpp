@@ -17,13 +17,7 @@ void TextureGroup::Describe(platform::TypeInfo<TextureGroup>& t) {
 }
 
 void randomTexture::Describe(platform::TypeInfo<randomTexture>& t) {
-  t.field("headMesh", &randomTexture::headMesh)
-      .field("bodyMesh", &randomTexture::bodyMesh)
-      .field("hand01Mesh", &randomTexture::hand01Mesh)
-      .field("hand02Mesh", &randomTexture::hand02Mesh)
-      .field("leg01Mesh", &randomTexture::leg01Mesh)
-      .field("leg02Mesh", &randomTexture::leg02Mesh)
-      .field("possibleTextures", &randomTexture::possibleTextures)
+  BodyFields(t)
       .field("activeTexture", &randomTexture::activeTexture)
       .field("isRagdoll", &randomTexture::isRagdoll)
       .message(protocol::applyNewTexture.name, &randomTexture::applyNewTexture);

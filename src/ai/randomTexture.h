@@ -22,7 +22,8 @@ class TextureGroup {
   static void Describe(platform::TypeInfo<TextureGroup>& t);
 };
 
-class randomTexture : public platform::Behaviour {
+// The six body renderers a skin is put on and the skins to choose from.
+class SkinnedBody : public platform::Behaviour {
  public:
   platform::Ref<platform::MeshRenderer> headMesh;
   platform::Ref<platform::MeshRenderer> bodyMesh;
@@ -31,6 +32,22 @@ class randomTexture : public platform::Behaviour {
   platform::Ref<platform::MeshRenderer> leg01Mesh;
   platform::Ref<platform::MeshRenderer> leg02Mesh;
   std::vector<TextureGroup> possibleTextures;
+
+  // Describes these fields on a component that derives from this one.
+  template <class T>
+  static platform::TypeInfo<T>& BodyFields(platform::TypeInfo<T>& t) {
+    return t.field("headMesh", &SkinnedBody::headMesh)
+        .field("bodyMesh", &SkinnedBody::bodyMesh)
+        .field("hand01Mesh", &SkinnedBody::hand01Mesh)
+        .field("hand02Mesh", &SkinnedBody::hand02Mesh)
+        .field("leg01Mesh", &SkinnedBody::leg01Mesh)
+        .field("leg02Mesh", &SkinnedBody::leg02Mesh)
+        .field("possibleTextures", &SkinnedBody::possibleTextures);
+  }
+};
+
+class randomTexture : public SkinnedBody {
+ public:
   int activeTexture = 0;
   bool isRagdoll = false;
 
