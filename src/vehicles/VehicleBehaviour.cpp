@@ -55,7 +55,8 @@ void VehicleBehaviour::Start() {
 
 platform::Routine VehicleBehaviour::ShutEngineOnStartWithDelay() {
   co_await platform::WaitForSeconds(1);
-  if (controller) controller->engineRunning = false;
+  // A driver who got in within that second keeps the engine running.
+  if (controller && !IsBeingDriven) controller->engineRunning = false;
 }
 
 void VehicleBehaviour::Update() {

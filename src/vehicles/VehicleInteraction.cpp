@@ -14,6 +14,7 @@
 #include "net/RoomProtocol.h"
 #include "net/RoomScores.h"
 #include "platform/audio.h"
+#include "platform/net/network.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics_world.h"
 #include "platform/presentation.h"
@@ -40,7 +41,10 @@ IngameFeedback* Notice() { return IngameFeedback::instance.get().get(); }
 
 }  // namespace
 
-platform::GameObject& VehicleDetector::LocalPlayer() const { return transform().root().gameObject(); }
+// The character: the object its controller moves, which stays the same while a driver is parked in a vehicle.
+platform::GameObject& VehicleDetector::LocalPlayer() const {
+  return controller ? controller->gameObject() : transform().root().gameObject();
+}
 
 bool VehicleDetector::PressedE() const { return world().input().GetKeyDown("E"); }
 
@@ -55,7 +59,7 @@ void VehicleDetector::OnFoot() {
     if (object && !object->activeSelf()) object->SetActive(true);
 
   // The player's own colliders are not what it looks at.
-  const platform::Transform& self = transform().root();
+  const platform::Transform& self = LocalPlayer().transform();
   platform::GameObject* struck = nullptr;
   auto& physics = world().system<platform::PhysicsWorld>();
   for (const auto& hit : physics.RaycastAll(transform().position(), transform().forward(), maxInteractDistance))
@@ -76,7 +80,8 @@ void VehicleDetector::OnFoot() {
       if (auto* notice = Notice()) notice->CloseFeedback();
     return;
   }
-  if (ObjectTests(*struck)) return;
+  // Offline the single-player interaction opens the stations and picks up the collectibles.
+  if (platform::net::Network::Of(world()).client().InRoom() && ObjectTests(*struck)) return;
   if (VehicleTests(*struck) == Offer::None) ShopTest(*struck);
 }
 

@@ -86,6 +86,51 @@ TEST_F(VehicleBehaviourTest, ANewCarStandsWithItsEngineOffOnEveryClient) {
   EXPECT_FALSE(car->controller->engineRunning);
   EXPECT_EQ(car->r->constraints, platform::RigidbodyConstraints::None);
   EXPECT_EQ(CopyIn(*bob, *car).r->constraints, platform::RigidbodyConstraints::FreezeAll);
+
+  // The engine's sounds are muted while nobody drives, and never louder than the car allows.
+  auto sounds = [&](VehicleBehaviour& v) {
+    return v.controller->soundContainer()->gameObject().GetComponentsInChildren<platform::AudioSource>(true);
+  };
+  auto& copy = CopyIn(*bob, *car);
+  ASSERT_FALSE(sounds(copy).empty());
+  for (const auto& sound : sounds(copy)) EXPECT_TRUE(sound->mute) << sound->name();
+  Enter(*car);
+  alice->input().SetAxis("Vertical", 1);
+  StepSeconds(1);
+  for (const auto& sound : sounds(copy)) {
+    EXPECT_FALSE(sound->mute) << sound->name();
+    EXPECT_LE(sound->volume, copy.MaxAudioVolume) << sound->name();
+  }
+  EXPECT_TRUE(sounds(copy).front()->isPlaying()) << "the engine runs on every client";
+}
+
+TEST_F(VehicleBehaviourTest, ATanksTracksAndEngineReachEveryClient) {
+  auto& tank = Spawn<VehicleBehaviour>(*alice, "Tank", {20, 0.3f, 0});
+  StepSeconds(1);
+  Enter(tank);
+  alice->input().SetAxis("Vertical", 1);
+  alice->input().SetAxis("Horizontal", 0.5f);
+  StepSeconds(2);
+  room.Settle();
+  auto& copy = CopyIn(*bob, tank);
+  const auto& ours = *tank.tankController;
+  const auto& theirs = *copy.tankController;
+  EXPECT_GT(ours.speed, 10);
+  EXPECT_NEAR(theirs.speed, ours.speed, 3);
+  EXPECT_EQ(theirs.motorInput, 1);
+  EXPECT_EQ(theirs.steerInput, 0.5f);
+  EXPECT_NEAR(theirs.runningAudioVolume, ours.runningAudioVolume, 0.1f);
+  ASSERT_EQ(theirs.leftTrackRotation.size(), ours.leftTrackRotation.size());
+  EXPECT_NE(theirs.leftTrackRotation[0], 0);
+  EXPECT_FALSE(theirs.canControl);
+  EXPECT_LT(platform::math::Distance(copy.transform().position(), tank.transform().position()), 4.0f);
+}
+
+TEST_F(VehicleBehaviourTest, ADriverWhoGetsInDuringTheFirstSecondKeepsTheEngineRunning) {
+  auto& fresh = Spawn<VehicleBehaviour>(*alice, "Car", {10, 0.3f, 0});
+  Enter(fresh);
+  StepSeconds(1.5f);
+  EXPECT_TRUE(fresh.controller->engineRunning);
 }
 
 TEST_F(VehicleBehaviourTest, TheDriverDrivesAndEveryOtherClientFollowsItsStream) {

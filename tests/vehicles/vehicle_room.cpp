@@ -28,10 +28,9 @@ platform::GameObject& VehicleRoom::Character(platform::TestWorld& w) {
   return *character;
 }
 
-void VehicleRoom::LookAt(platform::TestWorld& w, platform::vec3 from, platform::vec3 target) {
-  platform::GameObject& character = Character(w);
+void StandLookingAt(platform::GameObject& character, platform::vec3 from, platform::vec3 target) {
   character.transform().SetPosition(from);
-  VehicleDetector& detector = Detector(w);
+  VehicleDetector& detector = *character.GetComponentInChildren<VehicleDetector>(true);
   platform::vec3 eye = from + detector.OriginalPos + platform::vec3(0, 2, 0);
   platform::vec3 to = target - eye;
   float yaw = std::atan2(to.x, to.z) * platform::math::kRad2Deg;
@@ -41,11 +40,11 @@ void VehicleRoom::LookAt(platform::TestWorld& w, platform::vec3 from, platform::
   detector.transform().SetLocalRotation(platform::math::Euler(down, 0, 0));
 }
 
-void VehicleRoom::Approach(platform::TestWorld& w, const DrivableVehicle& vehicle) {
+void StandBeside(platform::GameObject& character, const DrivableVehicle& vehicle) {
   const platform::Transform& t = vehicle.transform();
   platform::vec3 middle = t.position() + t.up() * 0.6f;
   platform::vec3 from = t.position() - t.right() * 3.0f;
-  LookAt(w, platform::vec3(from.x, t.position().y, from.z), middle);
+  StandLookingAt(character, platform::vec3(from.x, t.position().y, from.z), middle);
 }
 
 std::string VehicleRoom::Notice(platform::TestWorld& w) {

@@ -17,6 +17,11 @@
 
 namespace game::testing {
 
+// Stands a player's character at `from`, its interaction ray on `target`.
+void StandLookingAt(platform::GameObject& character, platform::vec3 from, platform::vec3 target);
+// Stands it 3 m to the left of the vehicle, looking at the vehicle's middle.
+void StandBeside(platform::GameObject& character, const DrivableVehicle& vehicle);
+
 class VehicleRoom : public ::testing::Test {
  protected:
   static constexpr const char* kYard = "tests/vehicles/yard";
@@ -53,10 +58,10 @@ class VehicleRoom : public ::testing::Test {
   }
   static platform::GameObject& Character(platform::TestWorld& w);
   static VehicleDetector& Detector(platform::TestWorld& w) { return *Local(w, VehicleDetector::instance); }
-  // Stands w's player at `from` looking at `target`.
-  static void LookAt(platform::TestWorld& w, platform::vec3 from, platform::vec3 target);
-  // Stands w's player 3 m to the left of the vehicle, looking at its middle.
-  static void Approach(platform::TestWorld& w, const DrivableVehicle& vehicle);
+  static void LookAt(platform::TestWorld& w, platform::vec3 from, platform::vec3 target) {
+    StandLookingAt(Character(w), from, target);
+  }
+  static void Approach(platform::TestWorld& w, const DrivableVehicle& vehicle) { StandBeside(Character(w), vehicle); }
   // The in-match message w shows; empty when it is closed.
   static std::string Notice(platform::TestWorld& w);
   // A key down for one frame, and the frame after it, when it is up again.

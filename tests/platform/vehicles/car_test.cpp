@@ -19,6 +19,14 @@ class CarTest : public ::testing::Test {
     world.input().SetAxis("Vertical", vertical);
     world.input().SetAxis("Horizontal", horizontal);
   }
+  // Up to speed, then the throttle off, the wheel over and the handbrake held.
+  void HandbrakeTurn(CarDrivetrain& car) {
+    car.StartEngine();
+    Throttle(1);
+    world.StepSeconds(4);
+    Throttle(0, 1);
+    world.input().Hold("Space");
+  }
 
   TestWorld world;
 };
@@ -97,11 +105,7 @@ TEST_F(CarTest, SteeringTurnsTheCarTheWayTheWheelsPoint) {
 
 TEST_F(CarTest, AHandbrakeTurnSkidsWithSoundSmokeAndMarksOnlyWhereTheGroundTakesThem) {
   CarDrivetrain& car = Car(world);
-  car.StartEngine();
-  Throttle(1);
-  world.StepSeconds(4);
-  Throttle(0, 1);
-  world.input().Hold("Space");
+  HandbrakeTurn(car);
   bool skidded = false, sounded = false;
   for (int frame = 0; frame < 60; ++frame) {
     world.StepFrames(1);
@@ -133,11 +137,7 @@ TEST_F(CarTest, AHandbrakeTurnSkidsWithSoundSmokeAndMarksOnlyWhereTheGroundTakes
 TEST_F(CarTest, SlidingOnGroundWithoutMarksLeavesNone) {
   Ground(world, {0, -0.49f, 0}, {400, 1, 400}, "Grass");
   CarDrivetrain& car = Car(world);
-  car.StartEngine();
-  Throttle(1);
-  world.StepSeconds(4);
-  Throttle(0, 1);
-  world.input().Hold("Space");
+  HandbrakeTurn(car);
   world.StepSeconds(1);
   EXPECT_EQ(car.RearLeftWheel->groundIndex, 1);
   EXPECT_EQ(world.FindObjectOfType<SkidMarks>(), nullptr);

@@ -51,15 +51,21 @@ inline Ref<AudioClip> Clip(TestWorld& world, const std::string& path) {
   return world.resources().LoadContent<AudioClip>(path);
 }
 
+// A box-shaped body of `mass` kg whose collider spans `size` around `centre`, with hooks when asked.
+inline GameObject& Body(TestWorld& world, const char* name, vec3 at, vec3 size, vec3 centre, float mass, bool hooks) {
+  GameObject& body = world.CreateObject(name);
+  body.transform().SetPosition(at);
+  auto& box = body.AddComponent<BoxCollider>();
+  box.size = size;
+  box.center = centre;
+  body.AddComponent<Rigidbody>().mass = mass;
+  if (hooks) body.AddComponent<SeatHooks>();
+  return body;
+}
+
 // A rear-driven car of 1200 kg with its front wheels steering and its rear wheels on the handbrake.
 inline CarDrivetrain& Car(TestWorld& world, vec3 at = {0, 0.3f, 0}, bool withHooks = false) {
-  GameObject& car = world.CreateObject("Car");
-  car.transform().SetPosition(at);
-  auto& box = car.AddComponent<BoxCollider>();
-  box.size = {1.8f, 0.8f, 4};
-  box.center = {0, 0.4f, 0};
-  car.AddComponent<Rigidbody>().mass = 1200;
-  if (withHooks) car.AddComponent<SeatHooks>();
+  GameObject& car = Body(world, "Car", at, {1.8f, 0.8f, 4}, {0, 0.4f, 0}, 1200, withHooks);
   auto& drivetrain = car.AddComponent<CarDrivetrain>();
   drivetrain.skidClip = Clip(world, "sounds/impacts/VehicleHit");
   drivetrain.crashClips = {Clip(world, "sounds/impacts/BodyHit")};
@@ -90,13 +96,7 @@ inline CarDrivetrain& Car(TestWorld& world, vec3 at = {0, 0.3f, 0}, bool withHoo
 
 // A tank of 4000 kg on five road wheels a side.
 inline TankDrivetrain& Tank(TestWorld& world, vec3 at = {0, 0.3f, 0}) {
-  GameObject& tank = world.CreateObject("Tank");
-  tank.transform().SetPosition(at);
-  auto& box = tank.AddComponent<BoxCollider>();
-  box.size = {3, 1.2f, 6};
-  box.center = {0, 0.8f, 0};
-  tank.AddComponent<Rigidbody>().mass = 4000;
-  tank.AddComponent<SeatHooks>();
+  GameObject& tank = Body(world, "Tank", at, {3, 1.2f, 6}, {0, 0.8f, 0}, 4000, true);
   std::vector<Ref<Transform>> left, right;
   for (int i = 0; i < 5; ++i) {
     for (float side : {-1.2f, 1.2f}) {
@@ -122,13 +122,7 @@ inline TankDrivetrain& Tank(TestWorld& world, vec3 at = {0, 0.3f, 0}) {
 
 // A helicopter of 1500 kg with a main and a tail rotor.
 inline HelicopterFlightModel& Helicopter(TestWorld& world, vec3 at = {0, 1, 0}) {
-  GameObject& heli = world.CreateObject("Helicopter");
-  heli.transform().SetPosition(at);
-  auto& box = heli.AddComponent<BoxCollider>();
-  box.size = {2, 2, 6};
-  box.center = {0, 1, 0};
-  heli.AddComponent<Rigidbody>().mass = 1500;
-  heli.AddComponent<SeatHooks>();
+  GameObject& heli = Body(world, "Helicopter", at, {2, 2, 6}, {0, 1, 0}, 1500, true);
   auto& sound = heli.AddComponent<AudioSource>();
   sound.playOnAwake = false;
   auto rotor = [&](const char* name, vec3 axisOf) {
