@@ -7,6 +7,7 @@
 #include "account/StoredLogin.h"
 #include "core/AccountUtility.h"
 #include "core/Feedback.h"
+#include "match/LobbyInterface.h"
 #include "platform/field_codec.h"
 
 namespace game {
@@ -113,6 +114,7 @@ platform::Routine Authentication::_GetLeaderboard(std::string leaderboardId) {
     start = space + 1;
   }
   Leaderboard = std::move(board);
+  if (auto lobby = LobbyInterface::instance.get()) lobby->FeedRanking(Leaderboard);
 }
 
 platform::Routine Authentication::_Recover(std::string email) {

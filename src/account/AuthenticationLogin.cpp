@@ -12,6 +12,7 @@
 #include "account/StoredLogin.h"
 #include "core/AccountUtility.h"
 #include "core/m_PrefsHandler.h"
+#include "match/LobbyInterface.h"
 #include "platform/text_format.h"
 #include "platform/world.h"
 
@@ -81,6 +82,15 @@ void Restore(platform::PrefsStore& prefs, const Entries& before) {
         },
         value);
   }
+}
+
+// The lobby's players panel with its ranking in view.
+void ShowRankingPanel(LobbyInterface& lobby) {
+  lobby.SetScreen(2);
+  if (!lobby.Players) return;
+  auto& panel = lobby.Players->transform();
+  if (panel.childCount() > 0) panel.GetChild(0).gameObject().SetActive(true);
+  if (panel.childCount() > 1) panel.GetChild(1).gameObject().SetActive(false);
 }
 
 }  // namespace
@@ -205,6 +215,10 @@ platform::Routine Authentication::_Login(std::string username, std::string passw
   auto login = LoginInterface::instance.get();
   if (login) login->gameObject().SetActive(false);
   if (IsValidEmail(merged.username)) {
+    if (auto lobby = LobbyInterface::instance.get()) {
+      lobby->Feed();
+      ShowRankingPanel(*lobby);
+    }
     GetLeaderboard("Played");
   } else if (login && login->m_emailIsALiePopup) {
     login->m_emailIsALiePopup->SetActive(true);

@@ -4,6 +4,7 @@
 #include "account/LoginInterface.h"
 #include "account/StoredLogin.h"
 #include "core/Feedback.h"
+#include "match/LobbyInterface.h"
 #include "platform/field_codec.h"
 
 namespace game {
@@ -47,6 +48,7 @@ platform::Routine ResubmitEmailField::Submit() {
   StoredLogin::SetUsername(email);
   gameObject().SetActive(false);
   if (auto login = LoginInterface::instance.get()) login->gameObject().SetActive(false);
+  if (auto lobby = LobbyInterface::instance.get()) lobby->SetScreen(2);
   if (auth) auth->GetLeaderboard("Kills");
 }
 

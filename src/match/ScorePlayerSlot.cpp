@@ -1,6 +1,7 @@
 #include "match/ScorePlayerSlot.h"
 
-#include "core/GameResources.h"
+#include "account/ProfileView.h"
+#include "match/ListRows.h"
 #include "platform/field_codec.h"
 #include "platform/ui/rich_text.h"
 
@@ -15,22 +16,19 @@ void ScorePlayerSlot::Describe(platform::TypeInfo<ScorePlayerSlot>& t) {
 }
 PLATFORM_COMPONENT(ScorePlayerSlot);
 
+void ScorePlayerSlot::LateUpdate() { ListRows::KeepUnitScale(*this); }
+
 void ScorePlayerSlot::Add(const platform::Ref<platform::Template>& slotTemplate,
                           const platform::Ref<platform::Transform>& content, int level, const std::string& name,
                           const std::string& kills, const std::string& deaths, const std::string& ping) {
-  if (!slotTemplate || !content) return;
-  auto& world = content->gameObject().world();
-  auto slot = world.Instantiate(*slotTemplate, platform::vec3(0), platform::kIdentity, content.get())
-                  .GetComponent<ScorePlayerSlot>();
+  auto slot = ListRows::Add<ScorePlayerSlot>(slotTemplate, content);
   if (!slot) return;
   // Names and counters come from the peers.
   if (slot->Playername) slot->Playername->text = platform::ui::rich::EscapeUserText(name);
   if (slot->Kills) slot->Kills->text = platform::ui::rich::EscapeUserText(kills);
   if (slot->Deaths) slot->Deaths->text = platform::ui::rich::EscapeUserText(deaths);
   if (slot->Ping) slot->Ping->text = platform::ui::rich::EscapeUserText(ping) + "ms";
-  if (slot->RankSprite)
-    if (auto resources = GameResources::instance.get())
-      slot->RankSprite->sprite = platform::ui::Sprite::Of(resources->GetRankSpriteByLevel(level));
+  ProfileView::ShowBadge(slot->RankSprite, level);
 }
 
 }  // namespace game

@@ -15,6 +15,7 @@ class ScorePlayerSlot : public platform::Behaviour {
   platform::Ref<platform::ui::Image> RankSprite;
 
   static void Describe(platform::TypeInfo<ScorePlayerSlot>& t);
+  void LateUpdate() override;
   // Adds a line from `slotTemplate` as the last child of `content` and fills it.
   static void Add(const platform::Ref<platform::Template>& slotTemplate, const platform::Ref<platform::Transform>& content,
                   int level, const std::string& name, const std::string& kills, const std::string& deaths,

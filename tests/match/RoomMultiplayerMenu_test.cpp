@@ -175,9 +175,9 @@ TEST_F(RoomMultiplayerMenuTest, LeavingTheRoomShowsTheRoomCameraAndGoesBackToThe
   EXPECT_FALSE(manager.isPaused);
   EXPECT_TRUE(C(alice).QueuePaused()) << "nothing is delivered to a map that is going away";
   StepSeconds(0.9f);
-  EXPECT_FALSE(alice.log().Contains("Scene 'Main'")) << "the lobby loads a second after leaving";
+  EXPECT_EQ(alice.scenes().activeScene().name(), "Outpost") << "the lobby loads a second after leaving";
   StepSeconds(0.2f);
-  EXPECT_TRUE(alice.log().Contains("Scene 'Main'"));
+  EXPECT_EQ(alice.scenes().activeScene().name(), "Main");
 }
 
 TEST_F(RoomMultiplayerMenuTest, ALostConnectionGoesBackToTheLobbyWithoutTheRoomCamera) {
@@ -186,10 +186,11 @@ TEST_F(RoomMultiplayerMenuTest, ALostConnectionGoesBackToTheLobbyWithoutTheRoomC
   manager.isPaused = true;
   alice.log().Clear();
   C(alice).Disconnect();
-  StepSeconds(1.2f);
+  StepSeconds(0.9f);
   EXPECT_FALSE(manager.roomCamera->activeSelf());
   EXPECT_FALSE(manager.isPaused);
-  EXPECT_TRUE(alice.log().Contains("Scene 'Main'"));
+  StepSeconds(0.3f);
+  EXPECT_EQ(alice.scenes().activeScene().name(), "Main");
 }
 
 TEST_F(RoomMultiplayerMenuTest, OfflineTheManagerOnlyRegistersItself) {
