@@ -1,6 +1,7 @@
 // The four offline modes on the offline test map: enemies from the resource folders, the match clock on the
 // wall clock, each mode's goal line and its win, and the waves with their countdown and announcement.
 
+#include <cmath>
 #include <set>
 
 #include "match/RoomMultiplayerMenu.h"
@@ -161,6 +162,26 @@ TEST_F(OfflineModes, AFindObjectMatchClockCountsUpAndWrapsAfterAnHourAndIsWonWhe
   Manager().collectibleObjectSspnawed = 2;
   world.StepFrames(1);
   EXPECT_TRUE(Won());
+}
+
+TEST_F(OfflineModes, TheClockRoundsTheWallClockToWholeSecondsHalvesToTheEvenOne) {
+  settings->maxAi = 0;
+  Spawner().SetGameMode("SpFind Object", {{"MaxAi", "0"}, {"EnemyType", "Zombies"}});
+  Manager().numberOfCollectibleObjectsToSpawn = 1;
+  double origin = world.time().realtimeSinceStartup() + clockShift;  // the match began on a whole second
+  origin -= origin - std::floor(origin);
+  // The wall clock of the next frame set to `seconds` past the start; a hair more survives the clock's
+  // nanoseconds, and nothing near enough to change the rounding.
+  auto frameAt = [&](double seconds) {
+    clockShift = origin + seconds + 5e-10 - (world.time().realtimeSinceStartup() + 1.0 / 60.0);
+    world.StepFrames(1);
+    return Clock();
+  };
+  EXPECT_EQ(frameAt(0.5), "00:00");
+  EXPECT_EQ(frameAt(1.5), "00:02");
+  EXPECT_EQ(frameAt(2.5), "00:02");
+  EXPECT_EQ(frameAt(2.6), "00:03");
+  EXPECT_EQ(frameAt(3.5), "00:04");
 }
 
 class OfflineWaves : public OfflineModes {
