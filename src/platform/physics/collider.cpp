@@ -29,6 +29,7 @@ void Collider::Awake() {
   physics.Register(*this, physics_->isMoving());
   // A body added before its collider takes the collider now.
   if (auto body = GetComponent<Rigidbody>()) body->Link();
+  if (auto body = attachedRigidbody()) body->IgnoreOwnColliders();
 }
 
 void Collider::OnEnable() {

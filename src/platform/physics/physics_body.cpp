@@ -55,6 +55,12 @@ void PhysicsBody::Apply() {
     o.setMassProps(mass_, inertia);
     o.forceActivationState(ACTIVE_TAG);
     o.activate(true);
+    // A body that moves more than half its size in a step is swept, so fast grenades stop at thin walls.
+    btVector3 centre;
+    btScalar radius = 0;
+    collider_->btShape_->getBoundingSphere(centre, radius);
+    o.setCcdMotionThreshold(radius * 0.5f);
+    o.setCcdSweptSphereRadius(radius * 0.8f);
   }
   o.setCollisionFlags(flags);
   o.updateInertiaTensor();

@@ -43,11 +43,20 @@ PhysicsBody* Rigidbody::Link() {
       PhysicsWorld& physics = world().system<PhysicsWorld>();
       body_ = &physics.scene().AddBody(*c->physics_);
       physics.MarkMoving(*c);
+      IgnoreOwnColliders();
       break;
     }
   }
   Sync();
   return linked();
+}
+
+void Rigidbody::IgnoreOwnColliders() {
+  if (!linked()) return;
+  PhysicsScene& scene = world().system<PhysicsWorld>().scene();
+  for (auto& c : gameObject().GetComponentsInChildren<Collider>(true))
+    if (c.get() != collider_.get() && c->physics_ && c->attachedRigidbody().get() == this)
+      scene.IgnoreCollision(*collider_->physics_, *c->physics_);
 }
 
 void Rigidbody::Sync() {

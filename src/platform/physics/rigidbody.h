@@ -46,6 +46,8 @@ class Rigidbody : public Behaviour {
 
   // The body on the collider, found again when the collider came or went.
   PhysicsBody* Link();
+  // The colliders that move with this body never collide with it.
+  void IgnoreOwnColliders();
   PhysicsBody* linked() const;
   void Sync();
   // After a step: the simulated pose onto the transform.

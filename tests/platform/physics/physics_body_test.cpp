@@ -149,3 +149,20 @@ TEST(PhysicsBody, KinematicBodyMovedByPosePushesDynamicBodies) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(PhysicsBody, AFastSmallBodyStopsAtAThinWallInsteadOfPassingThrough) {
+  PhysicsScene scene;
+  scene.CreateCollider(BoxGeometry{{0, 0, 0}, {2, 2, 0.2f}}, Pose{{0, 0, 5}});
+  PhysicsCollider& grenade = scene.CreateCollider(SphereGeometry{{0, 0, 0}, 0.1f}, Pose{{0, 0, 0}});
+  PhysicsBody& body = scene.AddBody(grenade);
+  body.SetUseGravity(false);
+  body.SetVelocity({0, 0, 100});  // 2 units a step against a 0.2-unit wall
+  StepFor(scene, 0.5f);
+  EXPECT_LT(grenade.pose().position.z, 5.0f);
+}
+
+}  // namespace
+}  // namespace platform
