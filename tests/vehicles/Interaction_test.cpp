@@ -6,6 +6,7 @@
 #include "core/Feedback.h"
 #include "core/GameResources.h"
 #include "core/IngameFeedback.h"
+#include "core/LevelRequirement.h"
 #include "net/MultiplayerBuyAmmoAndHp.h"
 #include "platform/audio.h"
 #include "platform/field_codec.h"
@@ -97,6 +98,17 @@ TEST_F(InteractionTest, PickingUpTheLastCollectibleEndsTheRoundForThePicker) {
   EXPECT_EQ(spy.winners, std::vector<std::string>{"alice"});
   StepSeconds(sound.clip->length + 1);
   EXPECT_EQ(alice.Find("PickUpObject"), nullptr);
+}
+
+TEST_F(InteractionTest, LookingAtAnObjectWhoseRankIsMetButThatIsNoVehicleClosesTheNotice) {
+  auto& alice = *Play({{"alice", 1}})[0];
+  Thing(alice, "Untagged", {0, 2, 0}).AddComponent<LevelRequirement>().Level = 0;
+  Local(alice, IngameFeedback::instance)->ShowFeedback("Something else", 5);
+  room.Step();
+  EXPECT_EQ(Notice(alice), "Something else");
+  Face(alice, 2);
+  room.Step();
+  EXPECT_EQ(Notice(alice), "");
 }
 
 TEST_F(InteractionTest, AVehicleShopOffersItsPanel) {

@@ -5,6 +5,7 @@
 
 #include "core/IngameFeedback.h"
 #include "net/MultiplayerBuyAmmoAndHp.h"
+#include "platform/camera.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/shape_colliders.h"
 #include "platform/vehicles/car_drivetrain.h"
@@ -70,6 +71,39 @@ TEST_F(OfflineVehiclesTest, ACarIsEnteredDrivenAndLeftWithItsCallsRunningHere) {
   EXPECT_EQ(Detector().mode, VehicleDetector::CameraMode::FPS);
   EXPECT_EQ(car.PlayerInside, nullptr) << "the buffered notice ran here";
   EXPECT_FALSE(car.controller->engineRunning);
+}
+
+TEST_F(OfflineVehiclesTest, TheChaseCameraKeepsItsLimitsAndZoomsWhileAiming) {
+  auto& car = world.Find<VehicleBehaviour>();
+  Enter(car);
+  VehicleDetector& detector = Detector();
+  auto camera = platform::Camera::main(world);
+  ASSERT_TRUE(camera);
+  EXPECT_EQ(detector.originalFoV, 60);
+  struct Case {
+    float pitch, kept;
+  };
+  for (Case c : {Case{-100, -80}, Case{30, 20}, Case{5, 5}}) {
+    detector.x = c.pitch;
+    world.StepFrames(1);
+    EXPECT_EQ(detector.x, c.kept);
+  }
+  detector.y = 400;
+  world.StepFrames(1);
+  EXPECT_EQ(detector.y, 400) << "a car's camera turns all the way round";
+
+  camera->fieldOfView = 60;
+  world.input().TapMouseButton(1);
+  world.StepFrames(1);
+  EXPECT_EQ(detector.CurrentAim, 1);
+  // A quarter of the way at 60 frames a second.
+  EXPECT_NEAR(camera->fieldOfView, 60 - 30 * 0.25f, 0.01f);
+  world.StepSeconds(1);
+  EXPECT_NEAR(camera->fieldOfView, 30, 0.1f);
+  const platform::Transform& turret = *car.turret;
+  platform::vec3 aimed = turret.position() - car.AltCameraForwardOffset * turret.forward() -
+                         car.AltCameraHorizontalOffset * turret.right() + car.AltCameraVerticalOffset * platform::axis::up;
+  EXPECT_LT(platform::math::Distance(detector.transform().position(), aimed), 0.05f);
 }
 
 TEST_F(OfflineVehiclesTest, ATankDrivesAndTurnsOnItsTracks) {
