@@ -1,14 +1,18 @@
 #pragma once
-// The camera's bob while walking; here only the component the vehicle camera switches off while the player
-// sits in a vehicle.
+// Bobs the camera in a figure-of-eight while the player walks or runs; it holds still while the player lies
+// prone, and the vehicle camera switches it off while the player drives.
 
-#include "platform/behaviour.h"
+#include "weapons/FigureEightBob.h"
 
 namespace game {
 
-class CameraBob : public platform::Behaviour {
+class CameraBob : public FigureEightBob {
  public:
   static void Describe(platform::TypeInfo<CameraBob>& t);
+
+ protected:
+  bool Holds() const override;
+  void NextStep(const FPScontroller& motor, Speeds speeds) override;
 };
 
 }  // namespace game

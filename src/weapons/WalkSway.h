@@ -1,15 +1,17 @@
 #pragma once
-// Swings the weapon holder in a figure-of-eight while the player moves.
+// Swings the weapon holder in a figure-of-eight while the player moves; the weapon in hand rewrites its
+// amplitude every frame as it aims.
 
-#include "platform/behaviour.h"
+#include "weapons/FigureEightBob.h"
 
 namespace game {
 
-class WalkSway : public platform::Behaviour {
+class WalkSway : public FigureEightBob {
  public:
-  float bobbingAmount = 0.1f;  // rewritten every frame by the weapon's aim
-
   static void Describe(platform::TypeInfo<WalkSway>& t);
+
+ protected:
+  void NextStep(const FPScontroller& motor, Speeds speeds) override;
 };
 
 }  // namespace game
