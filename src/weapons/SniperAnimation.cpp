@@ -1,5 +1,7 @@
 #include "weapons/SniperAnimation.h"
 
+#include <vector>
+
 #include "platform/animation.h"
 #include "platform/field_codec.h"
 
@@ -28,10 +30,7 @@ void SniperAnimation::Awake() {
     if (auto* state = m_Animation->State(*clip)) state->wrapMode = platform::WrapMode::Once;
 }
 
-void SniperAnimation::Start() {
-  Pose().Take(transform());
-  restPoseTaken_ = true;
-}
+void SniperAnimation::Start() { Pose().Take(transform()); }
 
 void SniperAnimation::DropQueue() {
   if (queue_) StopRoutine(queue_);
@@ -55,17 +54,21 @@ void SniperAnimation::Reloading(float reloadTime) {
 }
 
 platform::Routine SniperAnimation::ReloadQueue(float a) {
-  co_await Queued(ReloadBegin, a * 0.5f, kQueueFade);
-  for (int n = 0; ReloadMiddleRepeat > static_cast<float>(n); ++n) co_await Queued(ReloadMiddle, a / 1.4f, kQueueFade);
-  co_await Queued(ReloadEnd, a * 0.5f, 0);
-}
-
-platform::Routine SniperAnimation::Queued(std::string clip, float speed, float fade) {
+  struct Part {
+    const std::string& clip;
+    float speed, fade;
+  };
+  std::vector<Part> parts{{ReloadBegin, a * 0.5f, kQueueFade}};
+  for (int n = 0; ReloadMiddleRepeat > static_cast<float>(n); ++n) parts.push_back({ReloadMiddle, a / 1.4f, kQueueFade});
+  parts.push_back({ReloadEnd, a * 0.5f, 0});
   auto playing = [this] { return m_Animation && m_Animation->isPlaying(); };
-  if (playing()) co_await platform::WaitWhile(playing);
-  if (!m_Animation) co_return;
-  if (auto* state = m_Animation->State(clip)) state->speed = speed;
-  m_Animation->CrossFade(clip, fade);
+  for (const Part& part : parts) {
+    // Each part starts once every clip before it has finished.
+    if (playing()) co_await platform::WaitWhile(playing);
+    if (!m_Animation) co_return;
+    if (auto* state = m_Animation->State(part.clip)) state->speed = part.speed;
+    m_Animation->CrossFade(part.clip, part.fade);
+  }
 }
 
 void SniperAnimation::takeIn() {
@@ -91,7 +94,7 @@ void SniperAnimation::PlayIdle() {
 }
 
 void SniperAnimation::SetIdlePos() {
-  if (restPoseTaken_) Pose().Restore(transform());
+  Pose().Restore(transform());
 }
 
 }  // namespace game

@@ -47,12 +47,9 @@ class SniperAnimation : public platform::Behaviour {
   // Playing any clip drops the reload parts still queued.
   void DropQueue();
   platform::Routine ReloadQueue(float a);
-  // Starts the clip once every clip before it has finished.
-  platform::Routine Queued(std::string clip, float speed, float fade);
 
   platform::Ref<platform::Animation> m_Animation;
   platform::RoutineHandle queue_;
-  bool restPoseTaken_ = false;
 };
 
 }  // namespace game

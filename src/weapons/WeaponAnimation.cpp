@@ -29,7 +29,6 @@ void WeaponAnimation::Awake() {
 void WeaponAnimation::Start() {
   Pose().Take(transform());
   if (auto* holder = Holder()) idlePos2 = holder->localPosition();
-  restPoseTaken_ = true;
 }
 
 platform::Transform* WeaponAnimation::Holder() const {
@@ -71,8 +70,6 @@ void WeaponAnimation::PlayIdle() {
 }
 
 void WeaponAnimation::SetIdlePos() {
-  // Before the model first started there is no rest pose to go back to.
-  if (!restPoseTaken_) return;
   Pose().Restore(transform());
   if (auto* holder = Holder()) {
     holder->SetLocalPosition(idlePos2);

@@ -46,7 +46,6 @@ class WeaponAnimation : public platform::Behaviour {
  private:
   platform::Transform* Holder() const;
   view::RestPose Pose() { return {idlepos, idleRot, idleScale}; }
-  bool restPoseTaken_ = false;
 };
 
 }  // namespace game
