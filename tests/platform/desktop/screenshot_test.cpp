@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
 #include <stb_image.h>
 
@@ -40,6 +41,16 @@ class Screenshot {
       }
     float k = 1.0f / (255.0f * n);
     return {sum.r * k, sum.g * k, sum.b * k};
+  }
+  // The brightest pixel of the rectangle from (x0, y0) to (x1, y1), from the top left.
+  Rgb Brightest(int x0, int y0, int x1, int y1) const {
+    Rgb best{0, 0, 0};
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        Rgb c = Around(x, y, 0);
+        if (c.r + c.g + c.b > best.r + best.g + best.b) best = c;
+      }
+    return best;
   }
   size_t DistinctColours() const {
     std::set<int> seen;
@@ -113,6 +124,23 @@ TEST_F(DesktopWindow, ObjectsCastShadowsOnTheGround) {
   Rgb shaded = picture_.Around(430, 492);  // under the steep ramp's shadow
   EXPECT_GT(shaded.g, shaded.r);
   EXPECT_LT(Brightness(shaded), Brightness(lit) * 0.6f);
+}
+
+// The weapon HUD over the view: the crosshair's four green bars around the centre, 40 pixels apart at 550
+// wide (93 here), and the pistol's ammunition in white at the bottom right.
+TEST_F(DesktopWindow, ShowsTheCrosshairAndTheAmmunitionOfTheGunInHand) {
+  for (auto [x, y] : {std::pair{576, 360}, std::pair{704, 360}, std::pair{640, 296}, std::pair{640, 424}}) {
+    Rgb bar = picture_.Around(x, y, 0);
+    EXPECT_GT(bar.g, 0.85f) << "a bar at " << x << ", " << y;
+    EXPECT_LT(bar.r, 0.6f) << "a bar at " << x << ", " << y;
+  }
+  Rgb centre = picture_.Around(640, 360, 2);
+  EXPECT_LT(centre.g, 0.6f) << "the gap between the bars";
+
+  Rgb text = picture_.Brightest(1016, 652, 1256, 700);
+  EXPECT_GT(text.r, 0.9f) << "the ammunition text";
+  EXPECT_GT(text.g, 0.9f);
+  EXPECT_GT(text.b, 0.9f);
 }
 
 }  // namespace
