@@ -47,8 +47,11 @@ void CharacterAnimation::Describe(platform::TypeInfo<CharacterAnimation>& t) {
 PLATFORM_COMPONENT(CharacterAnimation);
 
 void CharacterAnimation::Awake() {
-  fpsController = transform().root().gameObject().GetComponent<FPScontroller>();
+  auto& root = transform().root().gameObject();
+  fpsController = root.GetComponent<FPScontroller>();
   m_Animation = GetComponent<platform::Animation>();
+  // A character made from the player's template cannot name the inventory inside it.
+  if (!weaponManager) weaponManager = root.GetComponentInChildren<WeaponManager>(true);
 }
 
 void CharacterAnimation::Start() {

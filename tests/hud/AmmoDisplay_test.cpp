@@ -2,11 +2,13 @@
 // drives.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../weapons/weapons_on_test_map.h"
 #include "hud/AmmoDisplay.h"
 #include "match/RoomMultiplayerMenu.h"
+#include "match/online_match.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_system.h"
 
@@ -80,13 +82,15 @@ TEST_F(AmmoDisplayTest, TheGridHasASlotPerGunWithItsIconAndMarksTheGunInHand) {
 
 TEST_F(AmmoDisplayTest, OfflineThePhysicsStepKeepsTheFirstTwoSlotsOnTheGunInHand) {
   Arm({"Pistol", "SMG", "Shotgun"});
+  ASSERT_FALSE(RoomMultiplayerMenu::instance->isActiveAndEnabled()) << "offline the match manager is off";
   ammo->SetGunColor(2);
   world.StepSeconds(0.1f);
-  EXPECT_EQ(Marked(), (std::vector<bool>{false, false, true})) << "the match manager runs: nothing more";
-
-  RoomMultiplayerMenu::instance->SetEnabled(false);
-  world.StepSeconds(0.1f);
   EXPECT_EQ(Marked(), (std::vector<bool>{false, true, true}));
+
+  RoomMultiplayerMenu::instance->SetEnabled(true);  // as in a room
+  ammo->SetGunColor(2);
+  world.StepSeconds(0.1f);
+  EXPECT_EQ(Marked(), (std::vector<bool>{false, false, true}));
 }
 
 TEST_F(AmmoDisplayTest, WhileDrivingTheTextAndTheSlotsStandStill) {
@@ -105,6 +109,23 @@ TEST_F(AmmoDisplayTest, WhileDrivingTheTextAndTheSlotsStandStill) {
   world.StepFrames(1);
   EXPECT_EQ(grid().childCount(), 3);
   EXPECT_NE(AmmoText(), shown);
+}
+
+class AmmoDisplayInARoom : public OnlineMatch {};
+
+TEST_F(AmmoDisplayInARoom, EachClientsDisplayIsItsOwnPlayersWhateverCharactersJoinLater) {
+  platform::TestWorld& alice = Play("alice", 1);
+  platform::TestWorld& bob = Play("bob", 2);
+  StepSeconds(0.5f);
+  for (auto [w, name] : {std::pair{&alice, "alice"}, std::pair{&bob, "bob"}}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(CharacterCount(*w), 2);
+    AmmoDisplay* display = Local(*w, AmmoDisplay::instance).get();
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(&display->transform().root().gameObject(), CharacterOf(*w, name));
+    EXPECT_EQ(display->weaponsAvailableGrid, Manager(*w).weaponsAvailableGrid);
+    EXPECT_FALSE(w->system<platform::ui::UiSystem>().ShownText("Ammo").empty());
+  }
 }
 
 }  // namespace
