@@ -94,6 +94,7 @@ TEST_F(InRoom, AThrownGrenadeReachesEveryClientAndHarmsOnlyFromTheThrowersCopy) 
   // The body animation the other clients replay, with a throw two seconds long at double speed.
   platform::GameObject& root = alice.inventory->transform().root().gameObject();
   auto& body = root.AddComponent<CharacterAnimation>();
+  body.SetEnabled(false);  // only its strings: its own frame would take up the idle hands at once
   auto& clips = root.AddComponent<platform::Animation>();
   clips.AddClip({WeaponManager::kThrowNade, 2, platform::WrapMode::Once});
   clips.State(WeaponManager::kThrowNade)->speed = 2;
