@@ -102,8 +102,6 @@ glm::vec3 PhysicsBody::PointVelocity(glm::vec3 position) const {
   return bullet::ToGlm(o.getVelocityInLocalPoint(bullet::ToBt(position) - o.getCenterOfMassPosition()));
 }
 
-glm::vec3 PhysicsBody::centerOfMass() const { return bullet::ToGlm(collider_->object_->getCenterOfMassPosition()); }
-
 void PhysicsBody::AddForce(glm::vec3 force, ForceMode mode) {
   if (!collider_->isDynamic()) return;
   btRigidBody& o = *collider_->object_;

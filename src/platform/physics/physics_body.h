@@ -28,7 +28,6 @@ class PhysicsBody {
   void SetAngularVelocity(glm::vec3 angularVelocity);
   // The velocity of the body's material at a world point, rotation included.
   glm::vec3 PointVelocity(glm::vec3 position) const;
-  glm::vec3 centerOfMass() const;
 
   // A force acts over the next step; an impulse changes the momentum at once.
   void AddForce(glm::vec3 force, ForceMode mode = ForceMode::Force);

@@ -107,11 +107,6 @@ vec3 Rigidbody::GetPointVelocity(vec3 position) const {
   return body ? body->PointVelocity(position) : vec3(0);
 }
 
-vec3 Rigidbody::worldCenterOfMass() const {
-  PhysicsBody* body = linked();
-  return body ? body->centerOfMass() : transform().position();
-}
-
 void Rigidbody::AddExplosionForce(float force, vec3 position, float radius, float upwardsModifier, ForceMode mode) {
   if (!Link()) return;
   // The collider may have moved since the last step.
