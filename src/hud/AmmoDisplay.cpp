@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "core/GameResources.h"
+#include "hud/OwnCharacter.h"
 #include "match/RoomMultiplayerMenu.h"
 #include "platform/field_codec.h"
-#include "platform/net/network_view.h"
 #include "weapons/WeaponManager.h"
 
 PLATFORM_ENUM_NAMES(game::AmmoDisplayMode, "Player", "Vehicle");
@@ -49,9 +49,7 @@ void AmmoDisplay::Describe(platform::TypeInfo<AmmoDisplay>& t) {
 PLATFORM_COMPONENT(AmmoDisplay);
 
 void AmmoDisplay::Awake() {
-  // The copies of other players' characters carry a display too; the HUD is the local player's.
-  auto view = GetComponentInParent<platform::net::NetworkView>(true);
-  if (!view || view->isMine()) instance = Self<AmmoDisplay>();
+  if (OnOwnCharacter(*this)) instance = Self<AmmoDisplay>();
   weaponManager = transform().root().gameObject().GetComponentInChildren<WeaponManager>(true);
 }
 

@@ -1,5 +1,6 @@
 #include "hud/WeaponCrosshair.h"
 
+#include "hud/OwnCharacter.h"
 #include "platform/field_codec.h"
 #include "platform/ui/gui.h"
 #include "player/FPScontroller.h"
@@ -24,6 +25,7 @@ void WeaponCrosshair::Describe(platform::TypeInfo<WeaponCrosshair>& t) {
 PLATFORM_COMPONENT(WeaponCrosshair);
 
 void WeaponCrosshair::Awake() {
+  own_ = OnOwnCharacter(*this);
   lineStyle.background = crosshairTexture;
   if (auto player = GetComponentInParent<Player>(true)) {
     motor = player->GetComponent<FPScontroller>();
@@ -65,6 +67,7 @@ void WeaponCrosshair::Update() {
 }
 
 void WeaponCrosshair::OnGUI() {
+  if (!own_) return;
   if (weaponScript && weaponScript->inSight) platform::gui::SetColor(platform::Color::Red());
   auto detector = VehicleDetector::instance.get();
   int screenWidth = platform::gui::ScreenWidth();

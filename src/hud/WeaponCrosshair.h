@@ -40,6 +40,8 @@ class WeaponCrosshair : public platform::Behaviour {
   // Sets the target gap and moves toward it.
   void Approach(float target);
   void MoveToward(float target);
+
+  bool own_ = true;  // on the local player's own character
 };
 
 }  // namespace game

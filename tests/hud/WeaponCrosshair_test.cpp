@@ -5,6 +5,7 @@
 
 #include "../weapons/weapons_on_test_map.h"
 #include "hud/WeaponCrosshair.h"
+#include "match/online_match.h"
 #include "platform/physics/shape_colliders.h"
 #include "platform/ui/gui.h"
 #include "vehicles/VehicleDetector.h"
@@ -122,6 +123,19 @@ TEST_F(WeaponCrosshairTest, TurnsRedOverAShootableTarget) {
   motor->tagsToShoot = {"Enemy"};
   world.StepFrames(2);
   for (const auto& bar : Bars()) EXPECT_EQ(bar.color, platform::Color::Red());
+}
+
+class WeaponCrosshairInARoom : public OnlineMatch {};
+
+TEST_F(WeaponCrosshairInARoom, OnlyTheLocalPlayersOwnCrosshairIsDrawn) {
+  platform::TestWorld& alice = Play("alice", 1);
+  Play("bob", 2);
+  StepSeconds(0.5f);
+  ASSERT_EQ(CharacterCount(alice), 2);
+  int bars = 0;
+  for (const auto& item : alice.system<platform::gui::GuiSystem>().drawn())
+    bars += item.kind == platform::gui::GuiItem::Kind::Box && item.texture;
+  EXPECT_EQ(bars, 4);
 }
 
 }  // namespace
