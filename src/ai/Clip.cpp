@@ -2,9 +2,6 @@
 
 #include "platform/field_codec.h"
 
-// The engine names wrap modes in its own source; every reader of the enumeration must see the same names.
-PLATFORM_ENUM_NAMES(platform::WrapMode, "Default", "Once", "Loop", "PingPong", "ClampForever");
-
 namespace game {
 
 namespace {

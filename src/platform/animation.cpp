@@ -5,8 +5,6 @@
 
 #include "platform/field_codec.h"
 
-PLATFORM_ENUM_NAMES(platform::WrapMode, "Default", "Once", "Loop", "PingPong", "ClampForever");
-
 namespace platform {
 
 void AnimationClip::Describe(TypeInfo<AnimationClip>& t) {

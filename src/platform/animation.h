@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/behaviour.h"
+#include "platform/enum_names.h"
 #include "platform/world_system.h"
 
 namespace platform {
@@ -90,3 +91,5 @@ class AnimationSystem : public WorldSystem {
 };
 
 }  // namespace platform
+
+PLATFORM_ENUM_NAMES(platform::WrapMode, "Default", "Once", "Loop", "PingPong", "ClampForever");

@@ -10,6 +10,7 @@
 
 #include "platform/assets.h"
 #include "platform/behaviour.h"
+#include "platform/enum_names.h"
 #include "platform/event.h"
 #include "platform/load_context.h"
 #include "platform/math.h"
@@ -21,25 +22,9 @@ namespace platform {
 
 using Json = nlohmann::json;
 
-// Enumerations read from their number or, when EnumNames is given, their name.
-template <class E>
-struct EnumNames {
-  static constexpr const char* const* names = nullptr;
-  static constexpr int count = 0;
-};
-
 template <class M, class = void>
 struct FieldCodec;
 
-// Gives an enumeration its names in scene files, in value order:
-//   PLATFORM_ENUM_NAMES(game::gunType, "MACHINE_GUN", "GRENADE_LAUNCHER", "SHOTGUN", "KNIFE");
-#define PLATFORM_ENUM_NAMES(E, ...)                                   \
-  template <>                                                         \
-  struct platform::EnumNames<E> {                                     \
-    static constexpr const char* list[] = {__VA_ARGS__};              \
-    static constexpr const char* const* names = list;                 \
-    static constexpr int count = sizeof(list) / sizeof(list[0]);      \
-  }
 
 namespace detail {
 bool LoadNumbers(const Json& j, float* out, int n, LoadContext& ctx);

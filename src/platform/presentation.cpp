@@ -2,9 +2,6 @@
 
 #include "platform/field_codec.h"
 
-PLATFORM_ENUM_NAMES(platform::LightType, "Directional", "Point", "Spot");
-PLATFORM_ENUM_NAMES(platform::MeshShape, "None", "Box", "Sphere", "Capsule", "Cylinder", "Plane", "Quad");
-
 namespace platform {
 
 void Light::Describe(TypeInfo<Light>& t) {

@@ -4,6 +4,7 @@
 
 #include "platform/assets.h"
 #include "platform/behaviour.h"
+#include "platform/enum_names.h"
 #include "platform/math.h"
 
 namespace platform {
@@ -65,3 +66,6 @@ class MeshRenderer : public Behaviour {
 };
 
 }  // namespace platform
+
+PLATFORM_ENUM_NAMES(platform::LightType, "Directional", "Point", "Spot");
+PLATFORM_ENUM_NAMES(platform::MeshShape, "None", "Box", "Sphere", "Capsule", "Cylinder", "Plane", "Quad");
