@@ -42,6 +42,7 @@ bool Scheduler::StartNested(Routine::Handle parent, Routine child) {
   Resume(id);
   if (!IsRunning(id)) return false;  // ended at once: the parent goes on without waiting
   Find(id)->waiter = parent.promise().id;
+  if (Entry* p2 = Find(parent.promise().id)) p2->nested = id;
   parent.promise().wait = Wait{Wait::Kind::Routine, 0, world_.time().frameCount(), id, {}};
   return true;
 }
@@ -84,7 +85,9 @@ void Scheduler::Stop(uint64_t id) {
   Entry* e = Find(id);
   if (!e) return;
   e->stopRequested = true;
+  uint64_t nested = e->nested;
   if (!e->running) Finish(id);
+  if (nested) Stop(nested);
 }
 
 void Scheduler::StopAll(const Behaviour& owner) {

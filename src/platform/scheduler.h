@@ -50,6 +50,7 @@ class Scheduler {
     std::shared_ptr<Life> ownerLife;
     Routine::Handle handle;
     uint64_t waiter = 0;  // a parent resumed when this one ends
+    uint64_t nested = 0;  // the child this one runs nested; it stops with this one
     bool running = false;
     bool stopRequested = false;
   };

@@ -104,6 +104,12 @@ TEST_F(Routines, NestedRoutineIsAwaitedAndStopsWithItsOwner) {
   world.StepFrames(1);
   EXPECT_EQ(trace.steps, (std::vector<std::string>{"parent starts", "child starts", "child ends", "parent goes on"}));
 
+  Trace stopped;
+  auto handle = owner.StartRoutine(Parent(stopped));
+  owner.StopRoutine(handle);
+  world.StepFrames(2);
+  EXPECT_EQ(stopped.steps, (std::vector<std::string>{"parent starts", "child starts"})) << "the nested child stops with it";
+
   Trace second;
   owner.StartRoutine(Parent(second));
   world.Destroy(owner);
