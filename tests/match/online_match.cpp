@@ -2,6 +2,7 @@
 
 #include "account/Authentication.h"
 #include "match/ConnectMenu.h"
+#include "net/PlayerNetworkController.h"
 #include "net/RoomProtocol.h"
 #include "platform/field_codec.h"
 #include "platform/net/network.h"
@@ -60,6 +61,15 @@ platform::TestWorld& OnlineMatch::Enter(const std::string& name, const std::stri
 platform::TestWorld& OnlineMatch::Play(const std::string& name, int team, const std::string& mode) {
   auto& w = Enter(name, mode);
   Manager(w).SpawnPlayer(TeamName(team));
+  // The fights of these tests start once the new character's spawn protection is over on every client.
+  if (auto own = Manager(w).Player()) own->GetComponent<PlayerNetworkController>()->SpawnProtectionTimer = 0;
+  EXPECT_TRUE(StepUntil([&] {
+    for (auto& other : worlds) {
+      platform::GameObject* copy = CharacterOf(*other, name);
+      if (!copy || copy->GetComponent<PlayerNetworkController>()->IsSpawnProtected) return false;
+    }
+    return true;
+  })) << name << "'s character is still protected somewhere";
   Step(3);
   return w;
 }

@@ -123,6 +123,8 @@ TEST_F(PlayerDamageTest, ASpawnProtectedCharacterTakesNoDamageAtAll) {
   auto& bob = Play("bob", 2);
   Step(3);
   for (auto* w : All()) CharacterOf(*w, "alice")->GetComponent<PlayerNetworkController>()->IsSpawnProtected = true;
+  // The owner's clock keeps it protected, and its stream tells the others.
+  CharacterOf(alice, "alice")->GetComponent<PlayerNetworkController>()->SpawnProtectionTimer = 5;
   Shoot(bob, "alice", "Chest", 20);
   Health(alice, "alice").ICEDoDamage(20);
   Step(3);
@@ -130,6 +132,7 @@ TEST_F(PlayerDamageTest, ASpawnProtectedCharacterTakesNoDamageAtAll) {
   EXPECT_EQ(Health(alice, "alice").fadeValueB, 0) << "not even the blood shows";
 
   for (auto* w : All()) CharacterOf(*w, "alice")->GetComponent<PlayerNetworkController>()->IsSpawnProtected = false;
+  CharacterOf(alice, "alice")->GetComponent<PlayerNetworkController>()->SpawnProtectionTimer = 0;
   Shoot(bob, "alice", "Chest", 20);
   for (auto* w : All()) EXPECT_EQ(Health(*w, "alice").currentHp, 80);
 }

@@ -194,7 +194,9 @@ TEST_F(VehicleBehaviourTest, LeavingPutsTheDriverBesideTheVehicleOnEveryClient) 
   EXPECT_TRUE(detector.controller->enabled());
   EXPECT_TRUE(detector.mouseLook->enabled());
   EXPECT_EQ(detector.transform().localPosition(), detector.OriginalPos);
-  EXPECT_LT(platform::math::Distance(Character(*alice).transform().position(), at - 5.0f * right), 0.3f);
+  // Where the seat call puts the driver on every client, to drop from there.
+  EXPECT_LT(platform::math::Distance(Character(*alice).transform().position(), at + 2.0f * platform::axis::up - 5.0f * right),
+            0.3f);
   EXPECT_EQ(Local(*alice, AmmoDisplay::instance)->mode, AmmoDisplayMode::Player);
   EXPECT_EQ(car->gameObject().layer(), 0);
   EXPECT_EQ(car->PlayerInside, nullptr);
@@ -266,9 +268,9 @@ TEST_F(VehicleBehaviourTest, RammingHurtsEnemiesAndBotsAsBulletsDoButNotTeamMate
     car->transform().SetPositionAndRotation({0, 0.3f, 0}, platform::kIdentity);
     car->r->SetVelocity(vec3(0));
     StepSeconds(1);
-    // No player replication moves the copies here: each client's copy is put in the car's way.
-    for (auto* w : {alice, bob, carol}) CopyOfCharacter(*w, *c.victim).transform().SetPosition({0, 0, 3.5f});
-    room.Settle();
+    // The victim stands in the car's way, and every client's copy follows him there.
+    Character(*c.victim).transform().SetPosition({0, 0, 3.5f});
+    StepSeconds(1);
     float before = HealthOf(*bob, *c.victim);
     car->r->SetVelocity(car->transform().forward() * 12.5f);
     StepSeconds(0.5f);
@@ -279,6 +281,7 @@ TEST_F(VehicleBehaviourTest, RammingHurtsEnemiesAndBotsAsBulletsDoButNotTeamMate
     } else {
       EXPECT_EQ(lost, 0);
     }
+    Character(*c.victim).transform().SetPosition({-8, 0, 8});  // out of the way of the next run
   }
 }
 
