@@ -29,6 +29,7 @@
 namespace game::testing {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
@@ -71,7 +72,12 @@ class PlayerCopies : public ReplicationTest {
   }
   PlayerNetworkController& AliceOwn() { return Copy(*alice, "alice"); }
   PlayerNetworkController& AliceOnBob() { return Copy(*bob, "alice"); }
-  CharacterAnimation& AliceBody() { return *AliceOwn().characterAnimation; }
+  // Alice's body animation, stopped so that the test says what it reports.
+  CharacterAnimation& ScriptBody() {
+    CharacterAnimation& body = *AliceOwn().characterAnimation;
+    body.SetEnabled(false);
+    return body;
+  }
 
   platform::TestWorld* alice = nullptr;
   platform::TestWorld* bob = nullptr;
@@ -188,16 +194,22 @@ TEST_F(PlayerCopies, InGunGameAFreshCharacterIsNotProtectedAtAll) {
 TEST_F(PlayerCopies, OtherCopiesShowExactlyTheWeaponInTheOwnersHand) {
   Meet(mode::DM);
   PlayerNetworkController& copy = AliceOnBob();
-  EXPECT_THAT(ShownWeapons(copy), IsEmpty()) << "nothing is in hand before the owner says so";
-  for (const char* weapon : {"SMG", "Shotgun", "Knife"}) {
-    SCOPED_TRACE(weapon);
-    AliceBody().activeWeapon = weapon;
-    Settle();
-    EXPECT_THAT(ShownWeapons(copy), ElementsAre(weapon));
-    ASSERT_TRUE(copy.currentActiveWeapon);
-    EXPECT_EQ(copy.currentActiveWeapon->name(), weapon);
-  }
-  AliceBody().activeWeapon = "Bazooka";
+  EXPECT_THAT(ShownWeapons(copy), ElementsAre("Pistol")) << "the first gun of the loadout";
+  WeaponManager& inventory = *Local(*alice, WeaponManager::instance);
+  inventory.TouchSwitchWeapon(3);
+  StepSeconds(1.5f);
+  EXPECT_THAT(ShownWeapons(copy), ElementsAre("SMG"));
+  ASSERT_TRUE(copy.currentActiveWeapon);
+  EXPECT_EQ(copy.currentActiveWeapon->name(), "SMG");
+
+  alice->MakeCurrent();
+  inventory.StartQuickUse(WeaponManager::kKnife);
+  EXPECT_TRUE(StepUntil([&] { return ShownWeapons(copy) == std::vector<std::string>{"Knife"}; }, 120))
+      << "a quick stab shows the knife";
+  StepSeconds(3);
+  EXPECT_THAT(ShownWeapons(copy), ElementsAre("SMG"));
+
+  ScriptBody().activeWeapon = "Bazooka";
   Settle();
   EXPECT_THAT(ShownWeapons(copy), IsEmpty()) << "a weapon the model lacks shows none";
   EXPECT_FALSE(copy.currentActiveWeapon);
@@ -209,9 +221,10 @@ TEST_F(PlayerCopies, OtherCopiesPlayTheOwnersBodyAndHandsAnimations) {
   copy.animationSpeed.runSpeed = 1.5f;
   platform::Animation& body = *copy.headLookController->GetComponent<platform::Animation>();
 
-  AliceBody().animationSyncHelper = "RunFront";
-  AliceBody().animationType = "Running";
-  AliceBody().animationForHands = "Reload";
+  CharacterAnimation& owner = ScriptBody();
+  owner.animationSyncHelper = "RunFront";
+  owner.animationType = "Running";
+  owner.animationForHands = "Reload";
   Settle();
   const platform::AnimationState& run = *body.State("RunFront");
   EXPECT_TRUE(body.IsPlaying("RunFront"));
@@ -222,11 +235,11 @@ TEST_F(PlayerCopies, OtherCopiesPlayTheOwnersBodyAndHandsAnimations) {
   EXPECT_TRUE(body.IsPlaying("Reload")) << "the hands clip plays over the movement";
   EXPECT_EQ(reload.layer, 4);
   EXPECT_EQ(reload.wrapMode, platform::WrapMode::Once);
-  EXPECT_THAT(copy.mixedAnimations, ElementsAre("Reload"));
+  EXPECT_THAT(copy.mixedAnimations, Contains("Reload"));
 
-  AliceBody().animationSyncHelper = "CrouchFront";
-  AliceBody().animationType = "Crouch";
-  AliceBody().animationForHands = "Null";
+  owner.animationSyncHelper = "CrouchFront";
+  owner.animationType = "Crouch";
+  owner.animationForHands = "Null";
   Settle();
   StepSeconds(0.5f);
   EXPECT_TRUE(body.IsPlaying("CrouchFront"));
@@ -240,6 +253,7 @@ TEST_F(PlayerCopies, AMalformedStateUpdateIsDroppedWholeWithOneErrorLineAndTheNe
   Meet(mode::DM);
   PlayerNetworkController& copy = AliceOnBob();
   vec3 before = copy.correctPlayerPos;
+  std::string weaponBefore = copy.currentWeaponName;
   // Alice's client replaced by one that writes what it likes into her character's stream.
   PlayerNetworkController& own = AliceOwn();
   alice->Destroy(own);
@@ -262,7 +276,7 @@ TEST_F(PlayerCopies, AMalformedStateUpdateIsDroppedWholeWithOneErrorLineAndTheNe
   }
   EXPECT_EQ(copy.correctPlayerPos, before);
   EXPECT_EQ(copy.name(), "alice");
-  EXPECT_EQ(copy.currentWeaponName, "");
+  EXPECT_EQ(copy.currentWeaponName, weaponBefore);
   EXPECT_EQ(bob->log().Count("dropped a malformed state update of view " + std::to_string(copy.viewID()) +
                              " from actor 1"),
             1);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/GameResources.h"
+#include "match/ConnectMenu.h"
 #include "net/RoomProtocol.h"
 #include "net/WeaponSync.h"
 #include "net/replication_match.h"
@@ -47,10 +49,15 @@ class Range : public ReplicationTest {
     Place(*alice, "alice", vec3(-25, 0.1f, 15), 90);
   }
   PlayerNetworkController& AliceOwn() { return Copy(*alice, "alice"); }
-  // What the body animation reports as the weapon in hand, and Bob's model of it.
+  // Alice takes the weapon in hand, after the knife and the grenade; Bob's model of it.
   WeaponSync& Holds(const char* weapon) {
-    AliceOwn().characterAnimation->activeWeapon = weapon;
-    Settle();
+    std::vector<Weapon> loadout;
+    for (const auto& entry : Local(*alice, GameResources::instance)->GameWeapons)
+      for (const char* name : {"Knife", "Grenade", weapon})
+        if (entry.Name == name) loadout.push_back(entry);
+    Local(*alice, ConnectMenu::instance)->Loadout = loadout;
+    Local(*alice, WeaponManager::instance)->ReInit();
+    StepSeconds(1.5f);
     PlayerNetworkController& copy = Copy(*bob, "alice");
     if (!copy.currentActiveWeapon) std::abort();
     return *copy.currentActiveWeapon->GetComponent<WeaponSync>();
@@ -122,11 +129,13 @@ TEST_F(Range, ARelayedShotgunShotMakesThatManyPelletsWithinThreeDegreesAndOneSou
 }
 
 TEST_F(Range, ALaunchedGrenadeIsRepeatedAsRemoteButAThrownHandGrenadeIsNot) {
-  Holds("Grenade");
-  alice->MakeCurrent();
-  AliceOwn().syncGrenadeLauncher(20);
+  platform::GameObject& hand = Copy(*bob, "alice").thirdPersonWeapons->Find("Grenade")->gameObject();
+  hand.SetActive(true);
+  bob->MakeCurrent();
+  hand.SendMessage(protocol::message::syncGrenadeLauncher, 20.0f);
   Settle();
   EXPECT_TRUE(bob->FindObjectsOfType<Projectile>().empty()) << "hand grenades travel as networked objects";
+  hand.SetActive(false);
 
   WeaponSync& launcher = Holds("GrenadeLauncher");
   alice->MakeCurrent();
