@@ -1,6 +1,7 @@
 #pragma once
-// An in-match buy station; here only what the look input reads, its opening, the closing the HUD asks for and
-// the sound a purchase plays.
+// The weapon station of a map: it opens the match manager's weapon panel, whose tiles make the purchase.
+
+#include <cstdint>
 
 #include "platform/assets.h"
 #include "platform/behaviour.h"
@@ -18,10 +19,16 @@ class MultiplayerBuyGunMenu : public platform::Behaviour {
 
   static void Describe(platform::TypeInfo<MultiplayerBuyGunMenu>& t);
   void Awake() override;
+  void Start() override;
+  void Update() override;
   // Shows the panel; the weapon in hand holds its fire and the cursor is free.
   void ShowMenu();
-  // Hides the panel and locks the cursor again.
+  // The weapon in hand may fire again, the panel hides and the cursor is locked.
   void HideMenu();
+
+ private:
+  // The frame the panel was opened in: the E that opened it offline must not close it again.
+  uint64_t openedFrame_ = UINT64_MAX;
 };
 
 }  // namespace game
