@@ -168,7 +168,8 @@ void PlayerDamage::SwapTeams() {
 // ---- receiving it, on every copy
 
 void PlayerDamage::DoDamage(float damage, platform::PlayerId damager, const platform::CallInfo& info) {
-  if (info.sender != damager)
+  // A player's own client also reports its death by another's hit that it checked (a destroyed vehicle).
+  if (info.sender != damager && !FromOwner(info))
     return world().log().Error("PlayerDamage: dropped \"DoDamage\" from player " + Actor(info.sender) +
                                " in the name of player " + Actor(damager));
   damage = Sane(damage);

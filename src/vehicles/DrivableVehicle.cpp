@@ -6,13 +6,16 @@
 #include "hud/IngameInterface.h"
 #include "net/PlayerNetworkController.h"
 #include "platform/audio.h"
+#include "platform/camera.h"
 #include "platform/field_codec.h"
 #include "platform/net/network.h"
 #include "platform/physics/character_controller.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "player/FPSMouseLook.h"
 #include "vehicles/HelicopterBehaviour.h"
 #include "vehicles/VehicleBehaviour.h"
+#include "vehicles/NetworkTemplate.h"
 #include "vehicles/VehicleDamage.h"
 
 namespace game {
@@ -20,6 +23,7 @@ namespace game {
 namespace {
 
 constexpr float kExitKeyDelay = 0.5f;  // seconds seated before E leaves again
+constexpr float kAimLift = 0.15f;      // the aim ray starts this far above the camera
 
 void LockCursor() {
   if (auto resources = GameResources::instance.get()) resources->CursorLocked(true);
@@ -39,6 +43,7 @@ void DrivableVehicle::DescribeShared(platform::TypeInfo<T>& t) {
       .field("AltCameraHorizontalOffset", &DrivableVehicle::AltCameraHorizontalOffset)
       .field("AltCameraVerticalOffset", &DrivableVehicle::AltCameraVerticalOffset)
       .field("CrossHair", &DrivableVehicle::CrossHair)
+      .field("ReloadClip", &DrivableVehicle::ReloadClip)
       .message(protocol::StopAudios.name, &DrivableVehicle::StopAudios)
       .message(protocol::NotifyExitVehicle.name, &DrivableVehicle::NotifyExitVehicle);
 }
@@ -50,6 +55,9 @@ void DrivableVehicle::Awake() {
   // Until the first stream arrives a copy stays where it was made.
   remotePos = transform().position();
   remoteRot = transform().rotation();
+  // Every copy takes in the projectiles the driver makes over the network.
+  for (const auto& weapon : Weapons)
+    if (weapon.InstantiateOverNetwork) AcceptNetworkTemplate(weapon.Projectile, world());
 }
 
 platform::Ref<platform::net::NetworkView> DrivableVehicle::view() const {
@@ -176,6 +184,13 @@ void DrivableVehicle::CountInactivity(float limitSeconds) {
   world().log().Info("Destroying Vehicle because of inactivity");
   destroying_ = true;
   if (auto damage = GetComponent<VehicleDamage>()) damage->ApplyDamage(1e10f);
+}
+
+std::optional<platform::RaycastHit> DrivableVehicle::CastAimRay() const {
+  auto camera = platform::Camera::main(world());
+  if (!camera) return std::nullopt;
+  const platform::Transform& eye = camera->transform();
+  return world().system<platform::PhysicsWorld>().Raycast(eye.position() + kAimLift * eye.up(), eye.forward());
 }
 
 bool DrivableVehicle::SerializeMotion(platform::net::Stream& stream) {

@@ -4,12 +4,14 @@
 // every other copy follows its stream; the vehicle destroys itself after a time left undriven once it has
 // been entered. The vehicle packages ask these components whether the vehicle is driven.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "net/RoomProtocol.h"
 #include "platform/behaviour.h"
 #include "platform/net/network_view.h"
+#include "platform/physics/collision.h"
 #include "platform/physics/physics_types.h"
 #include "platform/ui/graphic.h"
 #include "platform/vehicles/vehicle_hooks.h"
@@ -23,6 +25,8 @@ class Rigidbody;
 
 namespace game {
 
+class VehicleSpawn;
+
 class DrivableVehicle : public platform::Behaviour,
                         public platform::vehicles::VehicleHooks,
                         public platform::net::StreamObserver {
@@ -33,10 +37,13 @@ class DrivableVehicle : public platform::Behaviour,
   bool IsBeingDriven = false;
   platform::Ref<platform::GameObject> PlayerInside;  // the driver, on the driver's own client only
   std::string teamName;
+  platform::Ref<VehicleSpawn> origin;  // the spawner that made it, on the master's copy
   VehicleKind kind;
   std::vector<VehicleWeaponSet> Weapons;  // at least one
-  int CurrentWeapon = 0;
-  bool IsShooting = false;
+  int CurrentWeapon = 0;                  // the selected weapon, streamed
+  bool IsShooting = false;                // streamed: the other copies replay the volleys of local weapons
+  float timer = 0;                        // towards the next volley, for every weapon
+  platform::Ref<platform::AudioClip> ReloadClip;
   float EnterTimer = 0;
   float timeWithoutPlayerInside = 0;
   bool PlayerEnteredAtLeastOneTime = false;
@@ -61,6 +68,10 @@ class DrivableVehicle : public platform::Behaviour,
   void NotifyExitVehicle(const platform::CallInfo& info);
 
   bool IsDriven() const override { return IsBeingDriven; }
+  // The selected weapon; none while a peer's stream names one the vehicle does not have.
+  VehicleWeaponSet* CurWeapon() {
+    return CurrentWeapon >= 0 && CurrentWeapon < static_cast<int>(Weapons.size()) ? &Weapons[CurrentWeapon] : nullptr;
+  }
   bool OwnedHere() const;
   platform::Ref<platform::net::NetworkView> view() const;
 
@@ -86,6 +97,22 @@ class DrivableVehicle : public platform::Behaviour,
   void CountInactivity(float limitSeconds);
   // Whether a remote call comes from the client that runs the vehicle now.
   bool FromController(const platform::CallInfo& info) const;
+  // The weapons' aim: from just above the main camera along its view, without limit.
+  std::optional<platform::RaycastHit> CastAimRay() const;
+  // The driver's weapons this frame: selection, cooldown and volleys.
+  void DriverWeapons();
+  // A copy that follows the stream replays the volleys of the driver's local weapons, harmless.
+  void ReplayWeapons();
+  // What differs between the families: whether the aim allows a shot, the aim point while firing, whether
+  // holding the trigger alone streams the firing flag, and what the start and end of a cooldown add.
+  virtual bool CanFire() const { return true; }
+  virtual platform::vec3 AimPoint() = 0;
+  virtual bool ShootingWhileHeld() const { return false; }
+  virtual void OnCooldownStart() {}
+  virtual float CooldownWait(float cooldown) const { return cooldown; }
+  virtual void OnCooldownEnd() {}
+  virtual platform::quat ReplayRotation(const platform::Transform& muzzle) const = 0;
+
   // The state stream's first four values: driven, position, velocity, rotation.
   bool SerializeMotion(platform::net::Stream& stream);
 
@@ -100,6 +127,11 @@ class DrivableVehicle : public platform::Behaviour,
 
  private:
   void Exit(bool checkOwner);
+  void SelectWeapons();
+  void Volley(platform::vec3 aim);
+  platform::Routine ReloadTransition(int weapon, float time);
+  platform::Routine AnimateMuzzleFlash();
+  void ShowReloading(bool shown);
   bool destroying_ = false;
 };
 

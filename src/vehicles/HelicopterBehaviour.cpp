@@ -53,6 +53,7 @@ void HelicopterBehaviour::Local() {
       platform::vec3 look = camera->transform().eulerAngles();
       CameraReference->SetRotation(platform::math::Euler(0, look.y, look.z));
     }
+    DriverWeapons();
     return;
   }
   CountInactivity(kInactivityLimit);
@@ -70,6 +71,7 @@ bool HelicopterBehaviour::Grounded() const {
 }
 
 void HelicopterBehaviour::Remote() {
+  ReplayWeapons();
   if (r) r->constraints = platform::RigidbodyConstraints::FreezeAll;
   float follow = platform::math::Clamp01(kStreamFollowRate * world().time().deltaTime());
   platform::Transform& t = transform();
@@ -81,6 +83,16 @@ void HelicopterBehaviour::Remote() {
     if (controller) controller->SetEngineForce(0);
     if (r) r->SetVelocity(remoteVel);
   }
+}
+
+platform::vec3 HelicopterBehaviour::AimPoint() {
+  // A shot at the sky goes towards the last point the aim found.
+  if (auto hit = CastAimRay()) lastMousePos = hit->point;
+  return lastMousePos;
+}
+
+platform::quat HelicopterBehaviour::ReplayRotation(const platform::Transform& muzzle) const {
+  return platform::math::LookRotation(lastMousePos - muzzle.position());
 }
 
 void HelicopterBehaviour::OnCollisionEnter(const platform::Collision& collision) {

@@ -41,6 +41,9 @@ class HelicopterBehaviour : public DrivableVehicle {
   void OnEntered() override;
   platform::vec3 ExitPoint() const override;
   void OnExited() override;
+  platform::vec3 AimPoint() override;
+  bool ShootingWhileHeld() const override { return true; }
+  platform::quat ReplayRotation(const platform::Transform& muzzle) const override;
 
  private:
   void Local();

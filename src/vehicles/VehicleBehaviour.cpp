@@ -22,6 +22,7 @@ namespace {
 
 constexpr float kInactivityLimit = 20;  // seconds
 constexpr float kStreamFollow = 0.1f;   // of the way to the streamed pose, each frame
+constexpr float kCooldownLead = 0.05f;  // seconds: a car's weapon is ready again just before its cooldown ends
 // A plain preference that the controls choose elsewhere: not 0 steers tanks by tilting the device.
 constexpr const char* kControllerType = "ControllerType";
 
@@ -77,6 +78,7 @@ void VehicleBehaviour::Local() {
   }
   if (DriverStep()) return;
   AimTurret();
+  DriverWeapons();
   if (controller) {
     auto wheels = controller->Wheels();
     for (size_t i = 0; i < wheels.size() && i < WheelQuaternions.size(); ++i)
@@ -88,7 +90,7 @@ void VehicleBehaviour::AimTurret() {
   auto camera = platform::Camera::main(world());
   if (!camera) return;
   const platform::Transform& eye = camera->transform();
-  auto hit = world().system<platform::PhysicsWorld>().Raycast(eye.position() + 0.15f * eye.up(), eye.forward());
+  auto hit = CastAimRay();
   CanShoot = hit.has_value();
   if (hit) lastHitPoint = hit->point;
   if (!turret) return;
@@ -98,6 +100,7 @@ void VehicleBehaviour::AimTurret() {
 }
 
 void VehicleBehaviour::Remote() {
+  ReplayWeapons();
   if (r) r->constraints = platform::RigidbodyConstraints::FreezeAll;
   platform::Transform& t = transform();
   t.SetPosition(t.position() + (remotePos - t.position()) * kStreamFollow);
@@ -151,6 +154,17 @@ platform::vec3 VehicleBehaviour::ExitPoint() const { return transform().position
 void VehicleBehaviour::OnExited() {
   if (controller) controller->engineRunning = false;
 }
+
+void VehicleBehaviour::OnCooldownStart() {
+  // Pending flashes and the engine's shut-off end with the volleys.
+  StopAllRoutines();
+  if (VehicleWeaponSet* weapon = CurWeapon())
+    for (const auto& flash : weapon->MuzzleFlashes)
+      if (flash) flash->SetActive(false);
+  CanShoot = false;
+}
+
+float VehicleBehaviour::CooldownWait(float cooldown) const { return cooldown - kCooldownLead; }
 
 void VehicleBehaviour::NetStartEngine(const platform::CallInfo& info) {
   if (!FromController(info) || !controller) return;

@@ -61,6 +61,12 @@ class VehicleBehaviour : public DrivableVehicle {
   void OnEntered() override;
   platform::vec3 ExitPoint() const override;
   void OnExited() override;
+  bool CanFire() const override { return CanShoot; }
+  platform::vec3 AimPoint() override { return lastHitPoint; }
+  void OnCooldownStart() override;
+  float CooldownWait(float cooldown) const override;
+  void OnCooldownEnd() override { CanShoot = true; }
+  platform::quat ReplayRotation(const platform::Transform& muzzle) const override { return muzzle.rotation(); }
 
  private:
   void Local();

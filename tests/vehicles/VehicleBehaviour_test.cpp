@@ -37,22 +37,8 @@ class TeleportSpy : public platform::Behaviour {
 };
 PLATFORM_COMPONENT(TeleportSpy);
 
-class VehicleBehaviourTest : public VehicleRoom {
+class VehicleBehaviourTest : public CarRoom {
  protected:
-  // alice in her own car at the origin, facing +Z, with bob watching.
-  void SetUp() override {
-    auto players = Play({{"alice", 1}, {"bob", 2}, {"carol", 1}});
-    alice = players[0];
-    bob = players[1];
-    carol = players[2];
-    car = &Spawn<VehicleBehaviour>(*alice, "Car", {0, 0.3f, 0});
-    StepSeconds(1);
-  }
-  void Enter(VehicleBehaviour& vehicle) {
-    Approach(*alice, vehicle);
-    Tap(*alice, "E");
-    ASSERT_TRUE(vehicle.IsBeingDriven);
-  }
   void Leave() {
     StepSeconds(0.5f);
     Tap(*alice, "E");
@@ -67,11 +53,6 @@ class VehicleBehaviourTest : public VehicleRoom {
   float HealthOf(platform::TestWorld& w, platform::TestWorld& owner) {
     return CopyOfCharacter(w, owner).GetComponent<PlayerDamage>()->currentHp;
   }
-
-  platform::TestWorld* alice = nullptr;
-  platform::TestWorld* bob = nullptr;
-  platform::TestWorld* carol = nullptr;
-  VehicleBehaviour* car = nullptr;
 };
 
 TEST_F(VehicleBehaviourTest, ANewCarStandsWithItsEngineOffOnEveryClient) {

@@ -47,6 +47,15 @@ void StandBeside(platform::GameObject& character, const DrivableVehicle& vehicle
   StandLookingAt(character, platform::vec3(from.x, t.position().y, from.z), middle);
 }
 
+void CarRoom::SetUp() {
+  auto players = Play({{"alice", 1}, {"bob", 2}, {"carol", 1}});
+  alice = players[0];
+  bob = players[1];
+  carol = players[2];
+  car = &Spawn<VehicleBehaviour>(*alice, "Car", {0, 0.3f, 0});
+  StepSeconds(1);
+}
+
 std::string VehicleRoom::Notice(platform::TestWorld& w) {
   auto notice = Local(w, IngameFeedback::instance);
   return notice && notice->IsOpened && notice->text ? notice->text->text : "";

@@ -74,4 +74,20 @@ class VehicleRoom : public ::testing::Test {
   MatchRoom room{"TDM"};
 };
 
+// alice in her own car at the origin, facing +Z; carol on her side, bob on the other.
+class CarRoom : public VehicleRoom {
+ protected:
+  void SetUp() override;
+  void Enter(VehicleBehaviour& vehicle) {
+    Approach(*alice, vehicle);
+    Tap(*alice, "E");
+    ASSERT_TRUE(vehicle.IsBeingDriven);
+  }
+
+  platform::TestWorld* alice = nullptr;
+  platform::TestWorld* bob = nullptr;
+  platform::TestWorld* carol = nullptr;
+  VehicleBehaviour* car = nullptr;
+};
+
 }  // namespace game::testing

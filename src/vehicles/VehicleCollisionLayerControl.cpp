@@ -1,0 +1,31 @@
+#include "vehicles/VehicleCollisionLayerControl.h"
+
+#include "platform/field_codec.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "player/SpawnProtection.h"
+#include "vehicles/DrivableVehicle.h"
+
+namespace game {
+
+void VehicleCollisionLayerControl::Describe(platform::TypeInfo<VehicleCollisionLayerControl>&) {}
+PLATFORM_COMPONENT(VehicleCollisionLayerControl);
+
+void VehicleCollisionLayerControl::Update() {
+  auto vehicle = GetComponentInParent<DrivableVehicle>();
+  if (!vehicle) return;
+  const platform::Transform& self = vehicle->transform();
+  // A barrier made passable is still seen; other trigger volumes and the vehicle's own body are looked through.
+  auto& physics = world().system<platform::PhysicsWorld>();
+  for (const auto& hit : physics.RaycastAll(transform().position(), transform().forward(), platform::kInfiniteDistance,
+                                            platform::kDefaultQueryMask, platform::TriggerQuery::Collide)) {
+    if (!hit.collider || hit.collider->transform().IsChildOf(self)) continue;
+    if (auto barrier = hit.collider->GetComponent<SpawnProtection>()) {
+      hit.collider->isTrigger = barrier->Team == vehicle->teamName;
+      return;
+    }
+    if (!hit.collider->isTrigger) return;
+  }
+}
+
+}  // namespace game
