@@ -6,8 +6,9 @@
 #include "hud/IngameInterface.h"
 #include "match/ConnectMenu.h"
 #include "match/ScoreBoard.h"
-#include "platform/scene.h"
+#include "net/MultiplayerWaveManager.h"
 #include "net/RoomProtocol.h"
+#include "platform/scene.h"
 #include "platform/audio.h"
 #include "platform/field_codec.h"
 #include "platform/net/callbacks.h"
@@ -63,9 +64,19 @@ void RoomMultiplayerMenu::Describe(platform::TypeInfo<RoomMultiplayerMenu>& t) {
       .field("aiPool", &RoomMultiplayerMenu::aiPool)
       .field("gunGameAiPool", &RoomMultiplayerMenu::gunGameAiPool)
       .field("gunGameWeapons", &RoomMultiplayerMenu::gunGameWeapons)
+      .field("updateRate", &RoomMultiplayerMenu::updateRate)
+      .field("aiSpawnPoints", &RoomMultiplayerMenu::aiSpawnPoints)
+      .field("limitAiInYouVsBots", &RoomMultiplayerMenu::limitAiInYouVsBots)
+      .field("timeBetweenAiSpawns", &RoomMultiplayerMenu::timeBetweenAiSpawns)
+      .field("collectibleObjects", &RoomMultiplayerMenu::collectibleObjects)
+      .field("collectibleObjectsSpawnPoints", &RoomMultiplayerMenu::collectibleObjectsSpawnPoints)
       .message("SpawnPlayer", &RoomMultiplayerMenu::SpawnPlayer)
       .message("SwapTeams", &RoomMultiplayerMenu::SwapTeams)
       .message("UnlockMovementResumeGame", &RoomMultiplayerMenu::UnlockMovementResumeGame)
+      .message(protocol::NewGameOver.name, &RoomMultiplayerMenu::NewGameOver)
+      .message(protocol::GameOverRMM.name, &RoomMultiplayerMenu::GameOverRMM)
+      .message(protocol::GameOverGunGameRPC.name, &RoomMultiplayerMenu::GameOverGunGameRPC)
+      .message(protocol::GameOverFindObjectRPC.name, &RoomMultiplayerMenu::GameOverFindObjectRPC)
       .message(cb::kOnLeftRoom, &RoomMultiplayerMenu::OnLeftRoom)
       .message(cb::kOnDisconnected, &RoomMultiplayerMenu::OnDisconnected);
 }
@@ -83,6 +94,12 @@ void RoomMultiplayerMenu::Awake() {
   numberOfCollectibleObjectsToSpawn = RoomSetting(world(), protocol::room::ObjectsToSpawn, 0);
   // The characters and bots of the calls held back while the map loaded must be known before they arrive.
   protocol::RegisterNetworkedTemplates(client);
+  std::erase_if(aiPool, [&](const platform::Ref<platform::Template>& bot) {
+    if (BotPath(bot)) return false;
+    world().log().Error("RoomMultiplayerMenu: a bot template outside the resources folder cannot travel");
+    return true;
+  });
+  for (const auto& bot : aiPool) client.RegisterNetworkTemplate(*BotPath(bot));
   client.SetQueuePaused(false);
 
   isPaused = true;
@@ -130,6 +147,7 @@ void RoomMultiplayerMenu::Start() {
   if (!settings) return world().log().Error("RoomMultiplayerMenu: no ConnectMenu to take the room's settings");
   if (gameMode == mode::GunGame) settings->Loadout = LadderLoadout(0, false);
   settings->maxAi = RoomSetting(world(), protocol::room::MaxAiPerPlayer, 0);
+  if (auto waves = MultiplayerWaveManager::instance.get()) waves->maxAi = settings->maxAi;
   settings->maxKills = RoomSetting(world(), protocol::room::MaxKills, 0);
   if (const auto* room = client.CurrentRoom()) settings->maxPlayers = room->info.maxPlayers;
 }

@@ -1,10 +1,13 @@
 #pragma once
 // The match manager of a map scene. In a room it reads the room's settings, gives the local player its
 // starting properties, lets the master reset the room's reference time and team scores, and spawns the local
-// player's networked character for a team. Offline it only registers itself and switches itself off; the
-// single-player game still reads its scene references.
+// player's networked character for a team; it ends rounds by the mode's rule, judges them for the local
+// player and restarts the room; it ranks the players, writes the match texts, reports the ping, places the
+// objects to find and, on the master, keeps the room's bots topped up. Offline it only registers itself and
+// switches itself off; the single-player game still reads its scene references.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,8 @@
 #include "platform/assets.h"
 #include "platform/behaviour.h"
 #include "platform/math.h"
+#include "platform/net/types.h"
+#include "platform/routine.h"
 #include "platform/ui/graphic.h"
 #include "platform/world_local.h"
 #include "vehicles/VehicleKind.h"
@@ -61,6 +66,21 @@ class RoomMultiplayerMenu : public platform::Behaviour {
   std::vector<platform::Ref<platform::Template>> aiPool;  // the bots the master spawns
   std::vector<platform::Ref<platform::Template>> gunGameAiPool;
   std::vector<int> gunGameWeapons{1};  // the "GunGame" ladder: catalogue indices
+  int currentGun = 0;                  // the local player's step on the ladder
+  bool gameOver = false;               // the round is over; cleared by the restart
+  float currentRoundTime = 0;          // the clock the HUD shows; no online mode runs it
+
+  std::vector<platform::net::PlayerInfo> allPlayers;  // the room's players, most "Kills" first
+  float updateRate = 5;                                // seconds between ping reports
+  float nextUpdateTime = 0;
+  std::vector<platform::Ref<platform::Transform>> aiSpawnPoints;  // bots' points in every mode but "YouVsBots"
+  int limitAiInYouVsBots = 5;
+  int timeBetweenAiSpawns = 5;  // seconds a bot beyond the first batch waits below the map
+  int aiSpawned = 0;            // bots spawned here since the map loaded
+  std::vector<platform::Ref<platform::Template>> collectibleObjects;  // "FindObject": what there is to find
+  std::vector<platform::Ref<platform::Transform>> collectibleObjectsSpawnPoints;
+  bool isSpawningObject = false;
+  int lastSpawnPoint = -1;
 
   platform::Ref<platform::GameObject> Player() const { return _Player; }
   void Player(platform::Ref<platform::GameObject> character);
@@ -68,6 +88,9 @@ class RoomMultiplayerMenu : public platform::Behaviour {
   static void Describe(platform::TypeInfo<RoomMultiplayerMenu>& t);
   void Awake() override;
   void Start() override;
+  void FixedUpdate() override;
+  void Update() override;
+  void OnGUI() override;
 
   void SpawnPlayer(std::string teamName);
   void SwapTeams(std::string teamName);
@@ -82,6 +105,25 @@ class RoomMultiplayerMenu : public platform::Behaviour {
   // else 1) and the step's gun.
   std::vector<Weapon> LadderLoadout(int step, bool afterStepDown) const;
 
+  // Round ends, each announced to the room: the survival loss and the end of the weapon ladder.
+  void GameOver();
+  void GameOverGunGame();
+  // Their receivers on every client, the sender's included.
+  void NewGameOver();
+  void GameOverRMM(double sentAt, const platform::CallInfo& info);
+  void GameOverGunGameRPC(double sentAt, std::string winnerUID, const platform::CallInfo& info);
+  void GameOverFindObjectRPC(double sentAt, std::string winnerUID, std::string winnerName,
+                             const platform::CallInfo& info);
+  // Starts the next round on this client after `seconds`.
+  void Restart(int seconds);
+
+  // Rebuilds `allPlayers` and `leadingPlayer` from the room's players.
+  void RankPlayers();
+  // Starts placing the next object to find unless one is present or on its way.
+  void SpawnCollectibleObjects();
+  // The master's spawn of one bot.
+  platform::Routine Go();
+
   // The network's events.
   void OnLeftRoom();
   void OnDisconnected(std::string reason);
@@ -90,7 +132,27 @@ class RoomMultiplayerMenu : public platform::Behaviour {
   int CountTeam(const std::string& teamName) const;
   platform::Routine LoadLobby();
 
+  platform::Routine EndKillLimitRound();
+  void EndLadderOrFindRound(double sentAt, const std::string& winnerUID, const std::string& winnerName,
+                            const platform::CallInfo& info, bool gunGame);
+  platform::Routine NextRound(int seconds);
+  platform::Routine FollowReferenceTime();
+  void RemoveVehicles();
+  void CountOutcome(bool won, bool lossInMemory);
+  void PlayOutcomeSound(const platform::Ref<platform::AudioClip>& clip);
+  void DestroyOwnCharacter();
+
+  void WriteMatchTexts();
+  void WriteKillFeedTexts();
+  void TopUpBots();
+  void ReportPing();
+  int BotCap() const;
+  // A bot template's path under the resources folder, by which it travels; none for one kept elsewhere.
+  static std::optional<std::string> BotPath(const platform::Ref<platform::Template>& bot);
+  platform::Routine PlaceCollectible();
+
   platform::Ref<platform::GameObject> _Player;
+  int leaderActor_ = 0;  // the actor number of `leadingPlayer`
 };
 
 }  // namespace game

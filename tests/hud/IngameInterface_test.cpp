@@ -247,9 +247,10 @@ TEST(IngameInterface, TheScoreboardListsThePlayersWithCompleteStatsTheLocalOneLa
     auto& bob = room.Join("bob", protocol::kTeam2Name, kMatch);
     auto& carol = room.Join("carol", protocol::kTeam1Name, kMatch);
     auto& dave = room.Join("dave", protocol::kSpectators, kMatch);
-    auto stats = [](platform::TestWorld& w, int kills, bool withPing) {
-      platform::net::Properties p{{protocol::player::level, 3}, {protocol::player::Kills, kills}, {protocol::player::Deaths, 1}};
-      if (withPing) p.Set(protocol::player::Ping, 87);
+    // The match manager reports every player's ping; a player who has not spawned yet has no level.
+    auto stats = [](platform::TestWorld& w, int kills, bool withLevel) {
+      platform::net::Properties p{{protocol::player::Kills, kills}, {protocol::player::Deaths, 1}, {protocol::player::Ping, 87}};
+      if (withLevel) p.Set(protocol::player::level, 3);
       platform::net::Network::Of(w).client().SetLocalPlayerProperties(p);
     };
     stats(alice, 4, true);

@@ -56,7 +56,9 @@ TEST_F(RoomMultiplayerMenuTest, ARoomSetsUpTeamsAndPlayersAndOnlyTheMasterResets
     EXPECT_EQ(manager.allSpawnPoints.size(), 4u);
     EXPECT_EQ(manager.gameMode, "TDM");
     EXPECT_TRUE(manager.isPaused);
-    EXPECT_EQ(manager.enableHelper, w->Find("Enabler"));
+    ASSERT_TRUE(manager.enableHelper);
+    EXPECT_EQ(manager.enableHelper->name(), "Enabler");
+    EXPECT_FALSE(manager.enableHelper->activeSelf()) << "hidden while the player has no character";
     EXPECT_EQ(w->time().targetFrameRate(), 300);
     EXPECT_TRUE(Local(*w, ConnectMenu::playerdgameonce));
     ConnectMenu& settings = *Local(*w, ConnectMenu::instance);

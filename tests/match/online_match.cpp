@@ -4,6 +4,7 @@
 #include "match/ConnectMenu.h"
 #include "net/PlayerNetworkController.h"
 #include "net/RoomProtocol.h"
+#include "platform/audio.h"
 #include "platform/field_codec.h"
 #include "platform/net/network.h"
 #include "platform/scene.h"
@@ -46,6 +47,7 @@ platform::TestWorld& OnlineMatch::Enter(const std::string& name, const std::stri
     ConnectMenu& menu = *Local(w, ConnectMenu::instance);
     menu.gameMode = mode;
     menu.newRoomName = "Match";
+    if (configureRoom) configureRoom(menu);
     menu.CreateRoom();
     roomName = "Match: " + mode;
   } else {
@@ -72,6 +74,14 @@ platform::TestWorld& OnlineMatch::Play(const std::string& name, int team, const 
   })) << name << "'s character is still protected somewhere";
   Step(3);
   return w;
+}
+
+void OnlineMatch::Kill(platform::TestWorld& killer, const std::string& victim) {
+  killer.MakeCurrent();
+  platform::GameObject* character = CharacterOf(killer, victim);
+  ASSERT_TRUE(character) << "no character of " << victim;
+  character->transform().Find("Chest")->gameObject().SendMessageUpwards(protocol::message::ApplyDamage, 500.0f);
+  Step(3);
 }
 
 void OnlineMatch::Step(int frames) {
@@ -131,5 +141,17 @@ int OnlineMatch::CharacterCount(platform::TestWorld& w) {
 }
 
 KillFeedSpy& OnlineMatch::Feed(platform::TestWorld& w) { return *Manager(w).GetComponent<KillFeedSpy>(); }
+
+Account& OnlineMatch::AccountOf(platform::TestWorld& w) { return *Local(w, Authentication::instance)->MyAccount; }
+
+platform::net::NetworkView& OnlineMatch::MatchView(platform::TestWorld& w) {
+  return *Manager(w).GetComponent<platform::net::NetworkView>();
+}
+
+std::vector<std::string> OnlineMatch::Sounds(platform::TestWorld& w) {
+  std::vector<std::string> names;
+  for (const auto& voice : w.system<platform::AudioSystem>().played()) names.push_back(voice.clipName);
+  return names;
+}
 
 }  // namespace game::testing

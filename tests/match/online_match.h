@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Account.h"
+#include "match/ConnectMenu.h"
 #include "match/RoomMultiplayerMenu.h"
 #include "platform/net/client.h"
 #include "platform/net/loopback.h"
@@ -18,7 +20,7 @@
 
 namespace game::testing {
 
-// Stands in for the kill feed on the match manager's object: writes down the messages it is sent.
+// Writes down the messages the kill feed is sent on the match manager's object.
 class KillFeedSpy : public platform::Behaviour {
  public:
   std::vector<std::string> seen;
@@ -39,6 +41,9 @@ class OnlineMatch : public ::testing::Test {
   platform::TestWorld& Enter(const std::string& name, const std::string& mode = "TDM");
   // Enters and spawns the player for team 1 or 2.
   platform::TestWorld& Play(const std::string& name, int team, const std::string& mode = "TDM");
+
+  // The killer's own bullet striking the victim's copy on the killer's client, hard enough to kill.
+  void Kill(platform::TestWorld& killer, const std::string& victim);
 
   void Step(int frames = 1);
   void StepSeconds(float seconds);
@@ -63,6 +68,14 @@ class OnlineMatch : public ::testing::Test {
   static int CharacterCount(platform::TestWorld& w);
   // The kill feed's messages in w.
   static KillFeedSpy& Feed(platform::TestWorld& w);
+  static Account& AccountOf(platform::TestWorld& w);
+  // The network view that w's match manager shares with the kill feed.
+  static platform::net::NetworkView& MatchView(platform::TestWorld& w);
+  // The names of the sounds that started in w, in order.
+  static std::vector<std::string> Sounds(platform::TestWorld& w);
+
+  // Changes the first game's match settings before it makes the room.
+  std::function<void(ConnectMenu&)> configureRoom;
 
   platform::net::LoopbackNetwork net;
   platform::Log serverLog;
