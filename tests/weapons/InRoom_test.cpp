@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "match/RoomMultiplayerMenu.h"
 #include "net/PlayerNetworkController.h"
 #include "net/RoomProtocol.h"
 #include "platform/animation.h"
@@ -61,6 +62,8 @@ class InRoom : public ::testing::Test {
     c.connectMenu->Loadout.assign(weapons.begin(), weapons.begin() + 4);
     c.world.MakeCurrent();
     EXPECT_TRUE(c.world.Load("scenes/TestMap"));
+    // The map's own player stands in for a spawned character, so the match is not paused.
+    c.world.Find<RoomMultiplayerMenu>().isPaused = false;
     c.inventory = &c.world.Find<WeaponManager>();
     Step();
     return c;
