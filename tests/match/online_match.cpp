@@ -60,6 +60,15 @@ platform::TestWorld& OnlineMatch::Enter(const std::string& name, const std::stri
   return w;
 }
 
+namespace {
+// A fixture may hold worlds left in an earlier room of the same test.
+bool SameRoom(platform::TestWorld& a, platform::TestWorld& b) {
+  const auto* ra = Network::Of(a).client().CurrentRoom();
+  const auto* rb = Network::Of(b).client().CurrentRoom();
+  return ra && rb && ra->info.name == rb->info.name;
+}
+}  // namespace
+
 platform::TestWorld& OnlineMatch::Play(const std::string& name, int team, const std::string& mode) {
   auto& w = Enter(name, mode);
   Manager(w).SpawnPlayer(TeamName(team));
@@ -67,6 +76,7 @@ platform::TestWorld& OnlineMatch::Play(const std::string& name, int team, const 
   if (auto own = Manager(w).Player()) own->GetComponent<PlayerNetworkController>()->SpawnProtectionTimer = 0;
   EXPECT_TRUE(StepUntil([&] {
     for (auto& other : worlds) {
+      if (!SameRoom(*other, w)) continue;
       platform::GameObject* copy = CharacterOf(*other, name);
       if (!copy || copy->GetComponent<PlayerNetworkController>()->IsSpawnProtected) return false;
     }

@@ -16,6 +16,8 @@
 namespace game::testing {
 namespace {
 
+using ::testing::ElementsAre;
+using ::testing::MatchesRegex;
 using ::testing::UnorderedElementsAre;
 
 class Nameplates : public OnlineMatch {
@@ -100,7 +102,9 @@ TEST_F(Nameplates, PlayersWhoShareANameHaveAPlateEach) {
   Play("Twin", 1);
   NameplatesHandler& handler = Watch(a);
   Step(2);
-  EXPECT_THAT(Plates(a, handler), UnorderedElementsAre("Twin shown", "Twin shown"));
+  constexpr const char* kTwin = R"(Twin(\([0-9]+\))? shown)";
+  // The kill feed gives a second player of a taken name a numbered name of its own.
+  EXPECT_THAT(Plates(a, handler), ElementsAre(MatchesRegex(kTwin), MatchesRegex(kTwin)));
 }
 
 TEST(ViewFrustum, ABoxCountsAsSeenWhenAnyPartOfItIsInsideTheView) {
