@@ -130,4 +130,9 @@ platform::Routine Authentication::_Recover(std::string email) {
     Feedback::ShowPopup("We have sent you a recovery email please check your inbox/spam folders.", 2);
 }
 
+Account* Authentication::ActiveAccount() {
+  auto auth = instance.get();
+  return auth && auth->MyAccount ? &*auth->MyAccount : nullptr;
+}
+
 }  // namespace game

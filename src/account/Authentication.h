@@ -29,6 +29,8 @@ class Authentication : public platform::Behaviour {
 
   // None until a guest profile is made or a login fills one.
   std::optional<Account> MyAccount;
+  // The account of this world's Authentication, or none while there is none.
+  static Account* ActiveAccount();
   // The last leaderboard fetched, in the service's order, for the lobby's ranking list.
   std::vector<LeaderboardAccount> Leaderboard;
 

@@ -10,13 +10,6 @@
 
 namespace game {
 
-namespace {
-const Account* Current() {
-  auto auth = Authentication::instance.get();
-  return auth && auth->MyAccount ? &*auth->MyAccount : nullptr;
-}
-}  // namespace
-
 void Stats::Describe(platform::TypeInfo<Stats>& t) {
   t.field("openRooms", &Stats::openRooms)
       .field("playersPlaying", &Stats::playersPlaying)
@@ -32,7 +25,7 @@ void Stats::Describe(platform::TypeInfo<Stats>& t) {
 PLATFORM_COMPONENT(Stats);
 
 void Stats::Feed() {
-  const Account* account = Current();
+  const Account* account = Authentication::ActiveAccount();
   if (!account) return;
   if (auto lobby = LobbyInterface::instance.get(); lobby && lobby->PlayerNameField)
     lobby->PlayerNameField->SetText(account->username.substr(0, account->username.find('@')));
@@ -45,7 +38,7 @@ void Stats::LateUpdate() {
   ProfileView::Show(openRooms, "<color=yellow>" + std::to_string(client.CountOfRooms()) + "</color> Open Rooms");
   ProfileView::Show(playersPlaying,
                     "<color=yellow>" + std::to_string(client.CountOfPlayers()) + "</color> Online Players");
-  if (const Account* account = Current()) ShowProfile(*account, "Lose: ");
+  if (const Account* account = Authentication::ActiveAccount()) ShowProfile(*account, "Lose: ");
 }
 
 void Stats::ShowProfile(const Account& a, const char* lostLabel) {

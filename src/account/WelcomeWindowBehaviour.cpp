@@ -9,13 +9,6 @@
 
 namespace game {
 
-namespace {
-const Account* Current() {
-  auto auth = Authentication::instance.get();
-  return auth && auth->MyAccount ? &*auth->MyAccount : nullptr;
-}
-}  // namespace
-
 void WelcomeWindowBehaviour::Describe(platform::TypeInfo<WelcomeWindowBehaviour>& t) {
   t.field("Welcome", &WelcomeWindowBehaviour::Welcome)
       .field("experience", &WelcomeWindowBehaviour::experience)
@@ -51,9 +44,10 @@ void WelcomeWindowBehaviour::OnDestroy() { world().scenes().RemoveSceneLoaded(sc
 
 void WelcomeWindowBehaviour::Greet() {
   // A scene load must not sign out a player who has logged in.
-  const Account* account = Current();
+  const Account* account = Authentication::ActiveAccount();
   if (!account || account->IsGuest) AccountUtility::GenerateGuest();
-  if ((account = Current())) SetUserInfo(account->username, account->experience(), account->level());
+  if ((account = Authentication::ActiveAccount()))
+    SetUserInfo(account->username, account->experience(), account->level());
 }
 
 void WelcomeWindowBehaviour::SetUserInfo(std::string username, float exp, int level) {
@@ -66,7 +60,7 @@ void WelcomeWindowBehaviour::SetUserInfo(std::string username, float exp, int le
 
 platform::Routine WelcomeWindowBehaviour::ShowStatistics() {
   if (auto auth = Authentication::instance.get()) co_await auth->_GetPositionInRanking();
-  const Account* a = Current();
+  const Account* a = Authentication::ActiveAccount();
   if (!a) co_return;
   using ProfileView::Show;
   Show(experiance, "Rank: " + std::to_string(a->level()));
@@ -84,7 +78,8 @@ platform::Routine WelcomeWindowBehaviour::ShowStatistics() {
 }
 
 void WelcomeWindowBehaviour::LateUpdate() {
-  if (const Account* a = Current()) ProfileView::Show(experiance, "Rank: " + std::to_string(a->level()));
+  if (const Account* a = Authentication::ActiveAccount())
+    ProfileView::Show(experiance, "Rank: " + std::to_string(a->level()));
 }
 
 }  // namespace game

@@ -68,11 +68,6 @@ namespace {
 
 constexpr int kFindScreen = 1;
 
-Account* CurrentAccount() {
-  auto auth = Authentication::instance.get();
-  return auth && auth->MyAccount ? &*auth->MyAccount : nullptr;
-}
-
 void Show(const platform::Ref<platform::GameObject>& object, bool shown) {
   if (object) object->SetActive(shown);
 }
@@ -121,7 +116,7 @@ void LobbyInterface::LateUpdate() {
 // ---- the profile
 
 void LobbyInterface::Feed() {
-  const Account* account = CurrentAccount();
+  const Account* account = Authentication::ActiveAccount();
   if (!account) return;
   if (PlayerNameField) PlayerNameField->SetText(account->username);
   ProfileView::ShowBar(ExperienceBar, account->level(), account->experience());
@@ -132,7 +127,7 @@ void LobbyInterface::Feed() {
 }
 
 void LobbyInterface::SetCustomPlayerName(std::string name) {
-  Account* account = CurrentAccount();
+  Account* account = Authentication::ActiveAccount();
   // The field shows the name cut at the '@': ending the edit unchanged must not cut the account's name.
   if (!account || name == account->username.substr(0, account->username.find('@'))) return;
   account->username = std::move(name);

@@ -38,11 +38,6 @@ float Sane(float damage) {
   return std::min(damage, std::numeric_limits<float>::max());
 }
 
-Account* CurrentAccount() {
-  auto auth = Authentication::instance.get();
-  return auth && auth->MyAccount ? &*auth->MyAccount : nullptr;
-}
-
 std::string Actor(platform::PlayerId p) { return std::to_string(p.actor); }
 
 }  // namespace
@@ -253,7 +248,7 @@ platform::GameObject* PlayerDamage::SpawnRagdoll(bool hideBody) {
 void PlayerDamage::CountOwnDeath(platform::GameObject* body) {
   if (body) body->SendMessage(message::RespawnAfter);
   room::RaiseLocalCounter(world(), protocol::player::Deaths);
-  if (Account* account = CurrentAccount()) account->deaths(account->deaths() + 1);
+  if (Account* account = Authentication::ActiveAccount()) account->deaths(account->deaths() + 1);
   StartRoutine(Removal(0.2f));
 }
 
@@ -263,7 +258,7 @@ void PlayerDamage::CreditKill() {
   const auto* victim = network.Player(view_->owner());
   if (networkObject) networkObject->SendMessage(message::AddKillNotification, victim ? victim->nickname : Character().name());
   room::RaiseLocalCounter(world(), protocol::player::Kills);
-  if (Account* account = CurrentAccount()) account->kills(account->kills() + 1);
+  if (Account* account = Authentication::ActiveAccount()) account->kills(account->kills() + 1);
   auto resources = GameResources::instance.get();
   float exp = resources ? resources->ExpForKill : 0;
   if (rmm && rmm->expText) {
