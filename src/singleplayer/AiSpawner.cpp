@@ -164,7 +164,7 @@ void AiSpawner::WriteWaveNumber() {
 void AiSpawner::Update() {
   if (!initalized) return;
   auto manager = SinglePlayerGameManager::Instance.get();
-  if (!manager) kills = aiSpawned - AliveCount();
+  if (!manager) kills = Killed();
   if (kills < 0) kills = 0;
   Write(killsText, "Kills: " + std::to_string(kills));
 
@@ -179,7 +179,7 @@ void AiSpawner::Update() {
       SpawningStep();
       break;
     case AiSpawnerStates::SpKillANumberOfZombies: {
-      int killed = aiSpawned - AliveCount();
+      int killed = Killed();
       if (killed >= aiToKill) {
         Win();
         return;

@@ -59,6 +59,8 @@ class AiSpawner : public Harrowgate::Utilities::Singleton<AiSpawner> {
   void Update() override;
 
   AiSpawnerStates state() const { return _state; }
+  // Enemies created in this match and no longer alive.
+  int Killed() const { return aiSpawned - AliveCount(); }
   // Configures the match: "MaxAi", "EnemyType", "AiToKill" and "Match time" (seconds) as decimal text.
   void SetGameMode(const std::string& gameMode, const std::map<std::string, std::string>& options);
   void HideWavePopupMessage();

@@ -14,6 +14,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/presentation.h"
+#include "singleplayer/BuyMenus.h"
 #include "singleplayer/RoomPresence.h"
 #include "singleplayer/SinglePlayerGameManager.h"
 
@@ -25,12 +26,6 @@ constexpr float kPopupSeconds = 2;
 constexpr float kSoundMargin = 1;
 
 bool Open(const platform::Ref<platform::GameObject>& menu) { return menu && menu->activeSelf(); }
-
-bool AnyBuyMenuOpen() {
-  auto health = MultiplayerBuyAmmoAndHp::Instance.get();
-  auto guns = MultiplayerBuyGunMenu::Instance.get();
-  return (health && Open(health->buyMenu)) || (guns && Open(guns->buyMenu));
-}
 
 }  // namespace
 

@@ -117,7 +117,8 @@ TEST_F(OfflineInteraction, CollectiblesArePickedUpOneByOneUntilTheFindObjectMatc
     EXPECT_FALSE(thing->GetComponent<platform::BoxCollider>()->enabled());
     EXPECT_TRUE(thing->GetComponent<platform::AudioSource>()->isPlaying());
     world.StepFrames(1);
-    EXPECT_EQ(Prompt(), "(none)") << "nothing left to look at";
+    // The last one wins the match, which takes the player away with its ray.
+    if (n < 2) EXPECT_EQ(Prompt(), "(none)") << "nothing left to look at";
     world.StepSeconds(thing->GetComponent<platform::AudioSource>()->clip->length + 0.9f);
     EXPECT_TRUE(thing);
     world.StepSeconds(0.2f);

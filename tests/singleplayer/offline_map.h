@@ -50,8 +50,17 @@ class OfflineMap : public ::testing::Test {
     if (!account->MyAccount) account->MyAccount.emplace();
   }
 
-  // Loads the map; its player stands at the spawner once the first frame has run.
+  // Loads the map with no mode handed to the spawner, which then waits for the test's own SetGameMode;
+  // afterwards the settings name the find-object mode the enemies read. Its player stands at the spawner
+  // once the first frame has run.
   void LoadMap() {
+    settings->gameMode.clear();
+    LoadMatch();
+    settings->gameMode = "SpFind Object";
+  }
+
+  // Loads the map as a match of the mode the settings hold.
+  void LoadMatch() {
     ASSERT_TRUE(world.Load("scenes/SpTestMap"));
     world.StepFrames(2);
     ASSERT_TRUE(world.FindWithTag("Player"));

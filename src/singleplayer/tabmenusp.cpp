@@ -1,0 +1,69 @@
+#include "singleplayer/tabmenusp.h"
+
+#include "core/GameResources.h"
+#include "hud/WeaponCrosshair.h"
+#include "platform/field_codec.h"
+#include "singleplayer/LeaveMatch.h"
+#include "singleplayer/SinglePlayerGameManager.h"
+#include "weapons/WeaponManager.h"
+
+namespace game {
+
+namespace {
+
+void LockCursor(bool locked) {
+  if (auto resources = GameResources::instance.get()) resources->CursorLocked(locked);
+}
+
+void SwitchCrosshair(bool on) {
+  auto weapons = WeaponManager::instance.get();
+  if (auto crosshair = weapons ? weapons->GetComponent<WeaponCrosshair>() : nullptr) crosshair->SetEnabled(on);
+}
+
+}  // namespace
+
+void tabmenusp::Describe(platform::TypeInfo<tabmenusp>& t) {
+  t.message("Show", &tabmenusp::Show).message("Continue", &tabmenusp::Continue).message("DisConn", &tabmenusp::DisConn);
+}
+PLATFORM_COMPONENT(tabmenusp);
+
+// The lookup finds active objects only, so the menu is found before it hides.
+void tabmenusp::Awake() {
+  Instance();
+  gameObject().SetActive(false);
+}
+
+void tabmenusp::OnEnable() { SwitchCrosshair(false); }
+void tabmenusp::OnDisable() { SwitchCrosshair(true); }
+
+void tabmenusp::Show() {
+  gameObject().SetActive(true);
+  shownFrame_ = world().time().frameCount();
+  LockCursor(false);
+}
+
+void tabmenusp::Update() {
+  LockCursor(false);
+  if (world().input().GetKeyDown("Tab") && world().time().frameCount() != shownFrame_) Continue();
+}
+
+void tabmenusp::Continue() {
+  world().time().SetTimeScale(1);
+  if (auto manager = SinglePlayerGameManager::Instance.get(); manager && manager->weaponsAvailableGrid)
+    manager->weaponsAvailableGrid->SetActive(true);
+  gameObject().SetActive(false);
+  LockCursor(true);
+}
+
+void tabmenusp::DisConn() {
+  // The routine outlives this hidden menu on the match manager.
+  auto manager = SinglePlayerGameManager::Instance.get();
+  platform::Behaviour& runner = manager ? static_cast<platform::Behaviour&>(*manager) : *this;
+  runner.StartRoutine(IngameDisconnect(world()));
+}
+
+platform::Routine tabmenusp::IngameDisconnect(platform::World& world) {
+  return LeaveMap(world, "CampaignMenu", true);
+}
+
+}  // namespace game

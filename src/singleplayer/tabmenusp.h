@@ -1,0 +1,30 @@
+#pragma once
+// The offline pause menu, opened with Tab by the match manager: it frees the cursor and takes the
+// crosshair away while it shows, resumes on its button or Tab, and leaves the map through its leave button.
+
+#include <cstdint>
+
+#include "core/Singleton.h"
+#include "platform/routine.h"
+
+namespace game {
+
+class tabmenusp : public Harrowgate::Utilities::Singleton<tabmenusp> {
+ public:
+  static void Describe(platform::TypeInfo<tabmenusp>& t);
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+  void Show();
+  void Continue();
+  void DisConn();
+  // Out of the vehicle and the map, to "CampaignMenu" (or "Main" without a match manager).
+  static platform::Routine IngameDisconnect(platform::World& world);
+
+ private:
+  uint64_t shownFrame_ = 0;  // the Tab that opened the menu does not close it
+};
+
+}  // namespace game
