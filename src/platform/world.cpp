@@ -92,8 +92,10 @@ void World::RegisterNew(const std::vector<GameObject*>& roots) {
     o->inWorld_ = true;
     for (auto& c : o->components_) Track(*c);
   }
-  for (GameObject* o : order)
-    if (o->alive() && o->activeInHierarchy()) Activate(*o);
+  // Held weakly: an Awake may destroy objects of the same batch, and outside a frame they go at once.
+  std::vector<Ref<GameObject>> live(order.begin(), order.end());
+  for (auto& o : live)
+    if (o && o->alive() && o->activeInHierarchy()) Activate(*o);
 }
 
 void World::Activate(GameObject& o) {

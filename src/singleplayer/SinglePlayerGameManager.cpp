@@ -158,7 +158,7 @@ void SinglePlayerGameManager::TabKey() {
     return;
   }
   // The pause menu's own Tab closes it.
-  if (!pause || pause->gameObject().activeSelf()) return;
+  if (!pause || pause->gameObject().activeSelf() || pause->ToggledThisFrame()) return;
   auto settings = ConnectMenu::instance.get();
   bool zombiePlayer = settings && settings->enemyType == "ImZombie";
   if (!zombiePlayer && AnyBuyMenuOpen()) return;

@@ -13,6 +13,7 @@
 #include "match/RoomMultiplayerMenu.h"
 #include "singleplayer/AiSpawner.h"
 #include "singleplayer/LeaveMatch.h"
+#include "singleplayer/Mission.h"
 #include "singleplayer/MissionHandler.h"
 #include "singleplayer/SinglePlayerGameManager.h"
 #include "singleplayer/SingleplayerWinScreen.h"
@@ -61,8 +62,6 @@ Account* CurrentAccount() {
   auto auth = Authentication::instance.get();
   return auth && auth->MyAccount ? &*auth->MyAccount : nullptr;
 }
-
-std::string MissionKey(const std::string& id) { return "Mission" + id + "State"; }
 
 }  // namespace
 
@@ -119,8 +118,9 @@ platform::Routine SinglePlayerGameManager::IeEndGame(bool Won) {
   }
   const std::string& mission = MissionHandler::m_curMissionID.get();
   if (Won && !mission.empty()) {
-    m_PrefsHandler::SetInt(MissionKey(mission), 2);
-    m_PrefsHandler::SetInt(MissionKey(MissionHandler::m_nextMissionID.get()), 0);
+    m_PrefsHandler::SetInt(Mission::StateKey(mission), 2);
+    if (const std::string& next = MissionHandler::m_nextMissionID.get(); !next.empty())
+      m_PrefsHandler::SetInt(Mission::StateKey(next), 0);
     m_PrefsHandler::Save();
   }
 

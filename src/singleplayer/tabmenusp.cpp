@@ -15,9 +15,11 @@ void LockCursor(bool locked) {
   if (auto resources = GameResources::instance.get()) resources->CursorLocked(locked);
 }
 
+// The player's crosshair sits on the inventory's object or one of its parents.
 void SwitchCrosshair(bool on) {
   auto weapons = WeaponManager::instance.get();
-  if (auto crosshair = weapons ? weapons->GetComponent<WeaponCrosshair>() : nullptr) crosshair->SetEnabled(on);
+  if (auto crosshair = weapons ? weapons->GetComponentInParent<WeaponCrosshair>(true) : nullptr)
+    crosshair->SetEnabled(on);
 }
 
 }  // namespace
@@ -38,13 +40,13 @@ void tabmenusp::OnDisable() { SwitchCrosshair(true); }
 
 void tabmenusp::Show() {
   gameObject().SetActive(true);
-  shownFrame_ = world().time().frameCount();
+  toggledFrame_ = world().time().frameCount();
   LockCursor(false);
 }
 
 void tabmenusp::Update() {
   LockCursor(false);
-  if (world().input().GetKeyDown("Tab") && world().time().frameCount() != shownFrame_) Continue();
+  if (world().input().GetKeyDown("Tab") && !ToggledThisFrame()) Continue();
 }
 
 void tabmenusp::Continue() {
@@ -52,8 +54,11 @@ void tabmenusp::Continue() {
   if (auto manager = SinglePlayerGameManager::Instance.get(); manager && manager->weaponsAvailableGrid)
     manager->weaponsAvailableGrid->SetActive(true);
   gameObject().SetActive(false);
+  toggledFrame_ = world().time().frameCount();
   LockCursor(true);
 }
+
+bool tabmenusp::ToggledThisFrame() const { return toggledFrame_ == world().time().frameCount(); }
 
 void tabmenusp::DisConn() {
   // The routine outlives this hidden menu on the match manager.

@@ -22,9 +22,11 @@ class tabmenusp : public Harrowgate::Utilities::Singleton<tabmenusp> {
   void DisConn();
   // Out of the vehicle and the map, to "CampaignMenu" (or "Main" without a match manager).
   static platform::Routine IngameDisconnect(platform::World& world);
+  // Whether the menu opened or closed in this frame, so one Tab does not do both.
+  bool ToggledThisFrame() const;
 
  private:
-  uint64_t shownFrame_ = 0;  // the Tab that opened the menu does not close it
+  uint64_t toggledFrame_ = 0;
 };
 
 }  // namespace game

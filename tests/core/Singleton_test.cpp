@@ -5,37 +5,37 @@
 
 namespace {
 
-class Spawner : public game::Harrowgate::Utilities::Singleton<Spawner> {
+class Lookout : public game::Harrowgate::Utilities::Singleton<Lookout> {
  public:
   int id = 0;
 };
 
 TEST(Singleton, FindsTheSceneInstanceOnDemandAndNeverCreatesOne) {
   platform::TestWorld world;
-  EXPECT_EQ(Spawner::Instance(), nullptr);
-  EXPECT_EQ(world.FindObjectsOfType<Spawner>().size(), 0u) << "a read creates nothing";
+  EXPECT_EQ(Lookout::Instance(), nullptr);
+  EXPECT_EQ(world.FindObjectsOfType<Lookout>().size(), 0u) << "a read creates nothing";
 
-  auto& first = world.CreateObject("a").AddComponent<Spawner>();
+  auto& first = world.CreateObject("a").AddComponent<Lookout>();
   first.id = 1;
-  auto& second = world.CreateObject("b").AddComponent<Spawner>();
+  auto& second = world.CreateObject("b").AddComponent<Lookout>();
   second.id = 2;
-  ASSERT_NE(Spawner::Instance(), nullptr) << "a later read searches again";
-  EXPECT_EQ(Spawner::Instance()->id, 1);
+  ASSERT_NE(Lookout::Instance(), nullptr) << "a later read searches again";
+  EXPECT_EQ(Lookout::Instance()->id, 1);
   world.Destroy(second.gameObject());
-  EXPECT_EQ(Spawner::Instance()->id, 1) << "kept while it lives";
+  EXPECT_EQ(Lookout::Instance()->id, 1) << "kept while it lives";
   world.Destroy(first.gameObject());
-  EXPECT_EQ(Spawner::Instance(), nullptr);
+  EXPECT_EQ(Lookout::Instance(), nullptr);
 }
 
 TEST(Singleton, EachWorldHasItsOwn) {
   platform::TestWorld a;
-  a.CreateObject("a").AddComponent<Spawner>().id = 1;
+  a.CreateObject("a").AddComponent<Lookout>().id = 1;
   platform::TestWorld b;
-  b.CreateObject("b").AddComponent<Spawner>().id = 2;
+  b.CreateObject("b").AddComponent<Lookout>().id = 2;
   a.MakeCurrent();
-  EXPECT_EQ(Spawner::Instance()->id, 1);
+  EXPECT_EQ(Lookout::Instance()->id, 1);
   b.MakeCurrent();
-  EXPECT_EQ(Spawner::Instance()->id, 2);
+  EXPECT_EQ(Lookout::Instance()->id, 2);
 }
 
 }  // namespace

@@ -20,22 +20,12 @@ class OfflineInteraction : public OfflineMap {
  protected:
   void SetUp() override {
     OfflineMap::SetUp();
-    auto& feedback = world.CreateObject("Feedback");
-    auto& popup = world.CreateObject("Popup");
-    popup.transform().SetParent(&feedback.transform());
-    popup.SetActive(false);
-    auto& box = feedback.AddComponent<Feedback>();
-    box.FeedbackObj = popup;
-    box.FeedbackText = popup.AddComponent<platform::ui::Text>();
+    AddPopups();
     LoadMap();
   }
   std::string Prompt() {
     auto& text = *Manager().interactionText;
     return text.gameObject().activeSelf() ? text.text : "(none)";
-  }
-  std::string Popup() {
-    auto& box = *Feedback::instance.get();
-    return box.FeedbackObj->activeSelf() ? box.FeedbackText->text : "(none)";
   }
   // Stands `distance` (along the view) north of a station's north face and looks at its middle.
   void LookAtStation(const char* name, float distance) {
@@ -118,7 +108,9 @@ TEST_F(OfflineInteraction, CollectiblesArePickedUpOneByOneUntilTheFindObjectMatc
     EXPECT_TRUE(thing->GetComponent<platform::AudioSource>()->isPlaying());
     world.StepFrames(1);
     // The last one wins the match, which takes the player away with its ray.
-    if (n < 2) EXPECT_EQ(Prompt(), "(none)") << "nothing left to look at";
+    if (n < 2) {
+      EXPECT_EQ(Prompt(), "(none)") << "nothing left to look at";
+    }
     world.StepSeconds(thing->GetComponent<platform::AudioSource>()->clip->length + 0.9f);
     EXPECT_TRUE(thing);
     world.StepSeconds(0.2f);

@@ -12,6 +12,7 @@
 
 #include "account/Authentication.h"
 #include "ai/AI.h"
+#include "core/Feedback.h"
 #include "core/GameResources.h"
 #include "match/ConnectMenu.h"
 #include "platform/audio.h"
@@ -59,11 +60,26 @@ class OfflineMap : public ::testing::Test {
     settings->gameMode = "SpFind Object";
   }
 
-  // Loads the map as a match of the mode the settings hold.
-  void LoadMatch() {
-    ASSERT_TRUE(world.Load("scenes/SpTestMap"));
+  // Loads a map as a match of the mode the settings hold.
+  void LoadMatch(const std::string& map = "SpTestMap") {
+    ASSERT_TRUE(world.Load("scenes/" + map));
     world.StepFrames(2);
     ASSERT_TRUE(world.FindWithTag("Player"));
+  }
+
+  // The popup box of the persistent feedback object, shown by Popup().
+  void AddPopups() {
+    auto& feedback = world.CreateObject("Feedback");
+    auto& popup = world.CreateObject("Popup");
+    popup.transform().SetParent(&feedback.transform());
+    popup.SetActive(false);
+    auto& box = feedback.AddComponent<Feedback>();
+    box.FeedbackObj = popup;
+    box.FeedbackText = popup.AddComponent<platform::ui::Text>();
+  }
+  std::string Popup() {
+    auto& box = *Feedback::instance.get();
+    return box.FeedbackObj->activeSelf() ? box.FeedbackText->text : "(none)";
   }
 
   platform::GameObject& Player() { return *world.FindWithTag("Player"); }

@@ -3,7 +3,8 @@
 folder: zombie groans as wobbling low sawtooth tones under breathy noise,
 bites and blows as short noise thumps, soldiers' shouts as buzzy tones that
 glide, hurt cries as falling tones, the wave horn as a rising chord, the wave
-music as a drum-and-bass loop and the pick-up as a bright two-note chime.
+music as a drum-and-bass loop, the pick-up as a bright two-note chime, the win
+as a bright major chord and the loss as a slow falling tone.
 Every sound is synthesised here from a fixed seed, so a rerun writes the same
 files. Run from anywhere; the output is committed."""
 
@@ -106,6 +107,8 @@ def main():
     write("WaveMusic1", music(rng, 4.0, 55))
     write("WaveMusic2", music(rng, 4.0, 65))
     write("PickUp", chime(0.4))
+    write("Win", chord(1.5, (262, 330, 392, 523)))
+    write("Lose", glide(1.5, 220, 90, 0.2))
 
 
 if __name__ == "__main__":

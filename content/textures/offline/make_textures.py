@@ -2,7 +2,8 @@
 """Writes the placeholder pictures of offline matches into this folder: the
 enemies' skins as small noisy swatches of one colour (skin, shirts, trousers,
 camouflage blotches), the blood overlay as a red vignette that is clear in the
-middle, and the hit marker as a white cross. Every picture is made here from
+middle, the hit marker as a white cross, and the campaign's mission icons as
+discs: green for open, grey for locked and gold for completed. Every picture is made here from
 a fixed seed, so a rerun writes the same files. Run from anywhere; the output
 is committed."""
 
@@ -52,6 +53,13 @@ def cross(x, y):
     return [255, 255, 255, 255 if on else 0]
 
 
+def disc(rgb):
+    def pixel(x, y):
+        inside = (x - 15.5) ** 2 + (y - 15.5) ** 2 < 15 ** 2
+        return list(rgb) + [255 if inside else 0]
+    return pixel
+
+
 def main():
     rng = random.Random(11)
     write_png("ZombieSkinGreen", 16, swatch(rng, (110, 140, 90)))
@@ -65,6 +73,9 @@ def main():
     write_png("SoldierGloves", 16, swatch(rng, (40, 40, 40), 8))
     write_png("BloodyScreen", 64, vignette)
     write_png("HitMarker", 16, cross)
+    write_png("MissionOpen", 32, disc((60, 180, 80)))
+    write_png("MissionLocked", 32, disc((110, 110, 110)))
+    write_png("MissionDone", 32, disc((220, 180, 40)))
 
 
 if __name__ == "__main__":

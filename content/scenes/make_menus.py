@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""Writes the single-player menu scenes: "Singleplayer menu" (enemy kinds, modes
+with their limit pickers and the map page) and "CampaignMenu" (the chain of four
+mission nodes, the campaign options and the reset button). Run from anywhere;
+the output is committed."""
+
+import json
+from pathlib import Path
+OUT = Path(__file__).resolve().parent
+
+def rect(x, y, w, h):
+    return {"type": "RectTransform", "anchoredPosition": [x, y], "sizeDelta": [w, h]}
+
+def label(name, text, size=20):
+    return {"name": name, "components": [{"type": "Text", "text": text, "fontSize": size, "alignment": 4, "raycastTarget": False}]}
+
+def button(name, x, y, text, calls, w=200, h=44, extra=None, oid=None, children=()):
+    obj = {"name": name, "components": [rect(x, y, w, h), {"type": "Image", "color": [0.25, 0.27, 0.32, 1]},
+                                         {"type": "Button", "onClick": calls}] + (extra or []),
+           "children": [label(name + " Label", text)] + list(children)}
+    if oid:
+        obj["id"] = oid
+    return obj
+
+def call(target, component, method, arg=None):
+    c = {"target": target, "component": component, "method": method}
+    if arg is not None:
+        c["arg"] = arg
+    return c
+
+def entry(kind, name, text, x, y, method, button_id=None):
+    key = name.replace(" ", "")
+    check = {"name": text + " Tick", "id": f"{kind}{key}Check", "active": False,
+             "components": [rect(85, 0, 20, 20), {"type": "Image", "color": [0.2, 0.9, 0.3, 1], "raycastTarget": False}]}
+    padlock = {"name": text + " Padlock", "id": f"{kind}{key}Padlock",
+               "components": [rect(-85, 0, 20, 20), {"type": "Image", "color": [0.9, 0.6, 0.1, 1], "raycastTarget": False}]}
+    mb = {"type": "MenuButton"}
+    if button_id:
+        mb["id"] = button_id
+    obj = button(text + " Button", x, y, text, [call("menu", "SingleplayerCreateMenu", method, name)],
+                 extra=[mb], oid=f"{kind}{key}", children=[check, padlock])
+    record = {"name": name, "button": f"{kind}{key}", "check": f"{kind}{key}Check", "padlock": f"{kind}{key}Padlock"}
+    return obj, record
+
+def picker(name, oid, text_id, numbers, y, kind="ListHandler", active=True):
+    # The text starts at the first number, so the menu reads it before the picker has started.
+    arrows = []
+    for arrow, x in (("Previous", -90), ("Next", 90)):
+        arrows.append(button(f"{name} {arrow}", x, 0, "<" if arrow == "Previous" else ">",
+                             [call(oid, kind, arrow), call("menu", "SingleplayerCreateMenu", "SetMatchValues")], w=40))
+    obj = {"name": name, "id": oid, "active": active, "components": [rect(0, y, 240, 44), {"type": kind, "text": text_id, "numbers": numbers}],
+           "children": [{"name": name + " Number", "id": text_id, "components": [rect(0, 0, 80, 40), {"type": "Text", "text": str(numbers[0]), "fontSize": 22, "alignment": 4, "raycastTarget": False}]}] + arrows}
+    return obj
+
+def map_slot(name, x, first, slot_type="SingleplayerMapSlot"):
+    key = name
+    return {"name": name + " Slot", "components": [rect(x, 0, 180, 120), {"type": "Image", "color": [0.3, 0.35, 0.3, 1]},
+            {"type": slot_type, "mapName": name, "setSelectedOnStart": first, "lockIcon": f"{key}Lock", "tickIcon": f"{key}Tick"}],
+            "children": [label(name + " Name", name, 22),
+                         {"name": name + " Lock", "id": f"{key}Lock", "active": False, "components": [rect(0, -40, 24, 24), {"type": "Image", "color": [0.9, 0.6, 0.1, 1], "raycastTarget": False}]},
+                         {"name": name + " Tick", "id": f"{key}Tick", "active": False, "components": [rect(70, 45, 24, 24), {"type": "Image", "color": [0.2, 0.9, 0.3, 1], "raycastTarget": False}]}]}
+
+def setup_menu():
+    enemies, enemy_records = [], []
+    for i, (name, text) in enumerate((("Zombies", "Zombies"), ("Humans", "Humans"), ("ImZombie", "Play a zombie"))):
+        o, r = entry("enemy", name, text, -250 + 250 * i, 200, "SetEnemy")
+        enemies.append(o); enemy_records.append(r)
+    modes, mode_records = [], []
+    mode_ids = ["spObjectButton", "spKillsButton", "spTimeButton", "spWaveButton"]
+    for i, (name, text) in enumerate((("SpFind Object", "Find objects"), ("SpKill a number of zombies", "Kill a number"),
+                                       ("SpTime", "Survive a time"), ("SpWave", "Waves"))):
+        o, r = entry("mode", name, text, -330 + 220 * i, 110, "SetGameMode", mode_ids[i])
+        modes.append(o); mode_records.append(r)
+    pickers = [picker("Objects Picker", "findPicker", "objectsToFindText", [3, 5, 8], 20),
+               picker("Kills Picker", "killsPicker", "zombiesToKillText", [10, 20, 30], 20, active=False),
+               picker("Time Picker", "timePicker", "matchTimeText", [2, 5, 10], 20, active=False),
+               picker("Enemies Picker", "wavePicker", "maxAiPerPlayerText", [4, 8, 12], 20, "ListHandlerMaxAiSP", active=False)]
+    main_page = {"name": "Main Page", "id": "mainPage", "components": [rect(0, 0, 900, 560)],
+                 "children": [label("Title", "Single player", 34)] + enemies + modes + pickers +
+                 [button("Maps Button", 0, -120, "Choose a map", [call("menu", "SingleplayerCreateMenu", "SetScreen", 1)])]}
+    maps_page = {"name": "Maps Page", "id": "mapsPage", "active": False, "components": [rect(0, 0, 900, 560)],
+                 "children": [label("Maps Title", "Maps", 30),
+                              {"name": "Map List", "components": [rect(0, 40, 800, 140)],
+                               "children": [map_slot("SpEmpire", -100, True), map_slot("SpDocks", 100, False)]},
+                              button("Back Button", -120, -160, "Back", [call("menu", "SingleplayerCreateMenu", "SetScreen", 0)]),
+                              button("Start Button", 120, -160, "Start", [])]}
+    menu = {"type": "SingleplayerCreateMenu", "spObjectButton": "spObjectButton", "spKillsButton": "spKillsButton",
+            "spTimeButton": "spTimeButton", "spWaveButton": "spWaveButton", "Main": "mainPage", "Maps": "mapsPage",
+            "FindObjectModText": "findPicker", "GetNumberOfKillsModText": "killsPicker", "TimeModText": "timePicker",
+            "WaveModText": "wavePicker", "objectsToFindText": "objectsToFindText", "zombiesToKillText": "zombiesToKillText",
+            "matchTimeText": "matchTimeText", "maxAiPerPlayerText": "maxAiPerPlayerText",
+            "singleplayerGameModes": mode_records, "singlePlayerEnemys": enemy_records}
+    scene = {"objects": [
+        {"name": "Set-up", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Menu", "id": "menu", "components": [rect(0, 0, 900, 560), menu], "children": [main_page, maps_page]}]}]}
+    (OUT / "Singleplayer menu.json").write_text(json.dumps(scene, indent=1) + "\n")
+
+def node(mid, nxt, scene, mode, enemy, state, default, x, kills=10, ai=4, folders="Zombies"):
+    return {"name": f"Mission {mid}", "id": f"mission{mid}", "components": [rect(x, 40, 120, 120), {"type": "Image", "id": f"icon{mid}"},
+            {"type": "Mission", "m_id": mid, "m_nextMissionID": nxt, "m_state": state, "isDefault": default,
+             "m_icon": f"icon{mid}", "m_unlockedIcon": {"texture": "textures/offline/MissionOpen"}, "m_lockedIcon": {"texture": "textures/offline/MissionLocked"},
+             "m_completedIcon": {"texture": "textures/offline/MissionDone"}, "m_sceneToLoad": scene, "AIAllowed": folders,
+             "TotalAiInMap": ai, "NumberAiToKill": kills, "PrinincipleMod": mode, "EnemyType": enemy,
+             "rotateCircle": f"ring{mid}", "m_whiteCircle": f"hover{mid}"}],
+            "children": [label(f"Mission {mid} Name", f"Mission {mid}", 18),
+                         {"name": f"Mission {mid} Ring", "id": f"ring{mid}", "active": False, "components": [rect(0, 0, 140, 140), {"type": "Image", "color": [1, 1, 1, 0.4], "raycastTarget": False}]},
+                         {"name": f"Mission {mid} Hover", "id": f"hover{mid}", "active": False, "components": [rect(0, 0, 150, 150), {"type": "Image", "color": [1, 1, 1, 0.2], "raycastTarget": False}]}]}
+
+def campaign():
+    nodes = [node("1", "2", "SpEmpire", "SpFind", "Zombies", "Unlocked", True, -300),
+             node("2", "3", "SpDocks", "SpKill", "Zombies", "Locked", False, -100, kills=12),
+             node("3", "4", "SpEmpire", "SpTime", "Humans", "Locked", False, 100, folders="Humans"),
+             node("4", "", "SpDocks", "SpWave", "Humans", "Locked", False, 300, folders="Humans")]
+    # The set-up menu here only reads the option texts, so the options reach the match settings.
+    reader = {"name": "Campaign Set-up", "components": [rect(0, 0, 10, 10), {"type": "SingleplayerCreateMenuSP",
+              "objectsToFindText": "findOptionText", "matchTimeText": "timeOptionText"}]}
+    options = {"name": "Options", "components": [rect(0, -150, 900, 120)], "children": [
+        picker("Objects To Find", "findOption", "findOptionText", [3, 5, 8], 0),
+        picker("Minutes To Survive", "timeOption", "timeOptionText", [2, 5, 10], -50)]}
+    for p in options["children"]:
+        for arrow in p["children"][1:]:
+            arrow["components"][2]["onClick"] = arrow["components"][2]["onClick"][:1]
+    scene = {"objects": [
+        {"name": "Campaign", "components": [{"type": "Canvas"}], "children": [label("Campaign Title", "Campaign", 34)] + nodes +
+         [options, reader,
+          button("Reset Button", 0, -240, "Reset missions", [call("mission1", "Mission", "ResetAllMissions")])]}]}
+    (OUT / "CampaignMenu.json").write_text(json.dumps(scene, indent=1) + "\n")
+
+if __name__ == "__main__":
+    setup_menu()
+    campaign()

@@ -1,0 +1,158 @@
+// The custom single-player set-up menu as a player opens it: what it seeds on the first start, which
+// modes, enemy kinds and maps it opens, and what it leaves in the match settings.
+
+#include <gtest/gtest.h>
+
+#include "core/Feedback.h"
+#include "core/m_PrefsHandler.h"
+#include "match/ConnectMenu.h"
+#include "match/MenuButton.h"
+#include "platform/scene.h"
+#include "platform/test_world.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
+#include "singleplayer/MissionHandler.h"
+#include "singleplayer/Save.h"
+#include "singleplayer/SingleplayerCreateMenu.h"
+#include "singleplayer/SingleplayerMapSlot.h"
+
+namespace game {
+namespace {
+
+class SetUpMenu : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world.MakeCurrent();
+    settings = &world.CreateObject("ConnectMenu").AddComponent<ConnectMenu>();
+    auto& feedback = world.CreateObject("Feedback");
+    auto& popup = world.CreateObject("Popup");
+    popup.transform().SetParent(&feedback.transform());
+    popup.SetActive(false);
+    auto& box = feedback.AddComponent<Feedback>();
+    box.FeedbackObj = popup;
+    box.FeedbackText = popup.AddComponent<platform::ui::Text>();
+    world.StepFrames(1);
+  }
+  void Open() {
+    ASSERT_TRUE(world.scenes().LoadScene("Singleplayer menu"));
+    world.StepFrames(2);
+  }
+  SingleplayerCreateMenu& Menu() { return *SingleplayerCreateMenu::Instance(); }
+  static std::string Stored(const std::string& key) {
+    return m_PrefsHandler::HasKey(key) ? m_PrefsHandler::GetString(key, "") : "(absent)";
+  }
+  static bool Shown(const platform::Ref<platform::GameObject>& object) { return object && object->activeInHierarchy(); }
+  // "name:tick/padlock" for each entry, ticks and padlocks as 1 or 0.
+  static std::vector<std::string> Entries(const std::vector<SingleplayerGameMode>& entries) {
+    std::vector<std::string> seen;
+    for (const auto& e : entries)
+      seen.push_back(e.name + ":" + (Shown(e.check) ? "1" : "0") + "/" + (Shown(e.padlock) ? "1" : "0"));
+    return seen;
+  }
+  SingleplayerMapSlotBase& Slot(const std::string& map) {
+    for (auto& slot : world.FindObjectsOfType<SingleplayerMapSlotBase>(true))
+      if (slot->mapName == map) return *slot;
+    ADD_FAILURE() << "no slot " << map;
+    std::abort();
+  }
+  std::string Popup() {
+    auto& box = *Feedback::instance.get();
+    return box.FeedbackObj->activeSelf() ? box.FeedbackText->text : "(none)";
+  }
+
+  platform::TestWorld world;
+  ConnectMenu* settings = nullptr;
+};
+
+TEST_F(SetUpMenu, TheFirstStartSeedsTheListsAndOpensOnlyFindingObjectsWithZombies) {
+  Open();
+  EXPECT_EQ(Stored("ZombiesUnlockedGameModes"), "SpFind Object;");
+  EXPECT_EQ(Stored("UnlockedEnemys"), "Zombies;");
+  EXPECT_EQ(Stored("LastSpMode"), "SpFind Object");
+  EXPECT_EQ(Stored("LastSpEnemy"), "Zombies");
+  for (const char* enemy : {"Zombies", "Humans", "ImZombie"})
+    for (const char* mode : {"SpFind Object", "SpKill a number of zombies", "SpTime", "SpWave"})
+      EXPECT_EQ(Stored(std::string(enemy) + mode + "UnlockedMaps"), "SpEmpire") << enemy << mode;
+  EXPECT_EQ(settings->enemyType, "Zombies");
+  EXPECT_EQ(Entries(Menu().singleplayerGameModes),
+            (std::vector<std::string>{"SpFind Object:1/0", "SpKill a number of zombies:0/1", "SpTime:0/1", "SpWave:0/1"}));
+  EXPECT_EQ(Entries(Menu().singlePlayerEnemys), (std::vector<std::string>{"Zombies:1/0", "Humans:0/1", "ImZombie:0/1"}));
+  EXPECT_TRUE(Menu().spObjectButton->SetSelectedOnStart);
+  EXPECT_FALSE(Menu().spTimeButton->SetSelectedOnStart);
+  EXPECT_EQ(settings->objectsToFind, 3) << "the limits shown reach the match settings";
+  EXPECT_EQ(settings->zombiesToKill, 10);
+  EXPECT_EQ(settings->MatchTime, 2);
+}
+
+TEST_F(SetUpMenu, ALockedModeOnlyMovesTheTickAndAnOpenOneBecomesTheMatchsModeWithItsPicker) {
+  Open();
+  settings->gameMode = "SpFind Object";
+  Menu().SetGameMode("SpTime");
+  EXPECT_EQ(Entries(Menu().singleplayerGameModes),
+            (std::vector<std::string>{"SpFind Object:0/0", "SpKill a number of zombies:0/1", "SpTime:1/1", "SpWave:0/1"}));
+  EXPECT_EQ(settings->gameMode, "SpFind Object");
+  EXPECT_FALSE(Shown(Menu().TimeModText));
+
+  m_PrefsHandler::SetString("ZombiesUnlockedGameModes", "SpFind Object;SpKill a number of zombies;SpTime;SpWave;");
+  Open();
+  Menu().SetGameMode("SpWave");
+  EXPECT_EQ(settings->gameMode, "SpWave");
+  EXPECT_TRUE(Shown(Menu().WaveModText));
+  EXPECT_FALSE(Shown(Menu().FindObjectModText));
+  world.Find("Enemies Picker Next")->GetComponent<platform::ui::Button>()->onClick.Invoke();
+  EXPECT_EQ(settings->maxAi, 8) << "the wave limit is the most enemies at once";
+}
+
+TEST_F(SetUpMenu, EnemyKindsOpenAsTheyAreUnlockedAndTheLastChoiceIsPreselected) {
+  m_PrefsHandler::SetString("UnlockedEnemys", "Zombies;Humans;ImZombie;");
+  m_PrefsHandler::SetString("LastSpEnemy", "ImZombie");
+  Open();
+  EXPECT_EQ(settings->enemyType, "ImZombie");
+  EXPECT_EQ(Entries(Menu().singlePlayerEnemys), (std::vector<std::string>{"Zombies:0/0", "Humans:0/0", "ImZombie:1/0"}));
+  EXPECT_TRUE(world.Find("Play a zombie Button")->GetComponent<MenuButton>()->SetSelectedOnStart);
+  EXPECT_EQ(Stored("ImZombieUnlockedGameModes"), "SpFind Object;") << "a kind's first visit opens its first mode";
+  Menu().SetEnemy("Humans");
+  EXPECT_EQ(settings->enemyType, "Humans");
+  EXPECT_EQ(Entries(Menu().singlePlayerEnemys), (std::vector<std::string>{"Zombies:0/0", "Humans:1/0", "ImZombie:0/0"}));
+}
+
+TEST_F(SetUpMenu, TheFirstMapIsChosenAndALockedMapSaysWhyAndKeepsTheChoice) {
+  settings->gameMode = "SpFind Object";
+  Open();
+  Menu().SetScreen(1);
+  EXPECT_TRUE(Shown(Menu().Maps));
+  EXPECT_FALSE(Shown(Menu().Main));
+  EXPECT_EQ(Menu().selectedMap, "SpEmpire");
+  EXPECT_TRUE(Shown(Slot("SpEmpire").tickIcon));
+  EXPECT_TRUE(Shown(Slot("SpDocks").lockIcon));
+  Slot("SpDocks").Click();
+  EXPECT_EQ(Popup(), "You need to unlock the maps before this one for this game mode before you can play this one!");
+  EXPECT_EQ(Menu().selectedMap, "SpEmpire");
+  world.StepSeconds(4.2f);
+  EXPECT_EQ(Popup(), "(none)");
+
+  m_PrefsHandler::SetString("ZombiesSpFind ObjectUnlockedMaps", "SpEmpire;SpDocks;");
+  Menu().SetScreen(0);
+  Menu().SetScreen(1);
+  EXPECT_FALSE(Shown(Slot("SpDocks").lockIcon)) << "shown again, the page reads the list again";
+  Slot("SpDocks").Click();
+  EXPECT_EQ(Menu().selectedMap, "SpDocks");
+  EXPECT_TRUE(Shown(Slot("SpDocks").tickIcon));
+  EXPECT_FALSE(Shown(Slot("SpEmpire").tickIcon));
+}
+
+TEST_F(SetUpMenu, OpeningTheMenuEndsAnyCampaignMissionAndDropsAResumeRecord) {
+  MissionHandler::m_curMissionID = std::string("2");
+  MissionHandler::m_nextMissionID = std::string("3");
+  auto& record = world.CreateObject("Resume");
+  world.DontDestroyOnLoad(record);
+  record.AddComponent<Save>();
+  platform::Ref<Save> save = record.GetComponent<Save>();
+  Open();
+  EXPECT_EQ(MissionHandler::m_curMissionID.get(), "");
+  EXPECT_EQ(MissionHandler::m_nextMissionID.get(), "");
+  EXPECT_FALSE(save);
+}
+
+}  // namespace
+}  // namespace game
