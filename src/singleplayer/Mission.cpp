@@ -6,6 +6,7 @@
 #include "platform/scene.h"
 #include "singleplayer/LeaveMatch.h"
 #include "singleplayer/MissionHandler.h"
+#include "singleplayer/ShownObjects.h"
 
 namespace game {
 
@@ -19,10 +20,6 @@ const char* ModeName(Mission::PrincipleModNames mode) {
     case Mission::PrincipleModNames::SpFind: return "SpFind Object";
   }
   return "";
-}
-
-void SetShown(const platform::Ref<platform::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
 }
 
 }  // namespace

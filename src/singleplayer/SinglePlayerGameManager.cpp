@@ -14,6 +14,7 @@
 #include "singleplayer/MissionHandler.h"
 #include "singleplayer/RoomPresence.h"
 #include "singleplayer/Save.h"
+#include "singleplayer/ShownObjects.h"
 #include "singleplayer/tabmenusp.h"
 
 namespace game {
@@ -21,12 +22,6 @@ namespace game {
 namespace {
 
 constexpr float kGainLineSeconds = 2;
-
-bool Shown(const platform::Ref<platform::GameObject>& object) { return object && object->activeSelf(); }
-
-void SetShown(const platform::Ref<platform::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
 
 }  // namespace
 

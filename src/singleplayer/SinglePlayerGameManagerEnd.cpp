@@ -15,6 +15,7 @@
 #include "singleplayer/LeaveMatch.h"
 #include "singleplayer/Mission.h"
 #include "singleplayer/MissionHandler.h"
+#include "singleplayer/ShownObjects.h"
 #include "singleplayer/SinglePlayerGameManager.h"
 #include "singleplayer/SingleplayerWinScreen.h"
 #include "singleplayer/UnlockLists.h"
@@ -43,10 +44,6 @@ constexpr ModeStep kModeSteps[] = {
      "Congratulations you have completed every map for the time survival mode and have unlocked the wave survival "
      "mode!"},
 };
-
-void SetShown(const platform::Ref<platform::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
 
 void ShowWinScreen() {
   if (auto* screen = SingleplayerWinScreen::Instance()) screen->gameObject().SetActive(true);

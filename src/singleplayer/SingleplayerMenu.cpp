@@ -9,6 +9,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
 #include "singleplayer/MissionHandler.h"
+#include "singleplayer/ShownObjects.h"
 #include "singleplayer/SingleplayerCreateMenu.h"
 #include "singleplayer/SingleplayerCreateMenuSP.h"
 #include "singleplayer/SingleplayerMapSlot.h"
@@ -22,10 +23,6 @@ constexpr const char* kLastEnemy = "LastSpEnemy";
 constexpr const char* kLastMode = "LastSpMode";
 constexpr const char* kFirstMode = "SpFind Object";
 constexpr const char* kFirstEnemy = "Zombies";
-
-void SetShown(const platform::Ref<platform::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
 
 bool ButtonPreselected(const platform::Ref<platform::GameObject>& button) {
   auto menuButton = button ? button->GetComponent<MenuButton>() : nullptr;

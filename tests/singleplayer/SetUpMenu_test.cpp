@@ -3,10 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Feedback.h"
+#include "core/GameResources.h"
 #include "core/m_PrefsHandler.h"
 #include "match/ConnectMenu.h"
 #include "match/MenuButton.h"
+#include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/test_world.h"
 #include "platform/ui/graphic.h"
@@ -15,22 +16,19 @@
 #include "singleplayer/Save.h"
 #include "singleplayer/SingleplayerCreateMenu.h"
 #include "singleplayer/SingleplayerMapSlot.h"
+#include "singleplayer/popups.h"
 
 namespace game {
 namespace {
+
+using testing::Popup;
 
 class SetUpMenu : public ::testing::Test {
  protected:
   void SetUp() override {
     world.MakeCurrent();
     settings = &world.CreateObject("ConnectMenu").AddComponent<ConnectMenu>();
-    auto& feedback = world.CreateObject("Feedback");
-    auto& popup = world.CreateObject("Popup");
-    popup.transform().SetParent(&feedback.transform());
-    popup.SetActive(false);
-    auto& box = feedback.AddComponent<Feedback>();
-    box.FeedbackObj = popup;
-    box.FeedbackText = popup.AddComponent<platform::ui::Text>();
+    testing::AddPopups(world);
     world.StepFrames(1);
   }
   void Open() {
@@ -54,10 +52,6 @@ class SetUpMenu : public ::testing::Test {
       if (slot->mapName == map) return *slot;
     ADD_FAILURE() << "no slot " << map;
     std::abort();
-  }
-  std::string Popup() {
-    auto& box = *Feedback::instance.get();
-    return box.FeedbackObj->activeSelf() ? box.FeedbackText->text : "(none)";
   }
 
   platform::TestWorld world;
@@ -152,6 +146,24 @@ TEST_F(SetUpMenu, OpeningTheMenuEndsAnyCampaignMissionAndDropsAResumeRecord) {
   EXPECT_EQ(MissionHandler::m_curMissionID.get(), "");
   EXPECT_EQ(MissionHandler::m_nextMissionID.get(), "");
   EXPECT_FALSE(save);
+}
+
+TEST_F(SetUpMenu, AnOfflineMatchPlaysWithTheFirstCatalogueWeaponsAndKeepsTheLoadoutsFourth) {
+  world.Instantiate(*world.resources().LoadContent<platform::Template>("templates/GameResources"));
+  const auto& catalogue = GameResources::instance->GameWeapons;
+  ASSERT_GE(catalogue.size(), 6u);
+  Open();
+  settings->Loadout = {catalogue[5], catalogue[4], catalogue[3], catalogue[2]};
+  Menu().SetWeapons();
+  ASSERT_EQ(settings->oldLoadout.size(), 4u);
+  EXPECT_EQ(settings->oldLoadout[0].Name, catalogue[5].Name);
+  std::vector<std::string> names;
+  for (const auto& w : settings->Loadout) names.push_back(w.Name);
+  EXPECT_EQ(names, (std::vector<std::string>{catalogue[0].Name, catalogue[1].Name, catalogue[2].Name, catalogue[2].Name}));
+
+  settings->Loadout = {catalogue[5]};
+  Menu().SetWeapons();
+  EXPECT_EQ(settings->Loadout.size(), 3u) << "a short loadout keeps no fourth weapon";
 }
 
 }  // namespace

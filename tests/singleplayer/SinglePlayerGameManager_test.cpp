@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/scene.h"
+#include "singleplayer/Save.h"
 #include "singleplayer/offline_map.h"
 
 namespace game::testing {
@@ -51,6 +52,26 @@ TEST_F(OfflineMatch, TheMoneyLineShowsEveryChangeAndGainsForTwoRealSecondsWithAH
   Manager().upgradePoints(2330);
   EXPECT_EQ(Money(), "$ 2330");
   EXPECT_EQ(Gain(), "(none)") << "spending shows no gain";
+}
+
+TEST_F(OfflineMatch, AResumeRecordGivesTheMatchItsMoneyAndTheTimeAlreadyPlayed) {
+  settings->gameMode = "SpFind Object";
+  settings->objectsToFind = 3;
+  LoadMatch();
+  EXPECT_EQ(Money(), "$ 2500");
+  EXPECT_EQ(Manager().timeText->text, "00:00");
+
+  auto& record = world.CreateObject("Resume");
+  world.DontDestroyOnLoad(record);
+  record.SetActive(false);
+  auto& save = record.AddComponent<Save>();
+  save.upgradePoints = 900;
+  save.spanTime = 60;
+  save.enemyType = "Zombies";
+  record.SetActive(true);
+  LoadMatch();
+  EXPECT_EQ(Money(), "$ 900");
+  EXPECT_EQ(Manager().timeText->text, "01:00");
 }
 
 TEST_F(OfflineMatch, TheChosenModeAndItsLimitReachTheSpawnerWhenTheMapStarts) {

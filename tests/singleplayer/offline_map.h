@@ -12,7 +12,6 @@
 
 #include "account/Authentication.h"
 #include "ai/AI.h"
-#include "core/Feedback.h"
 #include "core/GameResources.h"
 #include "match/ConnectMenu.h"
 #include "platform/audio.h"
@@ -24,6 +23,7 @@
 #include "singleplayer/SinglePlayerDamage.h"
 #include "singleplayer/SinglePlayerGameManager.h"
 #include "singleplayer/WallClock.h"
+#include "singleplayer/popups.h"
 #include "weapons/WeaponManager.h"
 
 namespace game::testing {
@@ -67,20 +67,7 @@ class OfflineMap : public ::testing::Test {
     ASSERT_TRUE(world.FindWithTag("Player"));
   }
 
-  // The popup box of the persistent feedback object, shown by Popup().
-  void AddPopups() {
-    auto& feedback = world.CreateObject("Feedback");
-    auto& popup = world.CreateObject("Popup");
-    popup.transform().SetParent(&feedback.transform());
-    popup.SetActive(false);
-    auto& box = feedback.AddComponent<Feedback>();
-    box.FeedbackObj = popup;
-    box.FeedbackText = popup.AddComponent<platform::ui::Text>();
-  }
-  std::string Popup() {
-    auto& box = *Feedback::instance.get();
-    return box.FeedbackObj->activeSelf() ? box.FeedbackText->text : "(none)";
-  }
+  void AddPopups() { testing::AddPopups(world); }
 
   platform::GameObject& Player() { return *world.FindWithTag("Player"); }
   SinglePlayerDamage& Health() { return *Player().GetComponent<SinglePlayerDamage>(); }
