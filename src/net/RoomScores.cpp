@@ -10,14 +10,15 @@ namespace {
 platform::net::Client& ClientOf(platform::World& world) { return platform::net::Network::Of(world).client(); }
 
 // A score write that gives up only when the client is no longer in the room.
-void TryRaise(platform::net::Client& client, std::string key) {
+void TryRaise(platform::net::Client& client, std::string key, std::function<void(int)> raised) {
   const platform::net::RoomState* room = client.CurrentRoom();
   if (!room) return;
   const platform::Value* stored = room->info.properties.Find(key);
   int current = stored ? platform::ValueAs<int>(*stored).value_or(0) : 0;
   platform::net::Properties expected{{key, stored ? *stored : platform::Value{}}};
-  client.SetRoomProperties({{key, current + 1}}, expected, [&client, key](bool accepted) {
-    if (!accepted) TryRaise(client, key);
+  client.SetRoomProperties({{key, current + 1}}, expected, [&client, key, raised, current](bool accepted) {
+    if (!accepted) TryRaise(client, key, raised);
+    else if (raised) raised(current + 1);
   });
 }
 
@@ -40,7 +41,9 @@ std::string LocalTeamName(platform::World& world) {
   return player->properties.Get<std::string>(protocol::player::TeamName).value_or("");
 }
 
-void RaiseRoomScore(platform::World& world, const char* key) { TryRaise(ClientOf(world), key); }
+void RaiseRoomScore(platform::World& world, const char* key, std::function<void(int)> raised) {
+  TryRaise(ClientOf(world), key, std::move(raised));
+}
 
 void RaiseLocalCounter(platform::World& world, const char* key) {
   auto& client = ClientOf(world);

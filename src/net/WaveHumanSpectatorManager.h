@@ -1,7 +1,9 @@
 #pragma once
-// The living players of a room; here the list the HUD reads at the end of a survival match, which each
-// character joins when it announces itself, and the news of a death.
+// The living players of a room: each character joins the list when it announces itself and leaves it when
+// its player dies, on every client. Bots target the players of this list, and in the modes without teams of
+// their own, once everybody has fallen, the HUD closes onto the room camera.
 
+#include <string>
 #include <vector>
 
 #include "platform/behaviour.h"
@@ -18,10 +20,13 @@ class WaveHumanSpectatorManager : public platform::Behaviour {
 
   static void Describe(platform::TypeInfo<WaveHumanSpectatorManager>& t);
   void Awake() override;
+  void Update() override;
   // On every client, when a player's character announces itself.
   void PlayerSpawned(platform::Ref<platform::GameObject> player);
   // Tells every client that the player of this character is no longer alive.
   void PlayerDied(platform::Ref<platform::GameObject> g);
+  // Its receiver: the first character of that name leaves the list.
+  void RemovePlayer(std::string name);
 };
 
 }  // namespace game

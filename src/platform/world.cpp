@@ -99,16 +99,21 @@ void World::RegisterNew(const std::vector<GameObject*>& roots) {
 }
 
 void World::Activate(GameObject& o) {
-  // Index loop: a hook may add components.
-  for (size_t i = 0; i < o.components_.size(); ++i) {
+  // Index loop: a hook may add components, or remove its own, which moves the later ones down one place.
+  for (size_t i = 0; i < o.components_.size();) {
     Behaviour& c = *o.components_[i];
-    if (c.destroyed_) continue;
+    if (c.destroyed_) {
+      ++i;
+      continue;
+    }
     if (!c.awoken_) {
       c.awoken_ = true;
       CallHook(c, &Behaviour::Awake, "Awake");
     }
     if (!o.activeInHierarchy() || !o.alive()) return;
+    if (i >= o.components_.size() || o.components_[i].get() != &c) continue;
     if (c.enabled_ && !c.destroyed_) EnableComponent(c);
+    ++i;
   }
 }
 

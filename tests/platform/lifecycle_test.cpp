@@ -29,6 +29,15 @@ TEST_F(Lifecycle, AwakeAndEnableRunInsideCreationStartBeforeFirstUpdate) {
   EXPECT_EQ(p.updates, 1);
 }
 
+TEST_F(Lifecycle, AComponentThatRemovesItselfWhenWokenLeavesTheNextOneAwake) {
+  auto& o = world.CreateObject("a");
+  o.SetActive(false);
+  Add(o, "leaver").onAwake = [&](Probe& self) { world.Destroy(self); };
+  Add(o, "stayer");
+  o.SetActive(true);
+  EXPECT_EQ(CallsOf("stayer"), (std::vector<std::string>{"Awake", "OnEnable"}));
+}
+
 TEST_F(Lifecycle, StartWaitsForAnActiveObjectAndAnEnabledComponent) {
   auto& o = world.CreateObject("a");
   o.SetActive(false);

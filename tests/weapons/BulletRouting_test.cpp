@@ -129,7 +129,7 @@ TEST(BulletRouting, AKillingHeadshotOnABotShowsTheHeadshotNote) {
   EXPECT_FALSE(hud.headshot) << "the gain consumed it";
   EXPECT_EQ(hud.upgradePoints(), 1000 + 60 + 100);
   EXPECT_EQ(a.AliceKillsSeenByBob(), 1);
-  EXPECT_EQ(Arena::RoomScore(a.carol, protocol::room::Team1Score).value_or(0), 0) << "only \"YouVsBots\" scores bots";
+  EXPECT_EQ(Arena::RoomScore(a.carol, protocol::room::Team1Score).value_or(0), 1) << "the bot scores once, for alice's team";
 }
 
 TEST(BulletRouting, ACopyReplayingAShotOnABotHarmsAndPaysNothing) {

@@ -1,0 +1,210 @@
+// The master's brain of a bot: wandering, choosing and revising its target among the living players of the
+// room, the chase with its cry, and the armed bot's aim before a burst.
+
+#include <algorithm>
+
+#include "match/RoomMultiplayerMenu.h"
+#include "net/MultiplayerAi.h"
+#include "net/PlayerNetworkController.h"
+#include "net/RoomProtocol.h"
+#include "net/WaveHumanSpectatorManager.h"
+#include "net/WeaponSync.h"
+#include "platform/audio.h"
+#include "platform/navigation/navigation_world.h"
+#include "platform/net/network.h"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/physics_world.h"
+#include "player/PlayerDamage.h"
+#include "vehicles/VehicleDamage.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kPatrolSampleRange = 1;
+// Agents stop at their stopping distance, not inside it: that far beyond it still counts as arrived.
+constexpr float kArrival = 0.05f;
+constexpr float kFiringRange = 40;
+constexpr float kCloseIn = 1;  // the stopping distance of an armed bot that has no clear shot
+
+bool Alive(const platform::Ref<platform::GameObject>& player) { return static_cast<bool>(player); }
+
+platform::Ref<platform::GameObject> LocalCharacter() {
+  auto manager = RoomMultiplayerMenu::instance.get();
+  return manager ? manager->Player() : nullptr;
+}
+
+// Whether a ray struck a player or a vehicle.
+bool StruckTarget(const std::optional<platform::RaycastHit>& hit) {
+  if (!hit || !hit->collider) return false;
+  platform::GameObject& root = hit->collider->transform().root().gameObject();
+  return root.GetComponent<PlayerDamage>() || root.GetComponent<VehicleDamage>();
+}
+
+}  // namespace
+
+int MultiplayerAi::PlayersInRoom() const {
+  return static_cast<int>(platform::net::Network::Of(world()).Players().size());
+}
+
+float MultiplayerAi::DistanceTo(const platform::GameObject& target) const {
+  return platform::math::Distance(transform().position(), target.transform().position());
+}
+
+platform::Ref<platform::GameObject> MultiplayerAi::Walk(platform::Ref<platform::GameObject> candidate) const {
+  auto spectators = WaveHumanSpectatorManager::instance.get();
+  if (!spectators) return candidate;
+  for (const auto& player : spectators->players) {
+    if (!Alive(candidate)) {
+      candidate = player;
+      continue;
+    }
+    if (Alive(player) && DistanceTo(*player) < DistanceTo(*candidate)) return player;
+  }
+  return candidate;
+}
+
+bool MultiplayerAi::Takes(const platform::GameObject& target) const {
+  return !patrols || DistanceTo(target) <= aggroSoundDistance;
+}
+
+bool MultiplayerAi::InReach(const platform::GameObject& target) const {
+  return DistanceTo(target) <= agent->stoppingDistance + kArrival;
+}
+
+void MultiplayerAi::IdleStep() {
+  Face();
+  if (agent->remainingDistance() > agent->stoppingDistance) {
+    if (!Move(run)) return;
+  } else {
+    NextPatrolPoint();
+  }
+  platform::Ref<platform::GameObject> candidate = PlayersInRoom() > 1 ? Walk(nullptr) : LocalCharacter();
+  if (candidate && Takes(*candidate)) objectToAttack = candidate;
+  if (!objectToAttack) return;
+  state = AiStates::Attack;
+  agent->SetDestination(objectToAttack->transform().position());
+  agent->stoppingDistance = orignStopDist;
+}
+
+void MultiplayerAi::NextPatrolPoint() {
+  platform::vec3 point =
+      transform().position() + world().random().OnUnitSphere() * static_cast<float>(distanceToNextPatrolPoint);
+  // Off the mesh the agent keeps its destination and tries again next step.
+  if (auto onMesh = world().system<platform::NavigationWorld>().SamplePosition(point, kPatrolSampleRange))
+    agent->SetDestination(*onMesh);
+}
+
+void MultiplayerAi::AttackStep() {
+  if (PlayersInRoom() > 1) {
+    platform::Ref<platform::GameObject> revised = Walk(objectToAttack);
+    if (revised != objectToAttack) {
+      objectToAttack = revised;
+      state = AiStates::Attack;
+      if (revised) agent->SetDestination(revised->transform().position());
+      agent->stoppingDistance = orignStopDist;
+    }
+  }
+  lastGo = objectToAttack;
+  agent->stoppingDistance = orignStopDist;
+  Face();
+  if (!objectToAttack) {
+    state = AiStates::Idle;
+    return;
+  }
+  platform::GameObject& target = *objectToAttack;
+  if (!target.GetComponent<PlayerNetworkController>()) return;
+  float distance = DistanceTo(target);
+  if (!InReach(target)) {
+    agent->SetDestination(target.transform().position());
+    agent->isStopped = false;
+    if (!Move(run && distance > distanceToWalk)) return;
+    if (!once && distance < aggroSoundDistance) {
+      once = true;
+      Cry();
+    }
+    return;
+  }
+  if (usesGuns) {
+    if (!once && distance < aggroSoundDistance) {
+      once = true;
+      Cry();
+    }
+    ArmedStep(target);
+  } else {
+    agent->isStopped = true;
+    StartRoutine(MeleeSequence());
+  }
+  FinalRevision();
+}
+
+void MultiplayerAi::ArmedStep(platform::GameObject& target) {
+  auto gun = GetComponentInChildren<WeaponSync>();
+  auto body = target.GetComponentInChildren<platform::CharacterController>(true);
+  if (!gun || !gun->firePoint || !body) return;
+  platform::vec3 aim = target.transform().position() + platform::vec3(0, body->height / 2, 0);
+  platform::vec3 muzzle = gun->firePoint->position();
+  auto& physics = world().system<platform::PhysicsWorld>();
+  platform::vec3 toAim = aim - muzzle;
+  if (platform::math::SqrMagnitude(toAim) <= 0) return;
+  bool clear = FacingGate(target) &&
+               StruckTarget(physics.Raycast(muzzle, platform::math::Normalize(toAim), agent->stoppingDistance + 1));
+  if (!clear) return CloseIn(target);
+
+  agent->isStopped = true;
+  platform::vec3 level = target.transform().position();
+  level.y = transform().position().y;
+  transform().LookAt(level);
+  gun->firePoint->LookAt(aim);
+  if (StruckTarget(physics.Raycast(gun->firePoint->position(), gun->firePoint->forward(), kFiringRange))) {
+    if (!isAttacking) {
+      isAttacking = true;
+      if (auto view = GetComponent<platform::net::NetworkView>()) protocol::GGO.Send(*view);
+    }
+    agent->stoppingDistance = orignStopDist;
+    return;
+  }
+  agent->stoppingDistance = kCloseIn;
+  agent->SetDestination(target.transform().position());
+  agent->isStopped = false;
+}
+
+void MultiplayerAi::CloseIn(platform::GameObject& target) {
+  agent->stoppingDistance = kCloseIn;
+  agent->SetDestination(target.transform().position());
+  agent->isStopped = false;
+  Move(run && DistanceTo(target) > distanceToWalk);
+}
+
+// A burst may start once the target is no more than 90 degrees off the bot's facing, seen from above.
+bool MultiplayerAi::FacingGate(const platform::GameObject& target) const {
+  platform::vec3 to = target.transform().position() - transform().position();
+  platform::vec3 forward = transform().forward();
+  return to.x * forward.x + to.z * forward.z >= 0;
+}
+
+void MultiplayerAi::FinalRevision() {
+  platform::Ref<platform::GameObject> own = LocalCharacter();
+  if (PlayersInRoom() == 1) {
+    if (own) objectToAttack = own;
+    return;
+  }
+  if (auto spectators = WaveHumanSpectatorManager::instance.get())
+    for (const auto& player : spectators->players)
+      if (Alive(player) && (!objectToAttack || DistanceTo(*player) < DistanceTo(*objectToAttack))) {
+        objectToAttack = player;
+        break;
+      }
+  if (own && (!objectToAttack || DistanceTo(*own) < DistanceTo(*objectToAttack))) objectToAttack = own;
+}
+
+void MultiplayerAi::Cry() {
+  platform::vec3 here = transform().position();
+  for (const auto& source : world().FindObjectsOfType<platform::AudioSource>())
+    if (aggroSound && source->clip == aggroSound &&
+        platform::math::Distance(source->transform().position(), here) < aggroSoundDistance)
+      return;
+  Send("Aggro");
+}
+
+}  // namespace game

@@ -1,0 +1,260 @@
+// Networked bots in a room of client worlds on one in-process room server: the master's brain picks and
+// chases the nearest living player and strikes, every copy follows its stream and plays its sounds, hits
+// reach every copy, and the kill is counted once, by the shooter, while the owner leaves a ragdoll.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "account/Authentication.h"
+#include "ai/randomTexture.h"
+#include "hud/match_room.h"
+#include "match/ConnectMenu.h"
+#include "net/MultiplayerAi.h"
+#include "net/MultiplayerWaveManager.h"
+#include "net/WaveHumanSpectatorManager.h"
+#include "net/WaveZombieSpectatorManager.h"
+#include "platform/audio.h"
+#include "platform/field_codec.h"
+#include "platform/resources.h"
+#include "player/PlayerDamage.h"
+
+namespace game::testing {
+
+// Counts the round ends that reach the match manager's view.
+class BotRoundEndSpy : public platform::Behaviour {
+ public:
+  int ends = 0;
+  static void Describe(platform::TypeInfo<BotRoundEndSpy>& t) { t.message("NewGameOver", &BotRoundEndSpy::NewGameOver); }
+  void NewGameOver() { ++ends; }
+};
+PLATFORM_COMPONENT(BotRoundEndSpy);
+
+namespace {
+
+using platform::TestWorld;
+using platform::vec3;
+using platform::net::Network;
+
+constexpr const char* kScene = "tests/net/bots";
+constexpr const char* kWalker = "WaveAI/Zombies/Walker";
+
+struct BotRoom {
+  MatchRoom room;
+  std::vector<TestWorld*> worlds;
+
+  BotRoom(const std::string& mode, std::vector<std::string> names) : room(mode) {
+    for (size_t i = 0; i < names.size(); ++i) {
+      TestWorld& w = room.Join(names[i], i == 1 ? protocol::kTeam2Name : protocol::kTeam1Name, kScene);
+      w.MakeCurrent();
+      Authentication::instance->MyAccount = Account{};
+      Manager(w).gameObject().AddComponent<BotRoundEndSpy>();
+      worlds.push_back(&w);
+    }
+    room.Settle();
+  }
+  TestWorld& master() { return *worlds[0]; }
+
+  static RoomMultiplayerMenu& Manager(TestWorld& w) {
+    w.MakeCurrent();
+    return *RoomMultiplayerMenu::instance.get();
+  }
+  // The master makes a bot at a point; its view id finds every copy.
+  int Spawn(vec3 at, const char* path = kWalker) {
+    master().MakeCurrent();
+    auto bot = Network::Of(master()).Instantiate(path, at, platform::kIdentity);
+    EXPECT_TRUE(bot) << path;
+    int id = bot ? bot->GetComponent<platform::net::NetworkView>()->viewID : 0;
+    room.Settle();
+    return id;
+  }
+  static MultiplayerAi* Bot(TestWorld& w, int id) {
+    w.MakeCurrent();
+    auto view = Network::Of(w).FindView(id);
+    return view ? view->GetComponent<MultiplayerAi>().get() : nullptr;
+  }
+  // Every client learns of these characters, in this order.
+  void Living(const std::vector<std::string>& names) {
+    for (auto* w : worlds) {
+      w->MakeCurrent();
+      for (const auto& name : names) WaveHumanSpectatorManager::instance->PlayerSpawned(w->Find(name));
+    }
+  }
+  static void Place(TestWorld& w, const std::string& name, vec3 at) { w.Find(name)->transform().SetPosition(at); }
+  static std::vector<std::string> Played(TestWorld& w) {
+    std::vector<std::string> names;
+    for (const auto& v : w.system<platform::AudioSystem>().played()) names.push_back(v.clipName);
+    return names;
+  }
+  static bool Heard(TestWorld& w, const std::string& clip) {
+    auto played = Played(w);
+    return std::find(played.begin(), played.end(), clip) != played.end();
+  }
+  static int Ragdolls(TestWorld& w) {
+    int n = 0;
+    for (const auto& skin : w.FindObjectsOfType<randomTexture>(true)) n += skin->isRagdoll ? 1 : 0;
+    return n;
+  }
+  static Account& MyAccount(TestWorld& w) {
+    w.MakeCurrent();
+    return *Authentication::instance->MyAccount;
+  }
+  static int Ends(TestWorld& w) { return Manager(w).GetComponent<BotRoundEndSpy>()->ends; }
+  // Damage as a shooter's client sends it.
+  void Shoot(TestWorld& from, int id, int damage) {
+    from.MakeCurrent();
+    auto view = Network::Of(from).FindView(id);
+    ASSERT_TRUE(view);
+    protocol::ApplyDamage.Send(*view, damage, Network::Of(from).LocalPlayer());
+  }
+};
+
+TEST(BotTargets, SettlesOnTheNearestLivingPlayerOneChangePerStep) {
+  BotRoom r("Survival", {"alice", "bob", "carol"});
+  int id = r.Spawn(vec3(0));
+  r.Living({"alice", "bob", "carol"});  // at 30, 20 and 10 units
+  MultiplayerAi& bot = *BotRoom::Bot(r.master(), id);
+  bot.FixedUpdate();
+  EXPECT_EQ(bot.objectToAttack.get(), r.master().Find("bob"));
+  EXPECT_EQ(bot.state, MultiplayerAi::AiStates::Attack);
+  bot.FixedUpdate();
+  EXPECT_EQ(bot.objectToAttack.get(), r.master().Find("carol"));
+
+  // A fallen player leaves every list, and the bot turns to the next nearest.
+  r.master().MakeCurrent();
+  WaveHumanSpectatorManager::instance->PlayerDied(r.master().Find("carol"));
+  r.room.Settle();
+  for (auto* w : r.worlds) {
+    w->MakeCurrent();
+    EXPECT_EQ(WaveHumanSpectatorManager::instance->players.size(), 2u);
+  }
+  r.master().MakeCurrent();
+  r.master().Destroy(*r.master().Find("carol"));
+  r.room.Step();
+  bot.FixedUpdate();
+  bot.FixedUpdate();
+  EXPECT_EQ(bot.objectToAttack.get(), r.master().Find("bob"));
+}
+
+TEST(BotTargets, AloneInTheRoomAPatrollingBotNoticesOnlyWithinItsRadius) {
+  struct Case {
+    bool patrols;
+    float distance;
+    bool noticed;
+  };
+  for (Case c : {Case{false, 50, true}, Case{true, 50, false}, Case{true, 10, true}}) {
+    BotRoom r("Survival", {"alice"});
+    BotRoom::Place(r.master(), "alice", vec3(0, 0, c.distance));
+    int id = r.Spawn(vec3(0));
+    MultiplayerAi& bot = *BotRoom::Bot(r.master(), id);
+    bot.patrols = c.patrols;
+    bot.aggroSoundDistance = 15;
+    bot.objectToAttack = nullptr;
+    bot.state = MultiplayerAi::AiStates::Idle;
+    bot.FixedUpdate();
+    EXPECT_EQ(bot.objectToAttack.get() != nullptr, c.noticed) << "patrols " << c.patrols << " at " << c.distance;
+  }
+}
+
+TEST(BotMelee, ChasesStrikesAndEveryCopyFollowsWithTheSameHealth) {
+  BotRoom r("Survival", {"alice", "bob"});
+  BotRoom::Place(r.master(), "alice", vec3(0, 0, -40));
+  BotRoom::Place(r.master(), "bob", vec3(0, 0, 6));
+  int id = r.Spawn(vec3(0));
+  r.Living({"alice", "bob"});
+  r.room.Step(300);
+
+  TestWorld& bob = *r.worlds[1];
+  MultiplayerAi& master = *BotRoom::Bot(r.master(), id);
+  MultiplayerAi& copy = *BotRoom::Bot(bob, id);
+  EXPECT_EQ(master.objectToAttack.get(), r.master().Find("bob"));
+  EXPECT_LT(platform::math::Distance(master.transform().position(), vec3(0, 0, 6)), 2.0f) << "it walked up to bob";
+  EXPECT_LT(platform::math::Distance(copy.transform().position(), master.transform().position()), 0.5f);
+  EXPECT_FALSE(copy.agent->enabled()) << "only the master moves the agent";
+
+  r.master().MakeCurrent();
+  float seenByMaster = r.master().Find("bob")->GetComponent<PlayerDamage>()->currentHp;
+  bob.MakeCurrent();
+  float seenByBob = bob.Find("bob")->GetComponent<PlayerDamage>()->currentHp;
+  EXPECT_LT(seenByBob, 100.0f);
+  EXPECT_GT(seenByBob, 0.0f);
+  EXPECT_FLOAT_EQ(seenByMaster, seenByBob);
+  EXPECT_TRUE(BotRoom::Heard(bob, "ZombieBite")) << "the blow is heard everywhere";
+}
+
+TEST(BotDamage, TheKillCountsOnceForTheShooterAndTheOwnerLeavesOneRagdollInItsSkin) {
+  BotRoom r("DM", {"alice", "bob"});
+  TestWorld& bob = *r.worlds[1];
+  bob.MakeCurrent();
+  ConnectMenu::instance->maxKills = 20;
+  int id = r.Spawn(vec3(0));
+  int full = BotRoom::Bot(r.master(), id)->health;
+  int skin = BotRoom::Bot(r.master(), id)->GetComponentInChildren<randomTexture>()->activeTexture;
+
+  r.Shoot(bob, id, 10);
+  r.room.Settle();
+  for (auto* w : r.worlds) EXPECT_EQ(BotRoom::Bot(*w, id)->health, full - 10) << "every copy took the hit";
+  EXPECT_EQ(BotRoom::Bot(r.master(), id)->state, MultiplayerAi::AiStates::nul) << "the owner flinches";
+  EXPECT_TRUE(BotRoom::Heard(bob, "ZombieHurt"));
+
+  r.Shoot(bob, id, 500);
+  r.Shoot(bob, id, 500);
+  r.room.Settle();
+  for (auto* w : r.worlds) {
+    EXPECT_EQ(BotRoom::Bot(*w, id), nullptr) << "the owner removed the bot everywhere";
+    EXPECT_EQ(BotRoom::Ragdolls(*w), 1);
+    for (const auto& body : w->FindObjectsOfType<randomTexture>(true)) EXPECT_EQ(body->activeTexture, skin);
+  }
+  EXPECT_EQ(BotRoom::MyAccount(bob).zombieKills(), 1);
+  EXPECT_EQ(BotRoom::MyAccount(bob).botKills(), 1);
+  EXPECT_EQ(BotRoom::MyAccount(r.master()).botKills(), 0);
+  EXPECT_EQ(BotRoom::Ends(bob), 0) << "far from the kill limit";
+}
+
+TEST(BotDamage, TheKillThatReachesTheLimitEndsTheRound) {
+  struct Case {
+    const char* mode;
+    int killsBefore;
+    int maxKills;
+    int ends;
+  };
+  for (Case c : {Case{"DM", 19, 20, 1}, Case{"DM", 18, 20, 0}, Case{"YouVsBots", 4, 5, 1}, Case{"GunGame", 19, 20, 0},
+                 Case{"TDM", 0, 1, 1}, Case{"TDM", 0, 2, 0}}) {
+    BotRoom r(c.mode, {"alice", "bob"});
+    TestWorld& bob = *r.worlds[1];
+    bob.MakeCurrent();
+    ConnectMenu::instance->maxKills = c.maxKills;
+    Network::Of(bob).client().SetLocalPlayerProperties({{protocol::player::Kills, c.killsBefore}});
+    int id = r.Spawn(vec3(0));
+    r.Shoot(bob, id, 500);
+    r.room.Settle();
+    for (auto* w : r.worlds) EXPECT_EQ(BotRoom::Ends(*w), c.ends) << c.mode << " " << c.killsBefore;
+    if (std::string(c.mode) == "TDM") {
+      auto score = Network::Of(r.master()).client().CurrentRoom()->info.properties.Get<int>(protocol::room::Team2Score);
+      EXPECT_EQ(score, 1) << "bob's team scored exactly once";
+    }
+  }
+}
+
+TEST(BotSounds, SoundChoicesComeOnlyFromWhoRunsTheBotAndStayInRange) {
+  BotRoom r("Survival", {"alice", "bob"});
+  int id = r.Spawn(vec3(0));
+  TestWorld& bob = *r.worlds[1];
+  MultiplayerAi& copy = *BotRoom::Bot(bob, id);
+  copy.aggroSounds = {copy.aggroSounds[0], copy.aggroSounds[1], copy.aggroSounds[0]};
+  platform::CallInfo fromMaster{Network::Of(bob).MasterClient()};
+  copy.aggroSound = nullptr;
+  copy.SetAggroSound(7, fromMaster);
+  EXPECT_TRUE(copy.aggroSound) << "an index out of range draws one";
+  copy.SetAggroSound(-1, fromMaster);
+  EXPECT_TRUE(copy.aggroSound);
+  auto before = copy.aggroSound;
+  copy.SetAggroSound(1, platform::CallInfo{Network::Of(bob).LocalPlayer()});
+  EXPECT_EQ(copy.aggroSound, before);
+  EXPECT_TRUE(bob.log().Contains("does not run it"));
+}
+
+}  // namespace
+}  // namespace game::testing
