@@ -14,6 +14,7 @@
 #include "match/ConnectMenu.h"
 #include "net/MultiplayerAi.h"
 #include "net/MultiplayerWaveManager.h"
+#include "net/PlayerNetworkController.h"
 #include "net/WaveHumanSpectatorManager.h"
 #include "net/WaveZombieSpectatorManager.h"
 #include "platform/audio.h"
@@ -82,7 +83,14 @@ struct BotRoom {
       for (const auto& name : names) WaveHumanSpectatorManager::instance->PlayerSpawned(w->Find(name));
     }
   }
-  static void Place(TestWorld& w, const std::string& name, vec3 at) { w.Find(name)->transform().SetPosition(at); }
+  // A character of the scene shows where it was put on every client.
+  void Place(const std::string& name, vec3 at) {
+    for (auto* w : worlds) {
+      w->MakeCurrent();
+      w->Find(name)->transform().SetPosition(at);
+      w->Find(name)->GetComponent<PlayerNetworkController>()->correctPlayerPos = at;
+    }
+  }
   static std::vector<std::string> Played(TestWorld& w) {
     std::vector<std::string> names;
     for (const auto& v : w.system<platform::AudioSystem>().played()) names.push_back(v.clipName);
@@ -146,7 +154,7 @@ TEST(BotTargets, AloneInTheRoomAPatrollingBotNoticesOnlyWithinItsRadius) {
   };
   for (Case c : {Case{false, 50, true}, Case{true, 50, false}, Case{true, 10, true}}) {
     BotRoom r("Survival", {"alice"});
-    BotRoom::Place(r.master(), "alice", vec3(0, 0, c.distance));
+    r.Place("alice", vec3(0, 0, c.distance));
     int id = r.Spawn(vec3(0));
     MultiplayerAi& bot = *BotRoom::Bot(r.master(), id);
     bot.patrols = c.patrols;
@@ -160,8 +168,9 @@ TEST(BotTargets, AloneInTheRoomAPatrollingBotNoticesOnlyWithinItsRadius) {
 
 TEST(BotMelee, ChasesStrikesAndEveryCopyFollowsWithTheSameHealth) {
   BotRoom r("Survival", {"alice", "bob"});
-  BotRoom::Place(r.master(), "alice", vec3(0, 0, -40));
-  BotRoom::Place(r.master(), "bob", vec3(0, 0, 6));
+  r.Place("alice", vec3(0, 0, -40));
+  r.Place("bob", vec3(0, 0, 6));
+  for (auto* w : r.worlds) w->Find("bob")->GetComponent<PlayerNetworkController>()->IsSpawnProtected = false;
   int id = r.Spawn(vec3(0));
   r.Living({"alice", "bob"});
   r.room.Step(300);
