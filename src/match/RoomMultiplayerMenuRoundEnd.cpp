@@ -192,7 +192,10 @@ void RoomMultiplayerMenu::GameOverRMM(double sentAt, const platform::CallInfo& i
   if (auto sound = GetComponent<platform::AudioSource>()) sound->Stop();
 
   roundEnded = true;
-  if (auto spectators = WaveHumanSpectatorManager::instance.get()) spectators->players.clear();
+  if (auto spectators = WaveHumanSpectatorManager::instance.get()) {
+    spectators->players.clear();
+    spectators->happendAtleastOnce = false;
+  }
   if (auto waves = MultiplayerWaveManager::instance.get()) waves->aiAlive.clear();
   auto hud = IngameInterface::instance.get();
   if (hud && hud->deathUIText) hud->deathUIText->gameObject().SetActive(false);
@@ -244,7 +247,10 @@ platform::Routine RoomMultiplayerMenu::NextRound(int seconds) {
     if (master) network.Destroy(bot->gameObject());
     else world().Destroy(bot->gameObject());
   }
-  if (auto spectators = WaveHumanSpectatorManager::instance.get()) spectators->players.clear();
+  if (auto spectators = WaveHumanSpectatorManager::instance.get()) {
+    spectators->players.clear();
+    spectators->happendAtleastOnce = false;
+  }
 
   co_await platform::WaitForSeconds(static_cast<float>(seconds));
   UnlockCursor();
