@@ -7,6 +7,7 @@
 #include "singleplayer/SingleplayerWinScreen.h"
 #include "singleplayer/offline_map.h"
 #include "singleplayer/tabmenusp.h"
+#include "vehicles/vehicle_room.h"
 
 namespace game::testing {
 namespace {
@@ -89,6 +90,27 @@ TEST_F(PauseMenu, LeavingFromTheEndScreenLoadsTheSetUpMenu) {
   EXPECT_EQ(Popup(), "Loading...");
   world.StepSeconds(1.1f);
   EXPECT_EQ(Scene(), "Singleplayer menu");
+}
+
+TEST(LeavingAMap, TakesThePlayerOutOfTheCarFirst) {
+  platform::TestWorld world;
+  world.MakeCurrent();
+  AddPopups(world);
+  ASSERT_TRUE(world.Load("scenes/VehicleTestMap"));
+  world.StepSeconds(1.5f);
+  auto& manager = world.CreateObject("Match").AddComponent<SinglePlayerGameManager>();
+  auto& car = world.Find<VehicleBehaviour>();
+  StandBeside(*world.FindWithTag("Player"), car);
+  world.input().Tap("E");
+  world.StepFrames(2);
+  ASSERT_TRUE(car.IsBeingDriven);
+
+  world.StepSeconds(0.5f);
+  manager.StartRoutine(tabmenusp::IngameDisconnect(world));
+  EXPECT_EQ(Popup(), "Loading...");
+  EXPECT_FALSE(car.IsBeingDriven);
+  world.StepSeconds(1.1f);
+  EXPECT_EQ(world.scenes().activeScene().name(), "CampaignMenu");
 }
 
 }  // namespace
