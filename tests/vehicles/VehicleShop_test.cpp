@@ -202,6 +202,15 @@ TEST_F(RoomShopTest, APlayerOnTheOnlyPointBlocksItAndOnceItMovesTheVehicleIsMade
   room.Settle();
   ASSERT_EQ(bob.FindObjectsOfType<VehicleBehaviour>().size(), 1u);
   EXPECT_TRUE(alice.FindObjectsOfType<VehicleBehaviour>()[0]->view()->isMine()) << "the buyer's own vehicle";
+
+  // A dead player has no character: the click only closes the shop.
+  shop.SpawnPoints.push_back(platform::Ref<platform::Transform>(alice.CreateObject("Second Spawn").transform()));
+  shop.ShowMenu();
+  Local(alice, RoomMultiplayerMenu::instance)->Player(nullptr);
+  entry.OnPointerClick({});
+  room.Settle();
+  EXPECT_FALSE(panel.activeSelf());
+  EXPECT_EQ(bob.FindObjectsOfType<VehicleBehaviour>().size(), 1u);
 }
 
 }  // namespace

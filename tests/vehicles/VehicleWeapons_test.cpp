@@ -183,6 +183,9 @@ TEST_F(VehicleWeaponsTest, OtherClientsReplayLocalVolleysHarmlesslyAndSeeNetwork
     EXPECT_FALSE(CopyIn(*bob, tank).IsShooting);
   }
   EXPECT_EQ(bobsShells, 1);
+  auto ours = alice->FindObjectsOfType<Projectile>();
+  ASSERT_EQ(ours.size(), 1u);
+  EXPECT_FALSE(ours[0]->isRemote) << "the driver's own shell is the harmful one";
 }
 
 }  // namespace
