@@ -17,18 +17,18 @@ MAPS = {
 
 def main():
     base = json.loads((HERE / "SpTestMap.json").read_text())
-    for name, spec in MAPS.items():
+    for name, layout in MAPS.items():
         scene = json.loads(json.dumps(base))
-        ids = [f"collectible{i}" for i in range(len(spec["points"]))]
+        ids = [f"collectible{i}" for i in range(len(layout["points"]))]
         scene["objects"].append({
             "name": "Collectible Points",
             "children": [{"name": f"Collectible Point {i + 1}", "id": ids[i], "position": p}
-                         for i, p in enumerate(spec["points"])],
+                         for i, p in enumerate(layout["points"])],
         })
         for obj in scene["objects"]:
             for component in obj.get("components", []):
                 if component["type"] == "SinglePlayerGameManager":
-                    component["nextMap"] = spec["next"]
+                    component["nextMap"] = layout["next"]
                     component["collectibleObjects"] = ["templates/offline/Collectible"]
                     component["collectibleObjectsSpawnPoints"] = ids
         (HERE / f"{name}.json").write_text(json.dumps(scene, indent=1) + "\n")
