@@ -1,20 +1,13 @@
 #pragma once
-// The selected menu button of each kind in a scene.
+// The radio groups of a scene's menu buttons: per kind, the one button shown selected.
 
-#include <string>
 #include <vector>
 
+#include "match/MenuButtonProperty.h"
 #include "platform/behaviour.h"
 #include "platform/world_local.h"
 
 namespace game {
-
-class MenuButton;
-
-struct MenuButtonProperty {
-  std::string kind;
-  platform::Ref<MenuButton> button;
-};
 
 class MenuButtonHandler : public platform::Behaviour {
  public:
@@ -23,6 +16,9 @@ class MenuButtonHandler : public platform::Behaviour {
   std::vector<MenuButtonProperty> ActiveButtons;
 
   void Awake() override;
+
+  // Makes origin the selected button of its kind; the one selected before is shown unselected.
+  void SetButton(MenuButton& origin);
 };
 
 }  // namespace game

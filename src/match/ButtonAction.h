@@ -1,0 +1,53 @@
+#pragma once
+// What a menu button does when clicked. Scenes store the numbers, so the order is fixed.
+
+namespace game {
+
+enum class ButtonAction {
+  Keep = 0,
+  Reset = 1,
+  Recover = 2,
+  GoLoginMain = 3,
+  ShowRegister = 4,
+  PlayAsGuest = 5,
+  Login = 6,
+  Register = 7,
+  Singleplayer = 8,
+  JoinRegionUS = 9,
+  JoinRegionEU = 10,
+  JoinRegionAS = 11,
+  ShowLoadout = 12,
+  ShowCreate = 13,
+  ShowFind = 14,
+  ShowPlayers = 15,
+  GetTop = 16,
+  GetWorst = 17,
+  CreateRoom = 18,
+  JoinRoom = 19,
+  OpenMenuSettings = 20,
+  OpenChangeRegion = 21,
+  IngameResume = 22,
+  IngameChangeTeam = 23,
+  IngameSettings = 24,
+  IngameDisconnect = 25,
+  JoinTeam = 26,
+  None = 27,
+  HowToPlay = 28,
+  Credits = 29,
+  LogOut = 30,
+  SwapWeaponUiButton = 31,
+  RefreshServerList = 32,
+  ContinueToNextMap = 33,
+  LoadMapSp = 34,
+  FightAgainstZombies = 35,
+  FightAgainstSoldiers = 36,
+  ImZombie = 37,
+  FindObject = 38,
+  KillANumberOfZombies = 39,
+  TimeToSurvive = 40,
+  WaveSystem = 41,
+  Characters = 42,
+  JoinRegionRU = 43,
+};
+
+}  // namespace game
