@@ -1,0 +1,140 @@
+// The online test map's buttons pressed by players in one room: the team buttons, the pause menu's team
+// change and screens, and the weapon grid's slots.
+
+#include <gtest/gtest.h>
+
+#include "core/GameResources.h"
+#include "hud/AmmoDisplay.h"
+#include "hud/IngameInterface.h"
+#include "match/ConnectMenu.h"
+#include "match/online_match.h"
+#include "net/RoomProtocol.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/pointer.h"
+#include "platform/ui/ui_system.h"
+#include "singleplayer/AiSpawner.h"
+#include "weapons/WeaponManager.h"
+
+namespace game::testing {
+namespace {
+
+class InMatchButtons : public OnlineMatch {
+ protected:
+  static bool Press(platform::TestWorld& w, const std::string& button) {
+    w.MakeCurrent();
+    return w.system<platform::ui::UiSystem>().Press(button);
+  }
+  static std::string Team(platform::TestWorld& w, const std::string& name) {
+    auto v = PlayerProperty(w, name, protocol::player::TeamName);
+    return std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : "";
+  }
+};
+
+TEST_F(InMatchButtons, TeamButtonsSpawnThePlayerInTheirTeamForEveryone) {
+  auto& ann = Enter("ann");
+  auto& bob = Enter("bob");
+  ASSERT_TRUE(Press(ann, "Join Red"));
+  ASSERT_TRUE(Press(bob, "Join Blue"));
+  Step(10);
+  for (auto* w : {&ann, &bob}) {
+    EXPECT_EQ(Team(*w, "ann"), TeamName(1));
+    EXPECT_EQ(Team(*w, "bob"), TeamName(2));
+    EXPECT_TRUE(CharacterOf(*w, "ann"));
+    EXPECT_TRUE(CharacterOf(*w, "bob"));
+  }
+  EXPECT_LT(CharacterOf(bob, "ann")->transform().position().x, 0) << "at a red spawn point";
+  EXPECT_GT(CharacterOf(ann, "bob")->transform().position().x, 0) << "at a blue spawn point";
+  EXPECT_FALSE(Manager(ann).isPaused);
+  EXPECT_TRUE(ann.log().Contains("Trying to enter team: " + TeamName(1)));
+  EXPECT_EQ(Feed(ann).seen, std::vector<std::string>{"joined " + TeamName(1)});
+  EXPECT_EQ(Feed(bob).seen, std::vector<std::string>{"joined " + TeamName(2)});
+}
+
+TEST_F(InMatchButtons, InFindObjectTheSecondTeamsButtonShowsTheObjectsToFindOnItsFirstPressOnly) {
+  auto& ann = Enter("ann", "FindObject");
+  ann.MakeCurrent();
+  RoomMultiplayerMenu& manager = Manager(ann);
+  manager.numberOfCollectibleObjectsToSpawn = 5;
+  auto& remaining = ann.CreateObject("Objects Remaining");
+  manager.objectsRemainingText = remaining.AddComponent<platform::ui::Text>();
+  remaining.SetActive(false);
+  auto& display = ann.CreateObject("Find Objects");
+  auto& title = ann.CreateObject("Title");
+  auto& goal = ann.CreateObject("Goal");
+  title.transform().SetParent(&display.transform());
+  goal.transform().SetParent(&display.transform());
+  auto& goalText = goal.AddComponent<platform::ui::Text>();
+  title.SetActive(false);
+  display.SetActive(false);
+  ann.CreateObject("Spawner").AddComponent<AiSpawner>().findObjectModeUI = display;
+  Step();
+
+  ASSERT_TRUE(Press(ann, "Join Red"));
+  EXPECT_FALSE(display.activeSelf()) << "never for the first team";
+  ASSERT_TRUE(Press(ann, "Join Blue"));
+  Step(3);
+  EXPECT_EQ(Team(ann, "ann"), TeamName(2));
+  EXPECT_TRUE(display.activeSelf());
+  EXPECT_TRUE(title.activeSelf());
+  EXPECT_TRUE(remaining.activeSelf());
+  EXPECT_EQ(goalText.text, "Find 5 Objects Hidded In Map To Complete Mission.");
+
+  display.SetActive(false);
+  ASSERT_TRUE(Press(ann, "Join Blue"));
+  Step(3);
+  EXPECT_FALSE(display.activeSelf()) << "once per button and map";
+  EXPECT_TRUE(CharacterOf(ann, "ann"));
+}
+
+TEST_F(InMatchButtons, ChangeTeamMovesASpectatorToTheFirstTeamAndThenBetweenTheTwo) {
+  auto& ann = Enter("ann");
+  auto& bob = Enter("bob");
+  const std::string expected[] = {TeamName(1), TeamName(2), TeamName(1)};
+  for (const std::string& team : expected) {
+    ASSERT_TRUE(Press(ann, "Change Team"));
+    Step(3);
+    EXPECT_EQ(Team(bob, "ann"), team);
+  }
+  EXPECT_FALSE(CharacterOf(bob, "ann")) << "a team change spawns nobody";
+}
+
+TEST_F(InMatchButtons, ThePauseMenuButtonsSwitchTheHudScreens) {
+  auto& ann = Play("ann", 1);
+  auto& hud = *Local(ann, IngameInterface::instance);
+  ASSERT_TRUE(Press(ann, "Match Settings"));
+  EXPECT_EQ(hud.curScreen, 2);
+  ASSERT_TRUE(Press(ann, "Resume"));
+  EXPECT_EQ(hud.curScreen, -1);
+}
+
+TEST_F(InMatchButtons, ASlotOfTheWeaponGridTakesTheGunOfItsPlaceExceptWhileDriving) {
+  auto& ann = Enter("ann");
+  const auto& catalogue = Local(ann, GameResources::instance)->GameWeapons;
+  Local(ann, ConnectMenu::instance)->Loadout.assign(catalogue.begin(), catalogue.begin() + 6);
+  ASSERT_TRUE(Press(ann, "Join Red"));
+  Step(30);
+  AmmoDisplay& display = *Local(ann, AmmoDisplay::instance);
+  WeaponManager& inventory = *Local(ann, WeaponManager::instance);
+  ASSERT_TRUE(StepUntil([&] { return inventory.canSwitch; }));
+  platform::Transform& grid = display.weaponsAvailableGrid->transform();
+  ASSERT_EQ(grid.childCount(), 4) << "one slot per gun";
+  // A tap on a slot, as the toolkit hands it on.
+  auto tap = [&](int slot) {
+    ann.MakeCurrent();
+    platform::ui::SendPointer(grid.GetChild(slot).gameObject(), platform::ui::PointerCall::Click, {});
+  };
+
+  tap(2);
+  EXPECT_EQ(inventory.index, 4) << "the third slot is the inventory's fifth entry";
+  ASSERT_TRUE(StepUntil([&] { return inventory.canSwitch; }));
+  display.mode = AmmoDisplayMode::Vehicle;
+  tap(0);
+  Step(60);
+  EXPECT_EQ(inventory.index, 4) << "no switch while driving";
+  display.mode = AmmoDisplayMode::Player;
+  tap(0);
+  EXPECT_EQ(inventory.index, 2);
+}
+
+}  // namespace
+}  // namespace game::testing
