@@ -28,17 +28,19 @@ def call(target, component, method, arg=None):
         c["arg"] = arg
     return c
 
-def entry(kind, name, text, x, y, method, button_id=None):
+def entry(kind, name, text, x, y, action, button_id=None):
     key = name.replace(" ", "")
     check = {"name": text + " Tick", "id": f"{kind}{key}Check", "active": False,
              "components": [rect(85, 0, 20, 20), {"type": "Image", "color": [0.2, 0.9, 0.3, 1], "raycastTarget": False}]}
     padlock = {"name": text + " Padlock", "id": f"{kind}{key}Padlock",
                "components": [rect(-85, 0, 20, 20), {"type": "Image", "color": [0.9, 0.6, 0.1, 1], "raycastTarget": False}]}
-    mb = {"type": "MenuButton"}
+    # The menu actions make the choice; the menu marks the last chosen enemy to click itself on start.
+    mb = {"type": "MenuButton", "action": action}
+    if kind == "enemy":
+        mb["kind"] = "spEnemy"
     if button_id:
         mb["id"] = button_id
-    obj = button(text + " Button", x, y, text, [call("menu", "SingleplayerCreateMenu", method, name)],
-                 extra=[mb], oid=f"{kind}{key}", children=[check, padlock])
+    obj = button(text + " Button", x, y, text, [], extra=[mb], oid=f"{kind}{key}", children=[check, padlock])
     record = {"name": name, "button": f"{kind}{key}", "check": f"{kind}{key}Check", "padlock": f"{kind}{key}Padlock"}
     return obj, record
 
@@ -62,14 +64,16 @@ def map_slot(name, x, first, slot_type="SingleplayerMapSlot"):
 
 def setup_menu():
     enemies, enemy_records = [], []
-    for i, (name, text) in enumerate((("Zombies", "Zombies"), ("Humans", "Humans"), ("ImZombie", "Play a zombie"))):
-        o, r = entry("enemy", name, text, -250 + 250 * i, 200, "SetEnemy")
+    for i, (name, text, action) in enumerate((("Zombies", "Zombies", "FightAgainstZombies"), ("Humans", "Humans", "FightAgainstSoldiers"),
+                                              ("ImZombie", "Play a zombie", "ImZombie"))):
+        o, r = entry("enemy", name, text, -250 + 250 * i, 200, action)
         enemies.append(o); enemy_records.append(r)
     modes, mode_records = [], []
     mode_ids = ["spObjectButton", "spKillsButton", "spTimeButton", "spWaveButton"]
-    for i, (name, text) in enumerate((("SpFind Object", "Find objects"), ("SpKill a number of zombies", "Kill a number"),
-                                       ("SpTime", "Survive a time"), ("SpWave", "Waves"))):
-        o, r = entry("mode", name, text, -330 + 220 * i, 110, "SetGameMode", mode_ids[i])
+    for i, (name, text, action) in enumerate((("SpFind Object", "Find objects", "FindObject"),
+                                              ("SpKill a number of zombies", "Kill a number", "KillANumberOfZombies"),
+                                              ("SpTime", "Survive a time", "TimeToSurvive"), ("SpWave", "Waves", "WaveSystem"))):
+        o, r = entry("mode", name, text, -330 + 220 * i, 110, action, mode_ids[i])
         modes.append(o); mode_records.append(r)
     pickers = [picker("Objects Picker", "findPicker", "objectsToFindText", [3, 5, 8], 20),
                picker("Kills Picker", "killsPicker", "zombiesToKillText", [10, 20, 30], 20, active=False),
@@ -83,7 +87,7 @@ def setup_menu():
                               {"name": "Map List", "components": [rect(0, 40, 800, 140)],
                                "children": [map_slot("SpEmpire", -100, True), map_slot("SpDocks", 100, False)]},
                               button("Back Button", -120, -160, "Back", [call("menu", "SingleplayerCreateMenu", "SetScreen", 0)]),
-                              button("Start Button", 120, -160, "Start", [])]}
+                              button("Start Button", 120, -160, "Start", [], extra=[{"type": "MenuButton", "action": "LoadMapSp"}])]}
     menu = {"type": "SingleplayerCreateMenu", "spObjectButton": "spObjectButton", "spKillsButton": "spKillsButton",
             "spTimeButton": "spTimeButton", "spWaveButton": "spWaveButton", "Main": "mainPage", "Maps": "mapsPage",
             "FindObjectModText": "findPicker", "GetNumberOfKillsModText": "killsPicker", "TimeModText": "timePicker",

@@ -11,6 +11,7 @@
 #include "singleplayer/Save.h"
 #include "singleplayer/SinglePlayerGameManager.h"
 #include "singleplayer/SingleplayerCreateMenu.h"
+#include "singleplayer/UnlockLists.h"
 
 namespace game::testing {
 namespace {
@@ -21,12 +22,12 @@ class SingleplayerButtons : public MenuFlow {
   // Opens the set-up menu with what the unlock lists allow; its buttons start on the next frame.
   SingleplayerCreateMenu& OpenSetUp(std::vector<std::string> enemies, std::vector<std::string> modes) {
     game->MakeCurrent();
+    // The menu reads its unlock lists from the store when it starts, as a player's progress left them.
+    m_PrefsHandler::SetString(unlocks::kEnemies, Joined(enemies));
+    m_PrefsHandler::SetString(unlocks::ModesKey(Menu(*game).enemyType), Joined(modes));
     EXPECT_TRUE(game->scenes().LoadScene("Singleplayer menu"));
-    auto& menu = *SingleplayerCreateMenu::Instance();
-    menu.unlockedEnemys = std::move(enemies);
-    menu.unlockedGameModes = std::move(modes);
     Step();
-    return menu;
+    return *SingleplayerCreateMenu::Instance();
   }
   // Whether the set-up scene was loaded again since menu was made.
   bool Reloaded(SingleplayerCreateMenu& menu) {
@@ -35,6 +36,11 @@ class SingleplayerButtons : public MenuFlow {
     return !before;
   }
   std::string Stored(const std::string& key) { return m_PrefsHandler::GetString(key, ""); }
+  static std::string Joined(const std::vector<std::string>& names) {
+    std::string list;
+    for (const auto& n : names) list += n + ";";
+    return list;
+  }
   std::vector<std::string> SelectedEnemies() {
     std::vector<std::string> selected;
     for (const char* b : {"Zombies", "Humans", "Zombie Player"})
@@ -57,9 +63,11 @@ TEST_F(SingleplayerButtons, OnlyTheLastChosenEnemysButtonSelectsItselfAndTheMenu
 }
 
 TEST_F(SingleplayerButtons, AChosenEnemyKindIsStoredAndReloadsTheMenuWhileALockedOneOnlySaysWhy) {
+  m_PrefsHandler::SetString("LastSpEnemy", "Humans");
   Menu(*game).enemyType = "Humans";
   m_PrefsHandler::SetString("ImZombieUnlockedGameModes", "SpFind Object;SpTime;");
   auto* menu = &OpenSetUp({"Humans", "ImZombie"}, {"SpFind Object"});
+  m_PrefsHandler::DeleteKey("LastSpEnemy");  // so that any choice stored from here on shows
 
   ASSERT_TRUE(Press(*game, "Humans"));
   EXPECT_EQ(Stored("LastSpEnemy"), "") << "the kind already chosen changes nothing";

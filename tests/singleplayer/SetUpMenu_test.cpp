@@ -12,6 +12,7 @@
 #include "platform/test_world.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/ui_system.h"
 #include "singleplayer/MissionHandler.h"
 #include "singleplayer/Save.h"
 #include "singleplayer/SingleplayerCreateMenu.h"
@@ -164,6 +165,24 @@ TEST_F(SetUpMenu, AnOfflineMatchPlaysWithTheFirstCatalogueWeaponsAndKeepsTheLoad
   settings->Loadout = {catalogue[5]};
   Menu().SetWeapons();
   EXPECT_EQ(settings->Loadout.size(), 3u) << "a short loadout keeps no fourth weapon";
+}
+
+TEST_F(SetUpMenu, ThePlayersButtonsChooseTheEnemyAndModeAndTheStartButtonPlaysTheChosenMap) {
+  m_PrefsHandler::SetString("UnlockedEnemys", "Zombies;Humans;");
+  m_PrefsHandler::SetString("HumansUnlockedGameModes", "SpFind Object;SpTime;");
+  Open();
+  auto& ui = world.system<platform::ui::UiSystem>();
+  ASSERT_TRUE(ui.Press("Humans Button"));
+  world.StepFrames(2);  // the choice opens the menu again
+  EXPECT_EQ(settings->enemyType, "Humans");
+  EXPECT_EQ(Stored("LastSpEnemy"), "Humans");
+  ASSERT_TRUE(ui.Press("Survive a time Button"));
+  EXPECT_EQ(settings->gameMode, "SpTime");
+  ASSERT_TRUE(ui.Press("Maps Button"));
+  ASSERT_TRUE(ui.Press("Start Button"));
+  for (int i = 0; i < 120 && world.scenes().activeScene().name() != "SpEmpire"; ++i) world.StepFrames(1);
+  EXPECT_EQ(world.scenes().activeScene().name(), "SpEmpire");
+  EXPECT_EQ(settings->gameMode, "SpTime");
 }
 
 }  // namespace
