@@ -269,6 +269,7 @@ platform::Routine RoomMultiplayerMenu::NextRound(int seconds) {
   }
   for (const auto& ragdoll : world().FindObjectsOfType<RagdollController>(true))
     world().Destroy(ragdoll->transform().root().gameObject());
+  if (auto waves = MultiplayerWaveManager::instance.get()) waves->Reset();
 
   // The round is open again before the spawn, whose playing screen then ends the match-over screen for good.
   roundEnded = false;

@@ -42,6 +42,9 @@ class WhoKilledWho : public platform::Behaviour {
   void networkAddMessage(std::string killer, std::string killed, std::string middle, std::string team,
                          const platform::CallInfo& info);
 
+  // One step up the "GunGame" ladder for a kill by the local player; past its end, the end of the round.
+  void StepUp();
+
   // The network's events.
   void OnJoinedRoom();
   void OnLeftRoom();
@@ -49,7 +52,6 @@ class WhoKilledWho : public platform::Behaviour {
 
  private:
   void Post(const std::string& killer, const std::string& killed, const std::string& middle, const std::string& team);
-  void StepUp();
   void StepDown();
   void AddLine(const std::string& text);
 };

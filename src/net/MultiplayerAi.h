@@ -105,7 +105,7 @@ class MultiplayerAi : public platform::Behaviour, public platform::net::StreamOb
   int PlayersInRoom() const;
   float DistanceTo(const platform::GameObject& target) const;
   // How far the target is for the reach test: to its vehicle's box when it is seated.
-  float ReachDistance(const platform::GameObject& target, const platform::Ref<platform::GameObject>& vehicle) const;
+  float ReachDistance(const platform::GameObject& target) const;
   void ArmedStep(platform::GameObject& target);
   void CloseIn(platform::GameObject& target);
   bool FacingGate(const platform::GameObject& target) const;

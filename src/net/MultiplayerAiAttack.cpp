@@ -6,6 +6,7 @@
 #include "net/WeaponSync.h"
 #include "platform/world.h"
 #include "player/PlayerDamage.h"
+#include "vehicles/VehicleDamage.h"
 
 namespace game {
 
@@ -46,7 +47,11 @@ platform::Routine MultiplayerAi::MeleeSequence() {
 void MultiplayerAi::Hit(platform::GameObject& target) {
   auto controller = target.GetComponent<PlayerNetworkController>();
   if (!controller) return;
-  if (auto health = controller->GetComponent<PlayerDamage>(); health && health->currentHp >= 0)
+  // A seated player's vehicle takes the blow.
+  if (controller->CurrentVehicle)
+    if (auto car = controller->CurrentVehicle->gameObject().GetComponent<VehicleDamage>(); car && car->Health >= 0)
+      return car->ApplyDamage(static_cast<float>(damage));
+  if (auto health = controller->playerDamage; health && health->currentHp >= 0)
     health->ICEDoDamage(static_cast<float>(damage));
 }
 

@@ -14,7 +14,9 @@
 #include "platform/net/network.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/shape_colliders.h"
 #include "player/PlayerDamage.h"
+#include "vehicles/VehicleBehaviour.h"
 #include "vehicles/VehicleDamage.h"
 
 namespace game {
@@ -69,7 +71,16 @@ bool MultiplayerAi::Takes(const platform::GameObject& target) const {
 }
 
 bool MultiplayerAi::InReach(const platform::GameObject& target) const {
-  return DistanceTo(target) <= agent->stoppingDistance + kArrival;
+  return ReachDistance(target) <= agent->stoppingDistance + kArrival;
+}
+
+// A seated player is reached at the vehicle's body, not at the seat inside it.
+float MultiplayerAi::ReachDistance(const platform::GameObject& target) const {
+  auto controller = target.GetComponent<PlayerNetworkController>();
+  if (controller && controller->CurrentVehicle)
+    if (auto box = controller->CurrentVehicle->gameObject().GetComponentInChildren<platform::BoxCollider>())
+      return platform::math::Distance(transform().position(), box->bounds().ClosestPoint(transform().position()));
+  return DistanceTo(target);
 }
 
 void MultiplayerAi::IdleStep() {
@@ -113,7 +124,11 @@ void MultiplayerAi::AttackStep() {
     return;
   }
   platform::GameObject& target = *objectToAttack;
-  if (!target.GetComponent<PlayerNetworkController>()) return;
+  auto controller = target.GetComponent<PlayerNetworkController>();
+  if (!controller) return;
+  if (controller->CurrentVehicle)
+    if (auto car = controller->CurrentVehicle->gameObject().GetComponent<VehicleBehaviour>())
+      agent->stoppingDistance = usesGuns ? car->gunNavStoppingDist : car->navStoppingDist;
   float distance = DistanceTo(target);
   if (!InReach(target)) {
     agent->SetDestination(target.transform().position());

@@ -8,6 +8,7 @@
 #include "ai/randomTexture.h"
 #include "match/ConnectMenu.h"
 #include "match/RoomMultiplayerMenu.h"
+#include "match/WhoKilledWho.h"
 #include "net/MultiplayerAi.h"
 #include "net/MultiplayerWaveManager.h"
 #include "net/RoomProtocol.h"
@@ -60,6 +61,12 @@ void MultiplayerAi::CountKill(platform::PlayerId sender) {
   const auto* local = network.client().LocalPlayer();
   int kills = local ? local->properties.Get<int>(protocol::player::Kills).value_or(0) : 0;
   // The bullet that killed raises the shooter's "Kills" after this call, so this kill is the one more.
+  if (gameMode != mode::TDM && gameMode != mode::Survival)
+    if (auto feed = WhoKilledWho::instance.get(); feed && feed->otherModKills) {
+      bool limited = gameMode != mode::GunGame && gameMode != mode::FindObject;
+      feed->otherModKills->text =
+          "Your kills: " + std::to_string(kills + 1) + (limited ? "/" + std::to_string(MaxKills()) : "");
+    }
   if ((gameMode == mode::YouVsBots || gameMode == mode::DM) && kills + 1 >= MaxKills()) EndRound();
   if (gameMode == mode::TDM) {
     auto manager = RoomMultiplayerMenu::instance.get();
@@ -73,6 +80,8 @@ void MultiplayerAi::CountKill(platform::PlayerId sender) {
     account.zombieKills(account.zombieKills() + 1);
     account.botKills(account.botKills() + 1);
   }
+  if (gameMode == mode::GunGame)
+    if (auto feed = WhoKilledWho::instance.get()) feed->StepUp();
 }
 
 void MultiplayerAi::Die() {

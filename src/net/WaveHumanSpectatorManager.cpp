@@ -8,9 +8,12 @@
 #include "net/RoomProtocol.h"
 #include "net/RoomScores.h"
 #include "platform/field_codec.h"
+#include "platform/net/network.h"
 #include "platform/net/network_view.h"
 
 namespace game {
+
+using platform::net::Network;
 
 void WaveHumanSpectatorManager::Describe(platform::TypeInfo<WaveHumanSpectatorManager>& t) {
   t.message(protocol::PlayerDied.name, &WaveHumanSpectatorManager::RemovePlayer);
@@ -52,8 +55,12 @@ void WaveHumanSpectatorManager::Update() {
   SetEnabled(false);
   if (auto hud = IngameInterface::instance.get()) hud->SetScreen(-1);
   if (auto resources = GameResources::instance.get()) resources->CursorLocked(false);
-  if (auto manager = RoomMultiplayerMenu::instance.get(); manager && manager->roomCamera)
-    manager->roomCamera->SetActive(true);
+  auto manager = RoomMultiplayerMenu::instance.get();
+  if (!manager) return;
+  if (manager->roomCamera) manager->roomCamera->SetActive(true);
+  // Nobody is left to fight the waves: the master ends the match for the room.
+  if (mode == protocol::mode::Survival && Network::Of(world()).client().IsMasterClient() && !manager->roundEnded)
+    manager->GameOver();
 }
 
 }  // namespace game

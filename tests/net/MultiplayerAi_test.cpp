@@ -8,116 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "account/Authentication.h"
 #include "ai/randomTexture.h"
-#include "hud/match_room.h"
 #include "match/ConnectMenu.h"
 #include "net/MultiplayerAi.h"
-#include "net/MultiplayerWaveManager.h"
 #include "net/PlayerNetworkController.h"
 #include "net/WaveHumanSpectatorManager.h"
-#include "net/WaveZombieSpectatorManager.h"
-#include "platform/audio.h"
-#include "platform/field_codec.h"
-#include "platform/resources.h"
+#include "net/bot_room.h"
+#include "platform/net/network.h"
 #include "player/PlayerDamage.h"
 
 namespace game::testing {
-
-// Counts the round ends that reach the match manager's view.
-class BotRoundEndSpy : public platform::Behaviour {
- public:
-  int ends = 0;
-  static void Describe(platform::TypeInfo<BotRoundEndSpy>& t) { t.message("NewGameOver", &BotRoundEndSpy::NewGameOver); }
-  void NewGameOver() { ++ends; }
-};
-PLATFORM_COMPONENT(BotRoundEndSpy);
 
 namespace {
 
 using platform::TestWorld;
 using platform::vec3;
 using platform::net::Network;
-
-constexpr const char* kScene = "tests/net/bots";
-constexpr const char* kWalker = "WaveAI/Zombies/Walker";
-
-struct BotRoom {
-  MatchRoom room;
-  std::vector<TestWorld*> worlds;
-
-  BotRoom(const std::string& mode, std::vector<std::string> names) : room(mode) {
-    for (size_t i = 0; i < names.size(); ++i) {
-      TestWorld& w = room.Join(names[i], i == 1 ? protocol::kTeam2Name : protocol::kTeam1Name, kScene);
-      w.MakeCurrent();
-      Authentication::instance->MyAccount = Account{};
-      Manager(w).gameObject().AddComponent<BotRoundEndSpy>();
-      worlds.push_back(&w);
-    }
-    room.Settle();
-  }
-  TestWorld& master() { return *worlds[0]; }
-
-  static RoomMultiplayerMenu& Manager(TestWorld& w) {
-    w.MakeCurrent();
-    return *RoomMultiplayerMenu::instance.get();
-  }
-  // The master makes a bot at a point; its view id finds every copy.
-  int Spawn(vec3 at, const char* path = kWalker) {
-    master().MakeCurrent();
-    auto bot = Network::Of(master()).Instantiate(path, at, platform::kIdentity);
-    EXPECT_TRUE(bot) << path;
-    int id = bot ? bot->GetComponent<platform::net::NetworkView>()->viewID : 0;
-    room.Settle();
-    return id;
-  }
-  static MultiplayerAi* Bot(TestWorld& w, int id) {
-    w.MakeCurrent();
-    auto view = Network::Of(w).FindView(id);
-    return view ? view->GetComponent<MultiplayerAi>().get() : nullptr;
-  }
-  // Every client learns of these characters, in this order.
-  void Living(const std::vector<std::string>& names) {
-    for (auto* w : worlds) {
-      w->MakeCurrent();
-      for (const auto& name : names) WaveHumanSpectatorManager::instance->PlayerSpawned(w->Find(name));
-    }
-  }
-  // A character of the scene shows where it was put on every client.
-  void Place(const std::string& name, vec3 at) {
-    for (auto* w : worlds) {
-      w->MakeCurrent();
-      w->Find(name)->transform().SetPosition(at);
-      w->Find(name)->GetComponent<PlayerNetworkController>()->correctPlayerPos = at;
-    }
-  }
-  static std::vector<std::string> Played(TestWorld& w) {
-    std::vector<std::string> names;
-    for (const auto& v : w.system<platform::AudioSystem>().played()) names.push_back(v.clipName);
-    return names;
-  }
-  static bool Heard(TestWorld& w, const std::string& clip) {
-    auto played = Played(w);
-    return std::find(played.begin(), played.end(), clip) != played.end();
-  }
-  static int Ragdolls(TestWorld& w) {
-    int n = 0;
-    for (const auto& skin : w.FindObjectsOfType<randomTexture>(true)) n += skin->isRagdoll ? 1 : 0;
-    return n;
-  }
-  static Account& MyAccount(TestWorld& w) {
-    w.MakeCurrent();
-    return *Authentication::instance->MyAccount;
-  }
-  static int Ends(TestWorld& w) { return Manager(w).GetComponent<BotRoundEndSpy>()->ends; }
-  // Damage as a shooter's client sends it.
-  void Shoot(TestWorld& from, int id, int damage) {
-    from.MakeCurrent();
-    auto view = Network::Of(from).FindView(id);
-    ASSERT_TRUE(view);
-    protocol::ApplyDamage.Send(*view, damage, Network::Of(from).LocalPlayer());
-  }
-};
 
 TEST(BotTargets, SettlesOnTheNearestLivingPlayerOneChangePerStep) {
   BotRoom r("Survival", {"alice", "bob", "carol"});

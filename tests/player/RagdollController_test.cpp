@@ -67,6 +67,7 @@ TEST_F(RagdollControllerTest, TheDeadPlayersBodyCountsDownAndAsksForANewCharacte
 
 TEST_F(RagdollControllerTest, InSurvivalTheCountdownSpeaksInSeconds) {
   auto& alice = Play("alice", 1, "Survival");
+  Play("bob", 1);  // alive, so the waves go on
   Health(alice, "alice").ICEDoDamage(500);
   StepSeconds(0.3f);
   EXPECT_EQ(Shown(alice), "YOU RESPAWN AGAIN IN 5 SECONDS");
