@@ -18,8 +18,7 @@ namespace {
 const char* kHelp =
     "usage: brackenfall [options]\n"
     "  --headless        run without a window\n"
-    "  --scene NAME      the scene to start in (default: the test map in a window,\n"
-    "                    the first of the build order headless)\n"
+    "  --scene NAME      the scene to start in (default: the first of the build order)\n"
     "  --frames N        step N frames of 1/60 s, then exit (headless: 600 by default;\n"
     "                    in a window: as fast as they draw, logging the frames per second)\n"
     "  --screenshot FILE in a window, write the last of the --frames as a PNG\n"
@@ -98,8 +97,6 @@ bool Parse(int argc, char** argv, Options& o) {
 
 std::string StartScene(const Options& o, const std::vector<std::string>& buildOrder) {
   if (!o.scene.empty() || buildOrder.empty()) return o.scene;
-  if (!o.headless)
-    if (std::string scene = platform::desktop::StartScene(buildOrder); !scene.empty()) return scene;
   return buildOrder.front();
 }
 

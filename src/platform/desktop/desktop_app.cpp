@@ -1,7 +1,5 @@
 #include "platform/desktop/desktop_app.h"
 
-#include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -23,8 +21,6 @@ namespace {
 // Without a target set by the game, the desktop holds this rate.
 constexpr int kDefaultFrameRate = 60;
 
-constexpr std::array<std::string_view, 1> kStartScenes = {"TestMap"};
-
 bool IsFullscreenToggle(const SDL_Event& e) {
   if (e.type != SDL_KEYDOWN || e.key.repeat) return false;
   return e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT));
@@ -44,12 +40,6 @@ void OpenRequestedUrls(World& world, size_t& handled) {
 }
 
 }  // namespace
-
-std::string StartScene(const std::vector<std::string>& buildOrder) {
-  for (std::string_view name : kStartScenes)
-    if (std::find(buildOrder.begin(), buildOrder.end(), name) != buildOrder.end()) return std::string(name);
-  return {};
-}
 
 int RunDesktop(World& world, const DesktopOptions& options) {
   Window window;

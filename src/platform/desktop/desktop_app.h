@@ -22,10 +22,6 @@ struct DesktopOptions {
   std::string screenshot;
 };
 
-// The scene the window opens on when none is asked for: the test map, until the front-end scenes exist;
-// empty when the build order lists none of the candidates.
-std::string StartScene(const std::vector<std::string>& buildOrder);
-
 // Runs the world's active scene in a window; the exit status of the program.
 int RunDesktop(World& world, const DesktopOptions& options);
 

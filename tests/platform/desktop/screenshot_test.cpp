@@ -81,7 +81,7 @@ class DesktopWindow : public testing::Test {
     fs::path shot = dir_ / "frame.png";
     // Parallel tests each look for a free display from their own starting number, so they do not race for one.
     std::string command = "xvfb-run -a -n " + std::to_string(300 + ::getpid() % 5000) + " -s '-screen 0 1280x720x24' '" + (fs::path(bin) / "brackenfall").string() +
-                          "' --frames 120 --screenshot '" + shot.string() + "' --data-dir '" + (dir_ / "data").string() +
+                          "' --scene TestMap --frames 120 --screenshot '" + shot.string() + "' --data-dir '" + (dir_ / "data").string() +
                           "' > '" + (dir_ / "log.txt").string() + "' 2>&1";
     status_ = std::system(command.c_str());
     loaded_ = picture_.Load(shot);
