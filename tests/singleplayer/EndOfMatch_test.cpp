@@ -3,6 +3,7 @@
 
 #include "core/m_PrefsHandler.h"
 #include "platform/scene.h"
+#include "platform/ui/ui_system.h"
 #include "singleplayer/MissionHandler.h"
 #include "singleplayer/SingleplayerWinScreen.h"
 #include "singleplayer/offline_map.h"
@@ -104,6 +105,15 @@ TEST_F(EndOfMatch, WinningAMapWithANextMapOpensItOnceAndKeepsTheEndScreenUp) {
   }
   EXPECT_EQ(Stored("HumansSpTimeUnlockedMaps"), ";SpDocks;") << "a map won again is listed once";
   EXPECT_EQ(Stored("HumansUnlockedGameModes"), "") << "no mode is unlocked while the chain goes on";
+}
+
+TEST_F(EndOfMatch, TheEndScreensNextMapButtonPlaysTheMapAWinOpens) {
+  Play("Humans", "SpTime", "SpDocks");
+  Manager().EndGame(true);
+  world.StepSeconds(5);
+  ASSERT_TRUE(world.system<platform::ui::UiSystem>().Press("Continue Button"));
+  world.StepFrames(2);
+  EXPECT_EQ(world.scenes().activeScene().name(), "SpDocks");
 }
 
 TEST_F(EndOfMatch, AfterTheLastMapOfAChainTheCampaignMenuLoadsTenSecondsLater) {
