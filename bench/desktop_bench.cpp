@@ -17,9 +17,9 @@ void BM_DesktopFrame1280x720(benchmark::State& state) {
   platform::WorldOptions options;
   options.echoLog = false;
   platform::World world(options);
-  std::string scene = platform::desktop::StartScene(world.scenes().buildOrder());
-  if (scene.empty() || !world.scenes().LoadScene(scene)) {
-    state.SkipWithError("no start map in the build order");
+  // The test map: a 3D scene with the player's view and HUD, as in the window's picture.
+  if (!world.scenes().LoadScene("TestMap")) {
+    state.SkipWithError("no test map in the content");
     return;
   }
   platform::desktop::Window window;
@@ -41,7 +41,7 @@ void BM_DesktopFrame1280x720(benchmark::State& state) {
     glFinish();
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.SetLabel(scene + " " + std::to_string(size.x) + "x" + std::to_string(size.y));
+  state.SetLabel("TestMap " + std::to_string(size.x) + "x" + std::to_string(size.y));
 }
 BENCHMARK(BM_DesktopFrame1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
 
