@@ -13,9 +13,11 @@
 #include "net/MultiplayerAi.h"
 #include "net/PlayerNetworkController.h"
 #include "net/WaveHumanSpectatorManager.h"
+#include "match/WhoKilledWho.h"
 #include "net/bot_room.h"
 #include "platform/net/network.h"
 #include "player/PlayerDamage.h"
+#include "vehicles/VehicleDamage.h"
 
 namespace game::testing {
 
@@ -99,6 +101,29 @@ TEST(BotMelee, ChasesStrikesAndEveryCopyFollowsWithTheSameHealth) {
   EXPECT_TRUE(BotRoom::Heard(bob, "ZombieBite")) << "the blow is heard everywhere";
 }
 
+TEST(BotMelee, AtASeatedPlayerItStopsAtTheVehiclesBodyAndStrikesTheVehicle) {
+  BotRoom r("Survival", {"alice", "bob"});
+  r.Place("alice", vec3(0, 0, -40));
+  r.Place("bob", vec3(0, 0, 15));
+  for (auto* w : r.worlds) {
+    w->MakeCurrent();
+    w->Find("Jeep")->transform().SetPosition(vec3(0, 0, 15));
+    w->Find("bob")->GetComponent<PlayerNetworkController>()->CurrentVehicle = w->Find("Jeep")->transform();
+    w->Find("bob")->GetComponent<PlayerNetworkController>()->IsSpawnProtected = false;
+  }
+  int id = r.Spawn(vec3(0));
+  r.Living({"alice", "bob"});
+  r.room.Step(60 * 12);
+
+  MultiplayerAi& bot = *BotRoom::Bot(r.master(), id);
+  EXPECT_NEAR(bot.transform().position().z, 15 - 1.5f - 5, 0.3f) << "five units short of the hull";
+  for (auto* w : r.worlds) {
+    w->MakeCurrent();
+    EXPECT_LT(w->Find("Jeep")->GetComponent<VehicleDamage>()->Health, 100.0f);
+    EXPECT_FLOAT_EQ(w->Find("bob")->GetComponent<PlayerDamage>()->currentHp, 100.0f) << "the vehicle took the blows";
+  }
+}
+
 TEST(BotDamage, TheKillCountsOnceForTheShooterAndTheOwnerLeavesOneRagdollInItsSkin) {
   BotRoom r("DM", {"alice", "bob"});
   TestWorld& bob = *r.worlds[1];
@@ -128,22 +153,28 @@ TEST(BotDamage, TheKillCountsOnceForTheShooterAndTheOwnerLeavesOneRagdollInItsSk
   EXPECT_EQ(BotRoom::Ends(bob), 0) << "far from the kill limit";
 }
 
-TEST(BotDamage, TheKillThatReachesTheLimitEndsTheRound) {
+TEST(BotDamage, TheKillLineAndTheKillLimitFollowTheMode) {
   struct Case {
     const char* mode;
     int killsBefore;
     int maxKills;
     int ends;
+    const char* line;  // what the killer reads
   };
-  for (Case c : {Case{"DM", 19, 20, 1}, Case{"DM", 18, 20, 0}, Case{"YouVsBots", 4, 5, 1}, Case{"GunGame", 19, 20, 0},
-                 Case{"TDM", 0, 1, 1}, Case{"TDM", 0, 2, 0}}) {
+  for (Case c : {Case{"DM", 4, 20, 0, "Your kills: 5/20"}, Case{"DM", 19, 20, 1, "Your kills: 20/20"},
+                 Case{"YouVsBots", 4, 5, 1, "Your kills: 5/5"}, Case{"GunGame", 4, 20, 0, "Your kills: 5"},
+                 Case{"FindObject", 4, 20, 0, "Your kills: 5"}, Case{"TDM", 0, 1, 1, ""}, Case{"TDM", 0, 2, 0, ""}}) {
     BotRoom r(c.mode, {"alice", "bob"});
     TestWorld& bob = *r.worlds[1];
     bob.MakeCurrent();
     ConnectMenu::instance->maxKills = c.maxKills;
     Network::Of(bob).client().SetLocalPlayerProperties({{protocol::player::Kills, c.killsBefore}});
     int id = r.Spawn(vec3(0));
+    bob.MakeCurrent();
+    WhoKilledWho::instance->otherModKills->text.clear();
     r.Shoot(bob, id, 500);
+    // Until the match texts of the next step, which count the "Kills" the bullet then raised.
+    EXPECT_EQ(WhoKilledWho::instance->otherModKills->text, c.line) << c.mode;
     r.room.Settle();
     for (auto* w : r.worlds) EXPECT_EQ(BotRoom::Ends(*w), c.ends) << c.mode << " " << c.killsBefore;
     if (std::string(c.mode) == "TDM") {
@@ -151,6 +182,21 @@ TEST(BotDamage, TheKillThatReachesTheLimitEndsTheRound) {
       EXPECT_EQ(score, 1) << "bob's team scored exactly once";
     }
   }
+}
+
+TEST(BotDamage, EachBotKillMovesTheKillerOneWeaponUpTheLadderAndThePastTheLastEndsIt) {
+  BotRoom r("GunGame", {"alice", "bob"});
+  TestWorld& bob = *r.worlds[1];
+  RoomMultiplayerMenu& ladder = BotRoom::Manager(bob);
+  int last = static_cast<int>(ladder.gunGameWeapons.size()) - 1;
+  r.Shoot(bob, r.Spawn(vec3(0)), 500);
+  r.room.Settle();
+  EXPECT_EQ(ladder.currentGun, 1);
+  EXPECT_EQ(BotRoom::Manager(r.master()).currentGun, 0) << "only the killer steps up";
+  ladder.currentGun = last;
+  r.Shoot(bob, r.Spawn(vec3(0)), 500);
+  r.room.Settle();
+  for (auto* w : r.worlds) EXPECT_TRUE(BotRoom::Manager(*w).gameOver) << "past the last weapon the round ends";
 }
 
 TEST(BotSounds, SoundChoicesComeOnlyFromWhoRunsTheBotAndStayInRange) {
