@@ -63,8 +63,6 @@ void MultiplayerAi::Awake() {
     world().Destroy(*this);
     return;
   }
-  // Every copy must know the ragdoll by name before the owner makes one.
-  if (std::string name = RagdollName(); !name.empty()) client.RegisterNetworkTemplate(name);
   agent = GetComponent<platform::NavMeshAgent>();
   if (agent) {
     defaultSpeed = agent->speed;
@@ -86,8 +84,10 @@ void MultiplayerAi::Awake() {
 std::string MultiplayerAi::RagdollName() const {
   if (!ragdoll) return {};
   const std::string& path = ragdoll->path();
-  if (path.starts_with(kResources)) return path.substr(std::string(kResources).size());
-  world().log().Error(gameObject().name() + ": the ragdoll \"" + path + "\" is not under resources/, so it cannot travel to a room");
+  std::string folder = kResources + std::string(protocol::kRagdolls);
+  if (path.starts_with(folder)) return path.substr(std::string(kResources).size());
+  world().log().Error(gameObject().name() + ": the ragdoll \"" + path + "\" is not under " + folder +
+                      ", so it cannot travel to a room");
   return {};
 }
 

@@ -174,8 +174,9 @@ inline constexpr const char* ExitVehicle = "ExitVehicle";
 inline constexpr const char* kTeam1Characters = "Characters/Team1/";  // + character name
 inline constexpr const char* kTeam2Characters = "Characters/Team2/";
 inline constexpr const char* kWaveAi = "WaveAI/";  // + folder + "/" + template
-// Bot templates, their ragdolls, grenades, vehicle projectiles, wrecks and vehicles are registered by name by
-// the code that spawns them, from its content.
+inline constexpr const char* kRagdolls = "Ragdolls/";  // the bots' ragdolls, which outlive them
+// The match's bot templates, grenades, vehicle projectiles, wrecks and vehicles are registered by name by the
+// code that spawns them, from its content.
 void RegisterNetworkedTemplates(platform::net::Client& client);
 
 }  // namespace game::protocol

@@ -14,6 +14,7 @@
 #include "net/PlayerNetworkController.h"
 #include "net/WaveHumanSpectatorManager.h"
 #include "match/WhoKilledWho.h"
+#include "match/online_match.h"
 #include "net/bot_room.h"
 #include "platform/net/network.h"
 #include "player/PlayerDamage.h"
@@ -215,6 +216,44 @@ TEST(BotSounds, SoundChoicesComeOnlyFromWhoRunsTheBotAndStayInRange) {
   copy.SetAggroSound(1, platform::CallInfo{Network::Of(bob).LocalPlayer()});
   EXPECT_EQ(copy.aggroSound, before);
   EXPECT_TRUE(bob.log().Contains("does not run it"));
+}
+
+// On the online map, whose scene loads with the room's messages held back, as players join.
+class BotsOnTheMap : public OnlineMatch {};
+
+TEST_F(BotsOnTheMap, LateJoinersHearTheCriesAndGetTheSkinsButNotTheBlowsTheyMissed) {
+  auto& alice = Play("alice", 1, "DM");
+  alice.MakeCurrent();
+  vec3 at = CharacterOf(alice, "alice")->transform().position() + vec3(4, 0, 0);
+  auto zombie = Network::Of(alice).Instantiate(kWalker, at, platform::kIdentity);
+  ASSERT_TRUE(zombie);
+  int id = zombie->GetComponent<platform::net::NetworkView>()->viewID;
+  StepSeconds(5);
+  auto groaned = [](TestWorld& w) {
+    auto played = BotRoom::Played(w);
+    return std::any_of(played.begin(), played.end(), [](const std::string& n) { return n.starts_with("ZombieGroan"); });
+  };
+  ASSERT_TRUE(groaned(alice));
+  ASSERT_TRUE(BotRoom::Heard(alice, "ZombieBite"));
+  BotRoom::Bot(alice, id)->state = MultiplayerAi::AiStates::nul;  // it stops to think
+  StepSeconds(2);
+
+  auto& bob = Enter("bob");
+  Step(10);
+  EXPECT_TRUE(groaned(bob)) << "the cry was kept for joiners";
+  EXPECT_FALSE(BotRoom::Heard(bob, "ZombieBite")) << "a blow is heard only when it falls";
+
+  alice.MakeCurrent();
+  protocol::ApplyDamage.Send(*Network::Of(alice).FindView(id), 1000, Network::Of(alice).LocalPlayer());
+  Step(10);
+  ASSERT_EQ(BotRoom::Ragdolls(alice), 1);
+  int skin = alice.FindObjectsOfType<randomTexture>(true)[0]->activeTexture;
+  auto& carol = Enter("carol");
+  Step(10);
+  for (auto* w : {&bob, &carol}) {
+    ASSERT_EQ(BotRoom::Ragdolls(*w), 1);
+    EXPECT_EQ(w->FindObjectsOfType<randomTexture>(true)[0]->activeTexture, skin);
+  }
 }
 
 }  // namespace

@@ -179,6 +179,36 @@ TEST(SurvivalWaves, AClearedWaveBringsTheFallenBackAndTheLastOneWinsForEverybody
   EXPECT_EQ(Waves(alice).zombieWaves.size(), 2u);
 }
 
+TEST(SurvivalWaves, ANewMasterStartsTheCurrentWaveAgainInFull) {
+  BotRoom r("Survival", {"alice", "bob"});
+  TestWorld& alice = r.master();
+  TestWorld& bob = *r.worlds[1];
+  AllowPerPlayer(r, 5);
+  bob.MakeCurrent();
+  ConnectMenu::instance->maxAi = 5;
+  Waves(alice).zombieWaves[0].numberToSpawn = 1;
+  StartClock(r, 10.5);
+  r.room.Step(20);
+  MultiplayerWaveManager& first = Waves(alice);
+  ASSERT_EQ(first.aiAlive.size(), 1u);
+  r.Shoot(alice, first.aiAlive[0]->GetComponent<platform::net::NetworkView>()->viewID, 1000);
+  r.room.Settle();
+  ASSERT_EQ(Waves(bob).currentWave, 2);
+
+  alice.MakeCurrent();
+  Network::Of(alice).client().LeaveRoom();
+  ASSERT_TRUE(r.room.StepUntil([&] { return Network::Of(bob).client().IsMasterClient(); }));
+  r.room.Settle();
+  MultiplayerWaveManager& next = Waves(bob);
+  EXPECT_TRUE(Shown(next.popup));
+  ASSERT_EQ(next.zombieWaves.size(), 1u) << "the waves before the current one are done";
+  EXPECT_EQ(next.zombieWaves[0].msg, "Last stand");
+  EXPECT_EQ(next.zombieWaves[0].numberToSpawn, 2) << "spawned again from its full count";
+  EXPECT_TRUE(Line(bob, "Countdown").starts_with("The next wave begins in ")) << "its countdown starts again";
+  r.room.Step(60 * 11);
+  EXPECT_EQ(next.aiAlive.size(), 2u) << "the new master spawns the wave";
+}
+
 TEST(LivingPlayers, ANameNotListedRemovesOnlyTheDestroyedEntriesMetOnTheWay) {
   BotRoom r("Survival", {"alice"});
   TestWorld& w = r.master();
