@@ -102,6 +102,22 @@ TEST(BotMelee, ChasesStrikesAndEveryCopyFollowsWithTheSameHealth) {
   EXPECT_TRUE(BotRoom::Heard(bob, "ZombieBite")) << "the blow is heard everywhere";
 }
 
+TEST(BotGuns, AnArmedBotInReachFiresBurstsThatEveryClientPlays) {
+  BotRoom r("Survival", {"alice", "bob"});
+  r.Place("alice", vec3(0, 0, -40));
+  r.Place("bob", vec3(0, 0, 10));
+  int id = r.Spawn(vec3(0), "WaveAI/Humans/Rifleman");
+  r.Living({"alice", "bob"});
+  r.room.Step(60 * 4);
+  MultiplayerAi& bot = *BotRoom::Bot(r.master(), id);
+  EXPECT_EQ(bot.objectToAttack.get(), r.master().Find("bob"));
+  EXPECT_LT(platform::math::Distance(bot.transform().position(), vec3(0)), 0.5f) << "it fires from where it stood";
+  for (auto* w : r.worlds) {
+    auto played = BotRoom::Played(*w);
+    EXPECT_GE(std::count(played.begin(), played.end(), "SMGFire"), bot.bulletsPerSpree) << "a whole burst";
+  }
+}
+
 TEST(BotMelee, AtASeatedPlayerItStopsAtTheVehiclesBodyAndStrikesTheVehicle) {
   BotRoom r("Survival", {"alice", "bob"});
   r.Place("alice", vec3(0, 0, -40));

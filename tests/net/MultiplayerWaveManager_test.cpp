@@ -209,6 +209,28 @@ TEST(SurvivalWaves, ANewMasterStartsTheCurrentWaveAgainInFull) {
   EXPECT_EQ(next.aiAlive.size(), 2u) << "the new master spawns the wave";
 }
 
+TEST(SurvivalWaves, OnlyTheMasterRunsTheWaves) {
+  BotRoom r("Survival", {"alice", "bob"});
+  TestWorld& bob = *r.worlds[1];
+  StartClock(r, 0);
+  r.room.Settle();
+  bob.MakeCurrent();
+  auto& view = *Waves(bob).GetComponent<platform::net::NetworkView>();
+  double now = Network::Of(bob).client().ServerTime();
+  protocol::SetMaxAi.Send(view, 1000);
+  protocol::SetCurrentWave.Send(view, 2, now - 100);
+  protocol::GameOver.Send(view, now);
+  r.room.Settle();
+  for (auto* w : r.worlds) {
+    EXPECT_EQ(Waves(*w).currentWave, 1);
+    EXPECT_FALSE(BotRoom::Manager(*w).roundEnded);
+    EXPECT_EQ(BotRoom::MyAccount(*w).gamesWon(), 0);
+    w->MakeCurrent();
+    EXPECT_LE(ConnectMenu::instance->maxAi, 25);
+  }
+  EXPECT_TRUE(r.master().log().Contains("who is not the master"));
+}
+
 TEST(LivingPlayers, ANameNotListedRemovesOnlyTheDestroyedEntriesMetOnTheWay) {
   BotRoom r("Survival", {"alice"});
   TestWorld& w = r.master();
