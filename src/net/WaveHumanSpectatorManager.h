@@ -1,7 +1,8 @@
 #pragma once
 // The living players of a room: each character joins the list when it announces itself and leaves it when
-// its player dies, on every client. Bots target the players of this list, and in the modes without teams of
-// their own, once everybody has fallen, the HUD closes onto the room camera.
+// its player dies, on every client. Bots target the players of this list. Outside "TDM", "DM" and
+// "YouVsBots", once everybody has fallen, the HUD closes onto the room camera, and the master ends a
+// survival match.
 
 #include <string>
 #include <vector>
