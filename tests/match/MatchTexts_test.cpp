@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "hud/IngameInterface.h"
@@ -37,13 +38,28 @@ class MatchTextsTest : public OnlineMatch {
     return names;
   }
   // The name of the spawn point standing where the object is, or "" for none.
-  static std::string PointOf(platform::TestWorld& w, const platform::GameObject& object) {
+  // Bots walk off at once, so the tests look at where each of the master's bots first stood.
+  void WatchBotsOf(platform::TestWorld& master) {
+    afterEachFrame = [this, &master] {
+      for (const auto& bot : Bots(master))
+        if (bot && bot->activeSelf() && !firstStood_.contains(&*bot)) firstStood_[&*bot] = bot->transform().position();
+    };
+  }
+  // The navigation mesh sets a bot's feet on the ground, a little under its spawn point.
+  static bool OnTheGroundAt(platform::vec3 point, platform::vec3 at) {
+    return glm::distance(platform::vec2(point.x, point.z), platform::vec2(at.x, at.z)) < 0.1f && std::abs(point.y - at.y) < 0.5f;
+  }
+  std::string PointOf(platform::TestWorld& w, const platform::GameObject& object) {
+    auto first = firstStood_.find(&object);
+    platform::vec3 at = first == firstStood_.end() ? object.transform().position() : first->second;
     platform::Transform& points = w.Find("Spawn Points")->transform();
     for (int i = 0; i < points.childCount(); ++i)
-      if (glm::distance(points.GetChild(i).position(), object.transform().position()) < 1e-3f)
-        return points.GetChild(i).gameObject().name();
+      if (OnTheGroundAt(points.GetChild(i).position(), at)) return points.GetChild(i).gameObject().name();
     return "";
   }
+
+ private:
+  std::map<const platform::GameObject*, platform::vec3> firstStood_;
 };
 
 TEST_F(MatchTextsTest, DeathmatchShowsTheLeaderAgainstTheLimitAndEachPlayersOwnKills) {
@@ -121,7 +137,9 @@ TEST_F(MatchTextsTest, EachPlayerReportsItsPingAtOnceAndThenEveryFiveSeconds) {
 
 TEST_F(MatchTextsTest, TheMasterKeepsTheRoomsBotsToppedUp) {
   configureRoom = [](ConnectMenu& menu) { menu.maxAi = 3; };
-  auto& alice = Play("alice", 1, "DM");
+  auto& alice = Enter("alice", "DM");
+  WatchBotsOf(alice);
+  Manager(alice).SpawnPlayer(TeamName(1));
   auto& bob = Play("bob", 2);
   Step(3);
 
@@ -160,7 +178,9 @@ TEST_F(MatchTextsTest, TheMasterKeepsTheRoomsBotsToppedUp) {
 
 TEST_F(MatchTextsTest, YouVsBotsHasBotsForEveryPlayerUpToItsLimit) {
   configureRoom = [](ConnectMenu& menu) { menu.maxAi = 2; };
-  auto& alice = Play("alice", 1, "YouVsBots");
+  auto& alice = Enter("alice", "YouVsBots");
+  WatchBotsOf(alice);
+  Manager(alice).SpawnPlayer(TeamName(1));
   Play("bob", 1);
   Step(3);
   EXPECT_EQ(Bots(alice).size(), 4u) << "two players with two each";

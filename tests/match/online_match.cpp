@@ -99,6 +99,7 @@ void OnlineMatch::Step(int frames) {
     net.Advance(1.0 / 60.0);
     server->Service();
     for (auto& w : worlds) w->Step(1.0f / 60.0f);
+    if (afterEachFrame) afterEachFrame();
   }
 }
 

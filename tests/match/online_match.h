@@ -76,6 +76,8 @@ class OnlineMatch : public ::testing::Test {
 
   // Changes the first game's match settings before it makes the room.
   std::function<void(ConnectMenu&)> configureRoom;
+  // Runs after every frame that Step plays on the server and the clients.
+  std::function<void()> afterEachFrame;
 
   platform::net::LoopbackNetwork net;
   platform::Log serverLog;
