@@ -195,6 +195,8 @@ void LobbyInterface::UpdateMapPreview() {
   MapPreview->sprite =
       picture ? platform::ui::Sprite::Cut(picture, {0, 0, static_cast<float>(picture->width), static_cast<float>(picture->height)})
               : platform::ui::Sprite{};
+  // An image without a picture would show as a blank box.
+  MapPreview->SetEnabled(static_cast<bool>(picture));
 }
 
 void LobbyInterface::SetMapName(std::string text) {

@@ -225,6 +225,7 @@ TEST_F(LobbyScreens, TheMapChoiceWrapsAndShowsTheWholePreview) {
   EXPECT_EQ(Shown(w, "MapName"), "Map: Depot");
   const auto& preview = Menu(w).allMaps[3].mapPreview;
   EXPECT_EQ(lobby.MapPreview->sprite.texture, preview);
+  EXPECT_TRUE(lobby.MapPreview->enabled());
   EXPECT_EQ(lobby.MapPreview->sprite.rect,
             (platform::ui::Rect{0, 0, static_cast<float>(preview->width), static_cast<float>(preview->height)}));
   lobby.NextMap();
@@ -234,6 +235,7 @@ TEST_F(LobbyScreens, TheMapChoiceWrapsAndShowsTheWholePreview) {
   lobby.NextMap();
   EXPECT_EQ(Shown(w, "MapName"), "Map: Quarry");
   EXPECT_FALSE(lobby.MapPreview->sprite) << "a map without a picture shows none";
+  EXPECT_FALSE(lobby.MapPreview->enabled()) << "and no blank box in its place";
 }
 
 TEST_F(LobbyScreens, TheModeChosenLastClicksItselfAndEachModeShowsItsLimits) {
