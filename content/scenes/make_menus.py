@@ -11,8 +11,12 @@ OUT = Path(__file__).resolve().parent
 def rect(x, y, w, h):
     return {"type": "RectTransform", "anchoredPosition": [x, y], "sizeDelta": [w, h]}
 
-def label(name, text, size=20):
-    return {"name": name, "components": [{"type": "Text", "text": text, "fontSize": size, "alignment": 4, "raycastTarget": False}]}
+# A chosen button keeps its white label readable.
+SELECTED = [0.3, 0.42, 0.6, 1]
+
+def label(name, text, size=20, at=None, alignment=4):
+    graphic = {"type": "Text", "text": text, "fontSize": size, "alignment": alignment, "raycastTarget": False}
+    return {"name": name, "components": ([rect(*at)] if at else []) + [graphic]}
 
 def button(name, x, y, text, calls, w=200, h=44, extra=None, oid=None, children=()):
     obj = {"name": name, "components": [rect(x, y, w, h), {"type": "Image", "color": [0.25, 0.27, 0.32, 1]},
@@ -35,7 +39,7 @@ def entry(kind, name, text, x, y, action, button_id=None):
     padlock = {"name": text + " Padlock", "id": f"{kind}{key}Padlock",
                "components": [rect(-85, 0, 20, 20), {"type": "Image", "color": [0.9, 0.6, 0.1, 1], "raycastTarget": False}]}
     # The menu actions make the choice; the menu marks the last chosen enemy to click itself on start.
-    mb = {"type": "MenuButton", "action": action}
+    mb = {"type": "MenuButton", "action": action, "SelectedColor": SELECTED}
     if kind == "enemy":
         mb["kind"] = "spEnemy"
     if button_id:
@@ -44,14 +48,15 @@ def entry(kind, name, text, x, y, action, button_id=None):
     record = {"name": name, "button": f"{kind}{key}", "check": f"{kind}{key}Check", "padlock": f"{kind}{key}Padlock"}
     return obj, record
 
-def picker(name, oid, text_id, numbers, y, kind="ListHandler", active=True):
+def picker(name, oid, text_id, numbers, y, caption, kind="ListHandler", active=True):
     # The text starts at the first number, so the menu reads it before the picker has started.
     arrows = []
     for arrow, x in (("Previous", -90), ("Next", 90)):
         arrows.append(button(f"{name} {arrow}", x, 0, "<" if arrow == "Previous" else ">",
                              [call(oid, kind, arrow), call("menu", "SingleplayerCreateMenu", "SetMatchValues")], w=40))
     obj = {"name": name, "id": oid, "active": active, "components": [rect(0, y, 240, 44), {"type": kind, "text": text_id, "numbers": numbers}],
-           "children": [{"name": name + " Number", "id": text_id, "components": [rect(0, 0, 80, 40), {"type": "Text", "text": str(numbers[0]), "fontSize": 22, "alignment": 4, "raycastTarget": False}]}] + arrows}
+           "children": [{"name": name + " Number", "id": text_id, "components": [rect(0, 0, 80, 40), {"type": "Text", "text": str(numbers[0]), "fontSize": 22, "alignment": 4, "raycastTarget": False}]}] + arrows +
+                        [label(name + " Caption", caption, 20, (-220, 0, 180, 40), 5)]}
     return obj
 
 def map_slot(name, x, first, slot_type="SingleplayerMapSlot"):
@@ -75,19 +80,20 @@ def setup_menu():
                                               ("SpTime", "Survive a time", "TimeToSurvive"), ("SpWave", "Waves", "WaveSystem"))):
         o, r = entry("mode", name, text, -330 + 220 * i, 110, action, mode_ids[i])
         modes.append(o); mode_records.append(r)
-    pickers = [picker("Objects Picker", "findPicker", "objectsToFindText", [3, 5, 8], 20),
-               picker("Kills Picker", "killsPicker", "zombiesToKillText", [10, 20, 30], 20, active=False),
-               picker("Time Picker", "timePicker", "matchTimeText", [2, 5, 10], 20, active=False),
-               picker("Enemies Picker", "wavePicker", "maxAiPerPlayerText", [4, 8, 12], 20, "ListHandlerMaxAiSP", active=False)]
+    pickers = [picker("Objects Picker", "findPicker", "objectsToFindText", [3, 5, 8], 20, "Objects to find"),
+               picker("Kills Picker", "killsPicker", "zombiesToKillText", [10, 20, 30], 20, "Kills to win", active=False),
+               picker("Time Picker", "timePicker", "matchTimeText", [2, 5, 10], 20, "Minutes to survive", active=False),
+               picker("Enemies Picker", "wavePicker", "maxAiPerPlayerText", [4, 8, 12], 20, "Enemies at once", "ListHandlerMaxAiSP",
+                      active=False)]
     main_page = {"name": "Main Page", "id": "mainPage", "components": [rect(0, 0, 900, 560)],
-                 "children": [label("Title", "Single player", 34)] + enemies + modes + pickers +
+                 "children": [label("Title", "Single player", 34, (0, 270, 600, 50))] + enemies + modes + pickers +
                  [button("Maps Button", 0, -120, "Choose a map", [call("menu", "SingleplayerCreateMenu", "SetScreen", 1)])]}
     maps_page = {"name": "Maps Page", "id": "mapsPage", "active": False, "components": [rect(0, 0, 900, 560)],
-                 "children": [label("Maps Title", "Maps", 30),
+                 "children": [label("Maps Title", "Maps", 30, (0, 200, 600, 50)),
                               {"name": "Map List", "components": [rect(0, 40, 800, 140)],
                                "children": [map_slot("SpEmpire", -100, True), map_slot("SpDocks", 100, False)]},
                               button("Back Button", -120, -160, "Back", [call("menu", "SingleplayerCreateMenu", "SetScreen", 0)]),
-                              button("Start Button", 120, -160, "Start", [], extra=[{"type": "MenuButton", "action": "LoadMapSp"}])]}
+                              button("Start Button", 120, -160, "Start", [], extra=[{"type": "MenuButton", "action": "LoadMapSp", "SelectedColor": SELECTED}])]}
     menu = {"type": "SingleplayerCreateMenu", "spObjectButton": "spObjectButton", "spKillsButton": "spKillsButton",
             "spTimeButton": "spTimeButton", "spWaveButton": "spWaveButton", "Main": "mainPage", "Maps": "mapsPage",
             "FindObjectModText": "findPicker", "GetNumberOfKillsModText": "killsPicker", "TimeModText": "timePicker",
@@ -119,15 +125,15 @@ def campaign():
     reader = {"name": "Campaign Set-up", "components": [rect(0, 0, 10, 10), {"type": "SingleplayerCreateMenuSP",
               "objectsToFindText": "findOptionText", "matchTimeText": "timeOptionText"}]}
     options = {"name": "Options", "components": [rect(0, -150, 900, 120)], "children": [
-        picker("Objects To Find", "findOption", "findOptionText", [3, 5, 8], 0),
-        picker("Minutes To Survive", "timeOption", "timeOptionText", [2, 5, 10], -50)]}
+        picker("Objects To Find", "findOption", "findOptionText", [3, 5, 8], 0, "Objects to find"),
+        picker("Minutes To Survive", "timeOption", "timeOptionText", [2, 5, 10], -50, "Minutes to survive")]}
     for p in options["children"]:
-        for arrow in p["children"][1:]:
+        for arrow in p["children"][1:3]:
             arrow["components"][2]["onClick"] = arrow["components"][2]["onClick"][:1]
     scene = {"objects": [
-        {"name": "Campaign", "components": [{"type": "Canvas"}], "children": [label("Campaign Title", "Campaign", 34)] + nodes +
+        {"name": "Campaign", "components": [{"type": "Canvas"}], "children": [label("Campaign Title", "Campaign", 34, (0, 200, 600, 50))] + nodes +
          [options, reader,
-          button("Reset Button", 0, -240, "Reset missions", [call("mission1", "Mission", "ResetAllMissions")])]}]}
+          button("Reset Button", 0, -270, "Reset missions", [call("mission1", "Mission", "ResetAllMissions")])]}]}
     (OUT / "CampaignMenu.json").write_text(json.dumps(scene, indent=1) + "\n")
 
 if __name__ == "__main__":
