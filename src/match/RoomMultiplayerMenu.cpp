@@ -111,16 +111,7 @@ void RoomMultiplayerMenu::Awake() {
 
   namespace player = protocol::player;
   client.SetLocalPlayerProperties({{player::TeamName, std::string(protocol::kSpectators)}});
-  client.SetLocalPlayerProperties({{player::Kills, 0}});
-  client.SetLocalPlayerProperties({{player::Deaths, 0}});
-  if (client.IsMasterClient()) {
-    referenceTime = static_cast<float>(client.ServerTime());
-    client.SetRoomProperties({{protocol::room::RefTime, referenceTime}});
-    client.SetRoomProperties({{protocol::room::Team1Score, 0}});
-    client.SetRoomProperties({{protocol::room::Team2Score, 0}});
-  } else {
-    referenceTime = RoomSetting(world(), protocol::room::RefTime, 0.0f);
-  }
+  if (!StartRoundCounters()) referenceTime = RoomSetting(world(), protocol::room::RefTime, 0.0f);
 
   allSpawnPoints = team_1.spawnPoints;
   allSpawnPoints.insert(allSpawnPoints.end(), team_2.spawnPoints.begin(), team_2.spawnPoints.end());

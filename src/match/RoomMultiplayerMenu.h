@@ -137,6 +137,9 @@ class RoomMultiplayerMenu : public platform::Behaviour {
                             const platform::CallInfo& info, bool gunGame);
   platform::Routine NextRound(int seconds);
   platform::Routine FollowReferenceTime();
+  // Zeroes this player's kills and deaths; the master also zeroes the team scores and starts the match
+  // clock. False on the other clients, which take the clock from the room.
+  bool StartRoundCounters();
   void RemoveVehicles();
   void CountOutcome(bool won, bool lossInMemory);
   void PlayOutcomeSound(const platform::Ref<platform::AudioClip>& clip);

@@ -86,6 +86,18 @@ void RoomMultiplayerMenu::GameOverGunGame() {
 
 void RoomMultiplayerMenu::NewGameOver() { StartRoutine(EndKillLimitRound()); }
 
+bool RoomMultiplayerMenu::StartRoundCounters() {
+  auto& client = platform::net::Network::Of(world()).client();
+  client.SetLocalPlayerProperties({{protocol::player::Kills, 0}});
+  client.SetLocalPlayerProperties({{protocol::player::Deaths, 0}});
+  if (!client.IsMasterClient()) return false;
+  referenceTime = static_cast<float>(client.ServerTime());
+  client.SetRoomProperties({{protocol::room::RefTime, referenceTime}});
+  client.SetRoomProperties({{protocol::room::Team1Score, 0}});
+  client.SetRoomProperties({{protocol::room::Team2Score, 0}});
+  return true;
+}
+
 platform::Routine RoomMultiplayerMenu::EndKillLimitRound() {
   // The killer's "Kills" and both team scores reach this client meanwhile.
   co_await platform::WaitForSeconds(1);
@@ -255,18 +267,7 @@ platform::Routine RoomMultiplayerMenu::NextRound(int seconds) {
   co_await platform::WaitForSeconds(static_cast<float>(seconds));
   UnlockCursor();
   RemoveVehicles();
-
-  auto& client = network.client();
-  client.SetLocalPlayerProperties({{protocol::player::Kills, 0}});
-  client.SetLocalPlayerProperties({{protocol::player::Deaths, 0}});
-  if (client.IsMasterClient()) {
-    referenceTime = static_cast<float>(client.ServerTime());
-    client.SetRoomProperties({{protocol::room::RefTime, referenceTime}});
-    client.SetRoomProperties({{protocol::room::Team1Score, 0}});
-    client.SetRoomProperties({{protocol::room::Team2Score, 0}});
-  } else {
-    StartRoutine(FollowReferenceTime());
-  }
+  if (!StartRoundCounters()) StartRoutine(FollowReferenceTime());
   for (const auto& ragdoll : world().FindObjectsOfType<RagdollController>(true))
     world().Destroy(ragdoll->transform().root().gameObject());
   if (auto waves = MultiplayerWaveManager::instance.get()) waves->Reset();
