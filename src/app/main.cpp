@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,6 +112,8 @@ int main(int argc, char** argv) {
   platform::WorldOptions wo;
   wo.dataDir = options.dataDir.empty() ? platform::DefaultDataFolder() : std::filesystem::path(options.dataDir);
   if (!options.contentDir.empty()) wo.contentDir = options.contentDir;
+  // Each run draws its own guest names and room names; only tests repeat a seed.
+  wo.seed = std::random_device{}();
   platform::World world(wo);
   for (const auto& s : options.servers) platform::net::Network::Of(world).SetServer(s.region, s.host, s.port);
 
