@@ -28,6 +28,11 @@ class InMatchButtons : public OnlineMatch {
     auto v = PlayerProperty(w, name, protocol::player::TeamName);
     return std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : "";
   }
+  // Tab brings the scoreboard and its menu back over a running match.
+  void OpenScoreboard(platform::TestWorld& w) {
+    w.input().Tap("Tab");
+    Step(2);
+  }
 };
 
 TEST_F(InMatchButtons, TeamButtonsSpawnThePlayerInTheirTeamForEveryone) {
@@ -71,6 +76,7 @@ TEST_F(InMatchButtons, InFindObjectTheSecondTeamsButtonShowsTheObjectsToFindOnIt
 
   ASSERT_TRUE(Press(ann, "Join Red"));
   EXPECT_FALSE(display.activeSelf()) << "never for the first team";
+  OpenScoreboard(ann);
   ASSERT_TRUE(Press(ann, "Join Blue"));
   Step(3);
   EXPECT_EQ(Team(ann, "ann"), TeamName(2));
@@ -80,6 +86,7 @@ TEST_F(InMatchButtons, InFindObjectTheSecondTeamsButtonShowsTheObjectsToFindOnIt
   EXPECT_EQ(goalText.text, "Find 5 Objects Hidded In Map To Complete Mission.");
 
   display.SetActive(false);
+  OpenScoreboard(ann);
   ASSERT_TRUE(Press(ann, "Join Blue"));
   Step(3);
   EXPECT_FALSE(display.activeSelf()) << "once per button and map";
@@ -101,8 +108,11 @@ TEST_F(InMatchButtons, ChangeTeamMovesASpectatorToTheFirstTeamAndThenBetweenTheT
 TEST_F(InMatchButtons, ThePauseMenuButtonsSwitchTheHudScreens) {
   auto& ann = Play("ann", 1);
   auto& hud = *Local(ann, IngameInterface::instance);
+  EXPECT_FALSE(Press(ann, "Match Settings")) << "the menu is closed while playing";
+  OpenScoreboard(ann);
   ASSERT_TRUE(Press(ann, "Match Settings"));
   EXPECT_EQ(hud.curScreen, 2);
+  OpenScoreboard(ann);
   ASSERT_TRUE(Press(ann, "Resume"));
   EXPECT_EQ(hud.curScreen, -1);
 }
