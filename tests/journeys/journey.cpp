@@ -1,0 +1,131 @@
+#include "journeys/journey.h"
+
+#include <algorithm>
+#include <functional>
+#include <random>
+
+#include "core/Feedback.h"
+#include "platform/net/network.h"
+#include "platform/scene.h"
+#include "platform/ui/ui_system.h"
+
+namespace game::testing {
+
+using platform::net::Network;
+
+Journey::Journey() : serverTransport(net.Listen()) {
+  serverLog.SetEcho(false);
+  server = std::make_unique<platform::net::RoomServer>(*serverTransport, serverLog);
+  dataRoot = std::filesystem::temp_directory_path() /
+             ("brackenfall-journey-" + std::to_string(std::random_device{}()));
+}
+
+Journey::~Journey() {
+  worlds.clear();
+  std::error_code ignored;
+  std::filesystem::remove_all(dataRoot, ignored);
+}
+
+platform::TestWorld& Journey::Launch(const std::string& player) {
+  auto options = platform::TestWorld::Quiet();
+  options.dataDir = dataRoot / player;
+  // Every device draws its own guest name.
+  options.seed = std::hash<std::string>{}(player);
+  auto& w = *worlds.emplace_back(std::make_unique<platform::TestWorld>(options));
+  w.MakeCurrent();
+  Network::Of(w).SetConnector([this](const std::string&) { return net.Connect(); });
+  const auto& order = w.scenes().buildOrder();
+  EXPECT_FALSE(order.empty());
+  if (!order.empty()) {
+    EXPECT_TRUE(w.scenes().LoadScene(order.front()));
+  }
+  Step();
+  return w;
+}
+
+void Journey::Quit(platform::TestWorld& w) {
+  std::erase_if(worlds, [&](const auto& each) { return each.get() == &w; });
+  Step();
+}
+
+platform::TestWorld& Journey::GuestInLobby(const std::string& player) {
+  auto& w = Launch(player);
+  EXPECT_TRUE(StepUntilScene(w, "Consent"));
+  EXPECT_TRUE(Click(w, "I Agree"));
+  EXPECT_TRUE(StepUntilScene(w, "LOGIN"));
+  EXPECT_TRUE(Click(w, "Play as guest"));
+  EXPECT_TRUE(Click(w, "Europe"));
+  EXPECT_TRUE(StepUntilScene(w, "Main")) << player << " never reached the lobby: " << Popup(w) << Errors(w);
+  Step(2);
+  return w;
+}
+
+void Journey::Step(int frames) {
+  for (int i = 0; i < frames; ++i) {
+    net.Advance(1.0 / 60.0);
+    server->Service();
+    for (auto& w : worlds) w->Step(1.0f / 60.0f);
+  }
+}
+
+bool Journey::StepUntil(const std::function<bool()>& done, float seconds) {
+  for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) Step();
+  return done();
+}
+
+bool Journey::StepUntilScene(platform::TestWorld& w, const std::string& scene, float seconds) {
+  return StepUntil([&] { return Scene(w) == scene; }, seconds);
+}
+
+bool Journey::StepUntilShown(platform::TestWorld& w, const std::string& text, float seconds) {
+  return StepUntil([&] { return Shows(w, text); }, seconds);
+}
+
+bool Journey::Click(platform::TestWorld& w, const std::string& label) {
+  w.MakeCurrent();
+  auto items = w.system<platform::ui::UiSystem>().Frame();
+  auto it = std::find_if(items.rbegin(), items.rend(), [&](const platform::ui::DrawItem& i) {
+    return i.kind == platform::ui::DrawItem::Kind::Text && i.visible() && i.shownText == label;
+  });
+  if (it == items.rend()) {
+    ADD_FAILURE() << "no \"" << label << "\" to click in " << Scene(w) << "; on screen: " << Describe(Texts(w));
+    return false;
+  }
+  w.input().SetMousePosition(it->rect.center());
+  w.input().TapMouseButton(0);
+  Step(2);
+  return true;
+}
+
+std::string Journey::Scene(platform::TestWorld& w) { return w.scenes().activeScene().name(); }
+
+std::vector<std::string> Journey::Texts(platform::TestWorld& w) {
+  w.MakeCurrent();
+  return w.system<platform::ui::UiSystem>().TextsOnScreen();
+}
+
+bool Journey::Shows(platform::TestWorld& w, const std::string& text) {
+  auto texts = Texts(w);
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+std::string Journey::Popup(platform::TestWorld& w) {
+  w.MakeCurrent();
+  const auto& feedback = Feedback::instance.get();
+  return feedback && feedback->FeedbackObj && feedback->FeedbackObj->activeSelf() ? feedback->FeedbackText->text : "";
+}
+
+std::string Journey::Errors(platform::TestWorld& w) {
+  std::string all;
+  for (const auto& line : w.log().lines())
+    if (line.error) all += line.text + "\n";
+  return all;
+}
+
+std::string Describe(const std::vector<std::string>& texts) {
+  std::string all;
+  for (const auto& t : texts) all += "[" + t + "] ";
+  return all;
+}
+
+}  // namespace game::testing

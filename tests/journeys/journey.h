@@ -1,0 +1,60 @@
+#pragma once
+// Whole games played as a player plays them: each starts at the game's first scene on its own data folder,
+// is worked by clicking what is on screen and stepped frame by frame, and reaches the one in-process room server.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/net/loopback.h"
+#include "platform/net/room_server.h"
+#include "platform/test_world.h"
+
+namespace game::testing {
+
+class Journey : public ::testing::Test {
+ protected:
+  Journey();
+  ~Journey() override;
+
+  // Starts the game on the data folder of that player, as a fresh install the first time.
+  platform::TestWorld& Launch(const std::string& player = "first");
+  // Closes the game, which keeps its preferences in its data folder.
+  void Quit(platform::TestWorld& w);
+  // A fresh install taken through the consent and the guest login to the lobby of Europe.
+  platform::TestWorld& GuestInLobby(const std::string& player);
+
+  void Step(int frames = 1);
+  void StepSeconds(float seconds) { Step(static_cast<int>(seconds * 60 + 0.5f)); }
+  bool StepUntil(const std::function<bool()>& done, float seconds = 10);
+  bool StepUntilScene(platform::TestWorld& w, const std::string& scene, float seconds = 10);
+  // Steps until that text is on screen.
+  bool StepUntilShown(platform::TestWorld& w, const std::string& text, float seconds = 10);
+
+  // Moves the mouse onto the topmost text that reads label and clicks there; false when no such text is shown.
+  bool Click(platform::TestWorld& w, const std::string& label);
+
+  static std::string Scene(platform::TestWorld& w);
+  static std::vector<std::string> Texts(platform::TestWorld& w);
+  static bool Shows(platform::TestWorld& w, const std::string& text);
+  // The popup's text while it is shown, else "".
+  static std::string Popup(platform::TestWorld& w);
+  // The error lines the game logged, for failure messages.
+  static std::string Errors(platform::TestWorld& w);
+
+  platform::net::LoopbackNetwork net;
+  platform::Log serverLog;
+  std::unique_ptr<platform::net::ServerTransport> serverTransport;
+  std::unique_ptr<platform::net::RoomServer> server;
+  std::filesystem::path dataRoot;
+  std::vector<std::unique_ptr<platform::TestWorld>> worlds;
+};
+
+// What is on screen, for failure messages.
+std::string Describe(const std::vector<std::string>& texts);
+
+}  // namespace game::testing
