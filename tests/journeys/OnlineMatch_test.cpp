@@ -1,0 +1,113 @@
+#include <cmath>
+
+#include "account/Authentication.h"
+#include "journeys/journey.h"
+#include "net/PlayerNetworkController.h"
+#include "platform/camera.h"
+#include "platform/net/network.h"
+#include "player/FPSMouseLook.h"
+#include "player/PlayerDamage.h"
+
+namespace game::testing {
+namespace {
+
+class OnlineJourney : public Journey {
+ protected:
+  // w's copy of the character of the player whose client is owner.
+  static platform::GameObject* CharacterOf(platform::TestWorld& w, platform::TestWorld& owner) {
+    const auto* player = platform::net::Network::Of(owner).client().LocalPlayer();
+    for (const auto& health : w.FindObjectsOfType<PlayerDamage>(true)) {
+      auto view = health->GetComponent<platform::net::NetworkView>();
+      if (player && view && view->owner().actor == player->actor) return &health->gameObject();
+    }
+    return nullptr;
+  }
+
+  static std::string Name(platform::TestWorld& w) {
+    w.MakeCurrent();
+    return Authentication::ActiveAccount()->username;
+  }
+
+  // Turns the player of w to the yaw and walks until there holds.
+  void Walk(platform::TestWorld& w, float yaw, const std::function<bool(platform::vec3)>& there) {
+    platform::GameObject& body = *CharacterOf(w, w);
+    body.transform().SetRotation(platform::math::Euler(0, yaw, 0));
+    w.input().Hold("W");
+    EXPECT_TRUE(StepUntil([&] { return there(body.transform().position()); }, 10)) << body.transform().position().z;
+    w.input().Release("W");
+    Step(10);
+  }
+
+  // Turns the shooter's body and look so that the view's centre lies on the target's chest.
+  void AimAt(platform::TestWorld& shooter, platform::GameObject& target) {
+    shooter.MakeCurrent();
+    platform::GameObject& body = *CharacterOf(shooter, shooter);
+    platform::vec3 point = target.transform().Find("Chest")->position();
+    auto camera = platform::Camera::main(shooter);
+    platform::vec3 to = point - camera->transform().position();
+    float yaw = std::atan2(to.x, to.z) * platform::math::kRad2Deg;
+    body.transform().SetRotation(platform::math::Euler(0, yaw, 0));
+    float down = std::atan2(-to.y, std::sqrt(to.x * to.x + to.z * to.z)) * platform::math::kRad2Deg;
+    camera->transform().parent()->gameObject().GetComponent<FPSMouseLook>()->rotationY = -down;
+    Step();
+  }
+};
+
+TEST_F(OnlineJourney, TwoGuestsMeetInAMatchAndOneKillsTheOther) {
+  auto& host = GuestInLobby("host");
+  auto& guest = GuestInLobby("guest");
+  ASSERT_TRUE(Click(host, "Create Match"));
+  ASSERT_TRUE(Click(host, "Team Deathmatch"));
+  ASSERT_TRUE(Click(host, "Create"));
+  ASSERT_TRUE(StepUntilScene(host, "Outpost")) << Popup(host) << Errors(host);
+
+  ASSERT_TRUE(Click(guest, "Find Match"));
+  ASSERT_TRUE(StepUntilShown(guest, "Map: Outpost")) << Describe(Texts(guest));
+  ASSERT_TRUE(Click(guest, "Map: Outpost"));
+  ASSERT_TRUE(StepUntilScene(guest, "Outpost")) << Popup(guest) << Errors(guest);
+  Step(5);
+
+  ASSERT_TRUE(Click(host, "Join Red"));
+  ASSERT_TRUE(Click(guest, "Join Blue"));
+  EXPECT_FALSE(Shows(host, "Join Red")) << "the team choice stays over the game";
+  ASSERT_TRUE(StepUntil([&] {
+    auto* copy = CharacterOf(host, guest);
+    return copy && !copy->GetComponent<PlayerNetworkController>()->IsSpawnProtected;
+  })) << "the guest's character never became fair game on the host";
+
+  // Out past the ends of the spawn barriers, and the host up to the guest.
+  Walk(host, 180, [](platform::vec3 p) { return p.z < -8; });
+  Walk(guest, 180, [](platform::vec3 p) { return p.z < -8; });
+  Walk(host, 90, [](platform::vec3 p) { return p.x > 10; });
+  platform::GameObject& victim = *CharacterOf(host, guest);
+  for (int shot = 0; shot < 40 && CharacterOf(guest, guest); ++shot) {
+    if (Shows(host, "0 | 60")) {
+      host.input().Tap("R");
+      StepSeconds(3);
+    }
+    AimAt(host, victim);
+    host.input().TapMouseButton(0);
+    Step(15);
+  }
+  ASSERT_FALSE(CharacterOf(guest, guest)) << "40 shots from close by never killed the guest";
+  Step(10);
+  const std::string kill = Name(host) + "  killed  " + Name(guest);
+  for (auto* w : {&host, &guest}) {
+    EXPECT_TRUE(Shows(*w, kill)) << Describe(Texts(*w));
+    EXPECT_TRUE(Shows(*w, "Survival Woman  1/50")) << Describe(Texts(*w));
+  }
+  EXPECT_TRUE(Shows(guest, "Respawn in: 5")) << Describe(Texts(guest));
+
+  for (auto* w : {&host, &guest}) {
+    w->input().Tap("Tab");
+    Step(2);
+    ASSERT_TRUE(Click(*w, "Leave match"));
+    EXPECT_TRUE(StepUntilScene(*w, "Main")) << Scene(*w) << " " << Popup(*w) << Errors(*w);
+  }
+  Step(5);
+  EXPECT_TRUE(Shows(host, "Kills: 1")) << Describe(Texts(host));
+  EXPECT_TRUE(Shows(guest, "Deaths: 1")) << Describe(Texts(guest));
+}
+
+}  // namespace
+}  // namespace game::testing
