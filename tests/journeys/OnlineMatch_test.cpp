@@ -1,11 +1,7 @@
-#include <cmath>
-
 #include "account/Authentication.h"
 #include "journeys/journey.h"
 #include "net/PlayerNetworkController.h"
-#include "platform/camera.h"
 #include "platform/net/network.h"
-#include "player/FPSMouseLook.h"
 #include "player/PlayerDamage.h"
 
 namespace game::testing {
@@ -36,20 +32,6 @@ class OnlineJourney : public Journey {
     EXPECT_TRUE(StepUntil([&] { return there(body.transform().position()); }, 10)) << body.transform().position().z;
     w.input().Release("W");
     Step(10);
-  }
-
-  // Turns the shooter's body and look so that the view's centre lies on the target's chest.
-  void AimAt(platform::TestWorld& shooter, platform::GameObject& target) {
-    shooter.MakeCurrent();
-    platform::GameObject& body = *CharacterOf(shooter, shooter);
-    platform::vec3 point = target.transform().Find("Chest")->position();
-    auto camera = platform::Camera::main(shooter);
-    platform::vec3 to = point - camera->transform().position();
-    float yaw = std::atan2(to.x, to.z) * platform::math::kRad2Deg;
-    body.transform().SetRotation(platform::math::Euler(0, yaw, 0));
-    float down = std::atan2(-to.y, std::sqrt(to.x * to.x + to.z * to.z)) * platform::math::kRad2Deg;
-    camera->transform().parent()->gameObject().GetComponent<FPSMouseLook>()->rotationY = -down;
-    Step();
   }
 };
 
@@ -85,7 +67,7 @@ TEST_F(OnlineJourney, TwoGuestsMeetInAMatchAndOneKillsTheOther) {
       host.input().Tap("R");
       StepSeconds(3);
     }
-    AimAt(host, victim);
+    Face(host, *CharacterOf(host, host), victim.transform().Find("Chest")->position());
     host.input().TapMouseButton(0);
     Step(15);
   }

@@ -1,10 +1,14 @@
 #include "journeys/journey.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <functional>
 #include <random>
 
 #include "core/Feedback.h"
+#include "platform/camera.h"
+#include "player/FPSMouseLook.h"
 #include "platform/net/network.h"
 #include "platform/scene.h"
 #include "platform/ui/ui_system.h"
@@ -33,6 +37,12 @@ platform::TestWorld& Journey::Launch(const std::string& player) {
   options.seed = std::hash<std::string>{}(player);
   auto& w = *worlds.emplace_back(std::make_unique<platform::TestWorld>(options));
   w.MakeCurrent();
+  // The clock on the wall moves with the frames, which run faster than real time here.
+  w.time().SetWallClock([&w] {
+    using namespace std::chrono;
+    return system_clock::time_point(seconds(1700000000)) +
+           duration_cast<system_clock::duration>(duration<double>(w.time().realtimeSinceStartup()));
+  });
   Network::Of(w).SetConnector([this](const std::string&) { return net.Connect(); });
   const auto& order = w.scenes().buildOrder();
   EXPECT_FALSE(order.empty());
@@ -48,12 +58,17 @@ void Journey::Quit(platform::TestWorld& w) {
   Step();
 }
 
-platform::TestWorld& Journey::GuestInLobby(const std::string& player) {
+platform::TestWorld& Journey::Guest(const std::string& player) {
   auto& w = Launch(player);
   EXPECT_TRUE(StepUntilScene(w, "Consent"));
   EXPECT_TRUE(Click(w, "I Agree"));
   EXPECT_TRUE(StepUntilScene(w, "LOGIN"));
   EXPECT_TRUE(Click(w, "Play as guest"));
+  return w;
+}
+
+platform::TestWorld& Journey::GuestInLobby(const std::string& player) {
+  auto& w = Guest(player);
   EXPECT_TRUE(Click(w, "Europe"));
   EXPECT_TRUE(StepUntilScene(w, "Main")) << player << " never reached the lobby: " << Popup(w) << Errors(w);
   Step(2);
@@ -95,6 +110,16 @@ bool Journey::Click(platform::TestWorld& w, const std::string& label) {
   w.input().TapMouseButton(0);
   Step(2);
   return true;
+}
+
+void Journey::Face(platform::TestWorld& w, platform::GameObject& body, platform::vec3 point) {
+  w.MakeCurrent();
+  auto camera = platform::Camera::main(w);
+  platform::vec3 to = point - camera->transform().position();
+  body.transform().SetRotation(platform::math::Euler(0, std::atan2(to.x, to.z) * platform::math::kRad2Deg, 0));
+  float down = std::atan2(-to.y, std::sqrt(to.x * to.x + to.z * to.z)) * platform::math::kRad2Deg;
+  camera->transform().parent()->gameObject().GetComponent<FPSMouseLook>()->rotationY = -down;
+  Step();
 }
 
 std::string Journey::Scene(platform::TestWorld& w) { return w.scenes().activeScene().name(); }

@@ -25,7 +25,9 @@ class Journey : public ::testing::Test {
   platform::TestWorld& Launch(const std::string& player = "first");
   // Closes the game, which keeps its preferences in its data folder.
   void Quit(platform::TestWorld& w);
-  // A fresh install taken through the consent and the guest login to the lobby of Europe.
+  // A fresh install taken through the consent to the region choice of a guest.
+  platform::TestWorld& Guest(const std::string& player = "first");
+  // A guest in the lobby of Europe.
   platform::TestWorld& GuestInLobby(const std::string& player);
 
   void Step(int frames = 1);
@@ -37,6 +39,9 @@ class Journey : public ::testing::Test {
 
   // Moves the mouse onto the topmost text that reads label and clicks there; false when no such text is shown.
   bool Click(platform::TestWorld& w, const std::string& label);
+
+  // Turns the player's body and look so that the view's centre of w lies on the point.
+  void Face(platform::TestWorld& w, platform::GameObject& body, platform::vec3 point);
 
   static std::string Scene(platform::TestWorld& w);
   static std::vector<std::string> Texts(platform::TestWorld& w);

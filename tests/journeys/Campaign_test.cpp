@@ -1,0 +1,30 @@
+#include "journeys/journey.h"
+
+namespace game::testing {
+namespace {
+
+using CampaignJourney = Journey;
+
+// No menu opens the campaign: a player reaches it by leaving an offline map.
+TEST_F(CampaignJourney, TheFirstMissionPlaysItsMapInItsMode) {
+  auto& game = Guest();
+  ASSERT_TRUE(Click(game, "Play offline"));
+  ASSERT_TRUE(StepUntilScene(game, "Singleplayer menu")) << Popup(game) << Errors(game);
+  ASSERT_TRUE(Click(game, "Choose a map"));
+  ASSERT_TRUE(Click(game, "Start"));
+  ASSERT_TRUE(StepUntil([&] { return Scene(game) != "Singleplayer menu"; })) << Popup(game) << Errors(game);
+  ASSERT_TRUE(StepUntilShown(game, "12 | 60", 2));
+  game.input().Tap("Tab");
+  Step(2);
+  ASSERT_TRUE(Click(game, "Leave"));
+  ASSERT_TRUE(StepUntilScene(game, "CampaignMenu")) << Scene(game) << " " << Popup(game) << Errors(game);
+  ASSERT_TRUE(Click(game, "Mission 1"));
+  ASSERT_TRUE(StepUntilScene(game, "SpEmpire")) << Scene(game) << " " << Popup(game) << Errors(game);
+  // The first mission is a hunt for objects.
+  EXPECT_TRUE(StepUntilShown(game, "Find 3 Objects Hidded In Map To Complete Mission.", 2)) << Describe(Texts(game));
+  EXPECT_TRUE(Shows(game, "Object#: 0/3"));
+  EXPECT_TRUE(Shows(game, "12 | 60")) << "the player is armed";
+}
+
+}  // namespace
+}  // namespace game::testing
