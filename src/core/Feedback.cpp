@@ -15,6 +15,11 @@ void Feedback::Describe(platform::TypeInfo<Feedback>& t) {
 PLATFORM_COMPONENT(Feedback);
 
 void Feedback::Awake() {
+  // The login scene loads again after a log-out; the popup already on screen is the one to close.
+  if (const auto& first = instance.get(); first && first.get() != this) {
+    world().Destroy(gameObject());
+    return;
+  }
   instance = Self<Feedback>();
   world().DontDestroyOnLoad(gameObject());
 }

@@ -74,6 +74,11 @@ void ConnectMenu::Describe(platform::TypeInfo<ConnectMenu>& t) {
 }
 
 void ConnectMenu::Awake() {
+  // The login scene loads again after a log-out; the settings chosen so far stay with the first object.
+  if (const auto& first = instance.get(); first && first.get() != this) {
+    world().Destroy(gameObject());
+    return;
+  }
   instance = Self<ConnectMenu>();
   world().DontDestroyOnLoad(gameObject());
   sceneLoadedCallback_ = world().scenes().AddSceneLoaded([this](platform::Scene& scene) { OnSceneLoaded(scene); });
@@ -82,6 +87,7 @@ void ConnectMenu::Awake() {
 void ConnectMenu::OnDestroy() { world().scenes().RemoveSceneLoaded(sceneLoadedCallback_); }
 
 void ConnectMenu::Start() {
+  if (instance.get().get() != this) return;
   RestoreStoredLoadout();
   if (!playerdgameonce.get()) GamePlays = m_PrefsHandler::GetInt("GamePlays", m_PrefsHandler::kNoDefault);
   m_PrefsHandler::SetInt("GamePlays", GamePlays + 1);

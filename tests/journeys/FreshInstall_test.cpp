@@ -7,7 +7,7 @@ namespace {
 using FreshInstall = Journey;
 
 // From the splash to the lobby as a guest; a restart on the same device passes the consent and keeps the guest's
-// counters (its name is drawn anew at every start: nothing stores it).
+// counters (its name is drawn anew at every start: nothing stores it); a log-out leads back online.
 TEST_F(FreshInstall, GuestReachesTheLobbyAndKeepsTheCountersAfterARestart) {
   auto& game = Launch();
   EXPECT_EQ(Scene(game), "Splash");
@@ -38,6 +38,13 @@ TEST_F(FreshInstall, GuestReachesTheLobbyAndKeepsTheCountersAfterARestart) {
   Step(2);
   EXPECT_TRUE(Shows(again, "Kills: 3")) << Describe(Texts(again));
   EXPECT_TRUE(Shows(again, Authentication::ActiveAccount()->username)) << Describe(Texts(again));
+
+  // Logging out loads the login scene again, and the player goes online from there once more.
+  ASSERT_TRUE(Click(again, "Log out"));
+  ASSERT_TRUE(StepUntilScene(again, "LOGIN"));
+  ASSERT_TRUE(Click(again, "Play as guest"));
+  ASSERT_TRUE(Click(again, "Europe"));
+  EXPECT_TRUE(StepUntilScene(again, "Main")) << Scene(again) << " " << Popup(again) << Errors(again);
 }
 
 }  // namespace
