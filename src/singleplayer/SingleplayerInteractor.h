@@ -16,6 +16,8 @@ class SingleplayerInteractor : public platform::Behaviour {
   static void Describe(platform::TypeInfo<SingleplayerInteractor>& t);
   void Start() override;
   void Update() override;
+  // The prompt belongs to the ray: a player taken off the map (as at a win) leaves none behind.
+  void OnDestroy() override { HidePrompt(); }
 
  private:
   // What the camera's ray meets first beyond the player's own body, within reach.

@@ -44,6 +44,7 @@ TEST_F(OfflineJourney, APlayerSetsUpAMatchWinsItAndGoesOn) {
   }
   ASSERT_TRUE(StepUntilShown(game, "Mission complete")) << Describe(Texts(game));
   EXPECT_TRUE(Shows(game, "Object#: 3/3"));
+  EXPECT_FALSE(Shows(game, "Press E to pick up")) << "the prompt outlives the player";
   ASSERT_TRUE(Click(game, "Next map"));
   ASSERT_TRUE(StepUntilScene(game, "SpDocks")) << Scene(game) << " " << Popup(game) << Errors(game);
   EXPECT_TRUE(StepUntilShown(game, "12 | 60", 2)) << "no armed player in the next map";
