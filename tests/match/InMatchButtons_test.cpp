@@ -9,6 +9,7 @@
 #include "match/ConnectMenu.h"
 #include "match/online_match.h"
 #include "net/RoomProtocol.h"
+#include "platform/quality_settings.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/ui_system.h"
@@ -115,6 +116,25 @@ TEST_F(InMatchButtons, ThePauseMenuButtonsSwitchTheHudScreens) {
   OpenScoreboard(ann);
   ASSERT_TRUE(Press(ann, "Resume"));
   EXPECT_EQ(hud.curScreen, -1);
+}
+
+TEST_F(InMatchButtons, TheSettingsScreenShowsThePanelWhoseButtonsChangeTheQualityAndLeadBackToTheMatch) {
+  auto& ann = Enter("ann");
+  auto& ui = ann.system<platform::ui::UiSystem>();
+  ASSERT_TRUE(Press(ann, "Match Settings"));
+  EXPECT_TRUE(ui.IsShown("Match Settings Panel"));
+  EXPECT_FALSE(ui.IsShown("Leave Match")) << "the pause menu gives way to the settings";
+  const std::string quality = ui.ShownText("Match Quality");
+  EXPECT_EQ(quality, ann.system<platform::QualitySettings>().name());
+  EXPECT_TRUE(ui.IsShown("Match Sensitivity"));
+
+  ASSERT_TRUE(Press(ann, "Match Previous Quality"));
+  EXPECT_NE(ui.ShownText("Match Quality"), quality);
+  EXPECT_EQ(ui.ShownText("Match Quality"), ann.system<platform::QualitySettings>().name());
+
+  ASSERT_TRUE(Press(ann, "Settings Done"));
+  EXPECT_FALSE(ui.IsShown("Match Settings Panel"));
+  EXPECT_EQ(Local(ann, IngameInterface::instance)->curScreen, -1);
 }
 
 TEST_F(InMatchButtons, ASlotOfTheWeaponGridTakesTheGunOfItsPlaceExceptWhileDriving) {
