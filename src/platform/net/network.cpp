@@ -145,7 +145,8 @@ Ref<NetworkView> Network::FindView(int viewId) const {
 
 void Network::Register(NetworkView& view) {
   if (view.viewID <= 0) {
-    world_.log().Error("the network view of \"" + view.name() + "\" has no view id");
+    // Offline games make local copies of networked templates, which never get an id.
+    if (client_.InRoom()) world_.log().Error("the network view of \"" + view.name() + "\" has no view id");
     return;
   }
   if (auto other = FindView(view.viewID); other && other.get() != &view) {

@@ -13,6 +13,7 @@
 #include "platform/net/loopback.h"
 #include "platform/net/network.h"
 #include "platform/net/room_server.h"
+#include "platform/resources.h"
 #include "platform/test_world.h"
 
 namespace platform::net::testing {
@@ -284,6 +285,11 @@ TEST_F(NetworkTest, OfflineEverythingIsLocalAndThereIsNoRoom) {
   n.Destroy(*jeep);
   Step();
   EXPECT_FALSE(jeep);
+
+  // An offline game's own copy of a networked template has no view id and needs none.
+  solo.MakeCurrent();
+  solo.Instantiate(*solo.resources().LoadContent<Template>("resources/Vehicles/Jeep"));
+  EXPECT_FALSE(solo.log().Contains("has no view id"));
 }
 
 TEST_F(NetworkTest, WithoutAServerTheWorldHostsOneOnLocalhost) {
