@@ -8,8 +8,7 @@ namespace game::AdRewards {
 
 namespace {
 Account* Current() {
-  auto auth = Authentication::instance.get();
-  if (auth && auth->MyAccount) return &*auth->MyAccount;
+  if (Account* account = Authentication::ActiveAccount()) return account;
   platform::World::Current().log().Error("Ad reward: no account to reward");
   return nullptr;
 }

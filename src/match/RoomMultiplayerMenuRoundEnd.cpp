@@ -46,11 +46,6 @@ void Show(const platform::Ref<platform::GameObject>& object, bool shown) {
   if (object) object->SetActive(shown);
 }
 
-Account* CurrentAccount() {
-  auto auth = Authentication::instance.get();
-  return auth && auth->MyAccount ? &*auth->MyAccount : nullptr;
-}
-
 // The restart counts a game for this session only: the stored count stays as it was.
 void CountGamePlayed(Account& account) {
   constexpr const char* key = "GamesPlayed";
@@ -221,13 +216,13 @@ void RoomMultiplayerMenu::GameOverRMM(double sentAt, const platform::CallInfo& i
   if (auto guns = MultiplayerBuyGunMenu::Instance.get()) guns->HideMenu();
   UnlockCursor();
   if (hud) hud->SetScreen(4);
-  if (Account* account = CurrentAccount()) account->gameLost(account->gameLost() + 1);
+  if (Account* account = Authentication::ActiveAccount()) account->gameLost(account->gameLost() + 1);
 }
 
 // ---- the verdict
 
 void RoomMultiplayerMenu::CountOutcome(bool won, bool lossInMemory) {
-  Account* account = CurrentAccount();
+  Account* account = Authentication::ActiveAccount();
   if (!account) return;
   if (won) {
     account->gamesWon(account->gamesWon() + 1);
@@ -276,7 +271,7 @@ platform::Routine RoomMultiplayerMenu::NextRound(int seconds) {
   roundEnded = false;
   gameOver = false;
   collectibleObjectsPickedup = 0;
-  if (Account* account = CurrentAccount()) CountGamePlayed(*account);
+  if (Account* account = Authentication::ActiveAccount()) CountGamePlayed(*account);
   if (auto hud = IngameInterface::instance.get()) {
     Show(hud->WinMatch, false);
     Show(hud->LoseMatch, false);

@@ -55,11 +55,6 @@ void WriteLine(const platform::Ref<platform::GameObject>& holder, const std::str
   if (auto text = holder->GetComponentInChildren<platform::ui::Text>(true)) text->text = line;
 }
 
-Account* CurrentAccount() {
-  auto auth = Authentication::instance.get();
-  return auth && auth->MyAccount ? &*auth->MyAccount : nullptr;
-}
-
 }  // namespace
 
 platform::Routine SinglePlayerGameManager::IeEndGame(bool Won) {
@@ -75,7 +70,7 @@ platform::Routine SinglePlayerGameManager::IeEndGame(bool Won) {
   if (Won) ShowWinScreen();
   SetShown(weaponsAvailableGrid, false);
 
-  Account* account = CurrentAccount();
+  Account* account = Authentication::ActiveAccount();
   auto audio = Audio::instance.get();
   if (Won) {
     if (audio) audio->PlaySound(winSound, 1, transform().position());

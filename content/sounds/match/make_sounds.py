@@ -5,22 +5,16 @@ level tones. Every sound is synthesised here, so a rerun writes the same
 files. Run from anywhere; the output is committed."""
 
 import math
-import struct
-import wave
+import sys
 from pathlib import Path
 
-RATE = 11025
 HERE = Path(__file__).resolve().parent
+sys.dont_write_bytecode = True  # leaves the weapons' folder as it is
+sys.path.insert(0, str(HERE.parent / "weapons"))
+import make_sounds as synth  # noqa: E402  the weapons' writer
 
-
-def write(name, samples):
-    peak = max(1e-9, max(abs(s) for s in samples))
-    frames = b"".join(struct.pack("<h", int(12000 * s / peak)) for s in samples)
-    with wave.open(str(HERE / f"{name}.wav"), "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(frames)
+synth.HERE = HERE
+RATE = synth.RATE
 
 
 def notes(frequencies, seconds_each):
@@ -33,6 +27,6 @@ def notes(frequencies, seconds_each):
     return out
 
 
-write("Win", notes([523.25, 659.25, 783.99, 1046.5], 0.18))
-write("Lose", notes([440.0, 349.23, 293.66, 220.0], 0.22))
-write("Draw", notes([392.0, 392.0], 0.25))
+synth.write("Win", notes([523.25, 659.25, 783.99, 1046.5], 0.18))
+synth.write("Lose", notes([440.0, 349.23, 293.66, 220.0], 0.22))
+synth.write("Draw", notes([392.0, 392.0], 0.25))

@@ -10,22 +10,16 @@ files. Run from anywhere; the output is committed."""
 
 import math
 import random
-import struct
-import wave
+import sys
 from pathlib import Path
 
-RATE = 11025
 HERE = Path(__file__).resolve().parent
+sys.dont_write_bytecode = True  # leaves the weapons' folder as it is
+sys.path.insert(0, str(HERE.parent / "weapons"))
+import make_sounds as synth  # noqa: E402  the weapons' writer
 
-
-def write(name, samples):
-    peak = max(1e-9, max(abs(s) for s in samples))
-    frames = b"".join(struct.pack("<h", int(12000 * s / peak)) for s in samples)
-    with wave.open(str(HERE / f"{name}.wav"), "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(frames)
+synth.HERE = HERE
+RATE = synth.RATE
 
 
 def envelope(i, n, attack=0.05, release=0.3):
@@ -95,20 +89,20 @@ def chime(seconds):
 
 def main():
     rng = random.Random(7)
-    write("ZombieGroan1", groan(rng, 1.0, 90, 5))
-    write("ZombieGroan2", groan(rng, 1.2, 70, 3))
-    write("ZombieBite", thump(rng, 0.25, 120))
-    write("ZombieHurt", glide(0.4, 260, 110, 0.3))
-    write("SoldierShout1", glide(0.6, 180, 240, 0.6))
-    write("SoldierShout2", glide(0.5, 220, 160, 0.6))
-    write("SoldierStrike", thump(rng, 0.2, 200))
-    write("SoldierHurt", glide(0.35, 300, 150, 0.5))
-    write("WaveStart", chord(1.2, (220, 277, 330)))
-    write("WaveMusic1", music(rng, 4.0, 55))
-    write("WaveMusic2", music(rng, 4.0, 65))
-    write("PickUp", chime(0.4))
-    write("Win", chord(1.5, (262, 330, 392, 523)))
-    write("Lose", glide(1.5, 220, 90, 0.2))
+    synth.write("ZombieGroan1", groan(rng, 1.0, 90, 5))
+    synth.write("ZombieGroan2", groan(rng, 1.2, 70, 3))
+    synth.write("ZombieBite", thump(rng, 0.25, 120))
+    synth.write("ZombieHurt", glide(0.4, 260, 110, 0.3))
+    synth.write("SoldierShout1", glide(0.6, 180, 240, 0.6))
+    synth.write("SoldierShout2", glide(0.5, 220, 160, 0.6))
+    synth.write("SoldierStrike", thump(rng, 0.2, 200))
+    synth.write("SoldierHurt", glide(0.35, 300, 150, 0.5))
+    synth.write("WaveStart", chord(1.2, (220, 277, 330)))
+    synth.write("WaveMusic1", music(rng, 4.0, 55))
+    synth.write("WaveMusic2", music(rng, 4.0, 65))
+    synth.write("PickUp", chime(0.4))
+    synth.write("Win", chord(1.5, (262, 330, 392, 523)))
+    synth.write("Lose", glide(1.5, 220, 90, 0.2))
 
 
 if __name__ == "__main__":

@@ -11,15 +11,15 @@ namespace platform::desktop {
 namespace {
 
 std::unique_ptr<Pcm> Read(const std::filesystem::path& file, int rate, std::string& error) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec source{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(file.c_str(), &spec, &data, &length)) {
+  if (!SDL_LoadWAV(file.c_str(), &source, &data, &length)) {
     error = SDL_GetError();
     return nullptr;
   }
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, rate) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, source.format, source.channels, source.freq, AUDIO_F32SYS, 2, rate) < 0) {
     error = SDL_GetError();
     SDL_FreeWAV(data);
     return nullptr;
