@@ -14,6 +14,7 @@
 #include "core/PopupInfoMessage.h"
 #include "core/m_PrefsHandler.h"
 #include "match/RoomMultiplayerMenu.h"
+#include "net/room_server_rig.h"
 #include "platform/audio.h"
 #include "platform/net/loopback.h"
 #include "platform/net/network.h"
@@ -262,12 +263,8 @@ TEST(KillStreak, FewerStreakSoundsThanStepsPlayWhatThereIs) {
 }
 
 // Two client worlds in one room on an in-process server.
-class RoomProgression : public ::testing::Test {
+class RoomProgression : public ::testing::Test, protected game::testing::RoomServerRig {
  protected:
-  RoomProgression() : serverTransport(net.Listen()) {
-    serverLog.SetEcho(false);
-    server = std::make_unique<platform::net::RoomServer>(*serverTransport, serverLog);
-  }
   Progression& Join(const std::string& nickname, bool create) {
     auto& p = *players.emplace_back(std::make_unique<Progression>());
     auto& network = platform::net::Network::Of(p.world);
@@ -280,8 +277,7 @@ class RoomProgression : public ::testing::Test {
     return p;
   }
   void Step() {
-    net.Advance(1.0 / 60.0);
-    server->Service();
+    AdvanceServer();
     for (auto& p : players) p->world.Step(1.0f / 60.0f);
   }
   bool StepUntil(const std::function<bool()>& done) {
@@ -289,10 +285,6 @@ class RoomProgression : public ::testing::Test {
     return done();
   }
 
-  platform::net::LoopbackNetwork net;
-  platform::Log serverLog;
-  std::unique_ptr<platform::net::ServerTransport> serverTransport;
-  std::unique_ptr<platform::net::RoomServer> server;
   std::vector<std::unique_ptr<Progression>> players;
 };
 

@@ -17,9 +17,7 @@ namespace game::testing {
 
 using platform::net::Network;
 
-Journey::Journey() : serverTransport(net.Listen()) {
-  serverLog.SetEcho(false);
-  server = std::make_unique<platform::net::RoomServer>(*serverTransport, serverLog);
+Journey::Journey() {
   dataRoot = std::filesystem::temp_directory_path() /
              ("brackenfall-journey-" + std::to_string(std::random_device{}()));
 }
@@ -77,8 +75,7 @@ platform::TestWorld& Journey::GuestInLobby(const std::string& player) {
 
 void Journey::Step(int frames) {
   for (int i = 0; i < frames; ++i) {
-    net.Advance(1.0 / 60.0);
-    server->Service();
+    AdvanceServer();
     for (auto& w : worlds) w->Step(1.0f / 60.0f);
   }
 }

@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "net/room_server_rig.h"
 #include "platform/net/loopback.h"
 #include "platform/net/room_server.h"
 #include "platform/test_world.h"
 
 namespace game::testing {
 
-class Journey : public ::testing::Test {
+class Journey : public ::testing::Test, protected game::testing::RoomServerRig {
  protected:
   Journey();
   ~Journey() override;
@@ -51,10 +52,6 @@ class Journey : public ::testing::Test {
   // The error lines the game logged, for failure messages.
   static std::string Errors(platform::TestWorld& w);
 
-  platform::net::LoopbackNetwork net;
-  platform::Log serverLog;
-  std::unique_ptr<platform::net::ServerTransport> serverTransport;
-  std::unique_ptr<platform::net::RoomServer> server;
   std::filesystem::path dataRoot;
   std::vector<std::unique_ptr<platform::TestWorld>> worlds;
 };

@@ -14,6 +14,7 @@
 #include "match/RoomMultiplayerMenu.h"
 #include "match/ServerChose.h"
 #include "net/RoomProtocol.h"
+#include "net/room_server_rig.h"
 #include "platform/field_codec.h"
 #include "platform/net/loopback.h"
 #include "platform/net/network.h"
@@ -48,13 +49,8 @@ platform::WorldOptions Options() {
   return o;
 }
 
-class ConnectMenuTest : public ::testing::Test {
+class ConnectMenuTest : public ::testing::Test, protected game::testing::RoomServerRig {
  protected:
-  ConnectMenuTest() : serverTransport(net.Listen()) {
-    serverLog.SetEcho(false);
-    server = std::make_unique<platform::net::RoomServer>(*serverTransport, serverLog);
-  }
-
   // A game started at the login scene, signed in as user, with the given preferences already stored.
   platform::TestWorld& Start(const std::string& user = "bob@x.org", const std::function<void()>& stored = {}) {
     auto& w = *worlds.emplace_back(std::make_unique<platform::TestWorld>(Options()));
@@ -78,8 +74,7 @@ class ConnectMenuTest : public ::testing::Test {
   }
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) {
-      net.Advance(1.0 / 60.0);
-      server->Service();
+      AdvanceServer();
       for (auto& w : worlds) w->Step(1.0f / 60.0f);
       for (auto& raw : raws) raw->Update();
     }
@@ -112,10 +107,6 @@ class ConnectMenuTest : public ::testing::Test {
     Step();
   }
 
-  platform::net::LoopbackNetwork net;
-  platform::Log serverLog;
-  std::unique_ptr<platform::net::ServerTransport> serverTransport;
-  std::unique_ptr<platform::net::RoomServer> server;
   std::vector<std::unique_ptr<platform::TestWorld>> worlds;
   platform::Log rawLog;
   std::vector<std::unique_ptr<Client>> raws;

@@ -9,6 +9,7 @@
 #include "match/ConnectMenu.h"
 #include "match/RoomMultiplayerMenu.h"
 #include "net/RoomProtocol.h"
+#include "net/room_server_rig.h"
 #include "platform/audio.h"
 #include "platform/net/loopback.h"
 #include "platform/net/network.h"
@@ -25,16 +26,10 @@ const std::vector<std::string> kSwitches = {"TdmOrWave",        "OfflineHidden",
                                             "NoSurvivalRoom",   "OfflineOrSurvival", "Survival",
                                             "SurvivalOrWaves",  "NotNewMode"};
 
-class ModeSwitches : public ::testing::Test {
+class ModeSwitches : public ::testing::Test, protected game::testing::RoomServerRig {
  protected:
-  ModeSwitches() : serverTransport(net.Listen()) {
-    serverLog.SetEcho(false);
-    server = std::make_unique<platform::net::RoomServer>(*serverTransport, serverLog);
-  }
-
   void Step() {
-    net.Advance(1.0 / 60.0);
-    server->Service();
+    AdvanceServer();
     world->Step(1.0f / 60.0f);
   }
   platform::TestWorld& Fresh() {
@@ -76,10 +71,6 @@ class ModeSwitches : public ::testing::Test {
     return music && music->GetComponent<platform::AudioSource>()->isPlaying();
   }
 
-  platform::net::LoopbackNetwork net;
-  platform::Log serverLog;
-  std::unique_ptr<platform::net::ServerTransport> serverTransport;
-  std::unique_ptr<platform::net::RoomServer> server;
   std::unique_ptr<platform::TestWorld> world;
 };
 

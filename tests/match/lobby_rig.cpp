@@ -10,10 +10,8 @@ namespace game::testing {
 
 using platform::net::Network;
 
-LobbyRig::LobbyRig() : serverTransport(net.Listen()) {
-  serverLog.SetEcho(false);
+LobbyRig::LobbyRig() {
   rawLog.SetEcho(false);
-  server = std::make_unique<platform::net::RoomServer>(*serverTransport, serverLog);
 }
 
 platform::TestWorld& LobbyRig::InLobby(const std::string& name, int level, const std::function<void()>& stored) {
@@ -45,8 +43,7 @@ platform::net::Client& LobbyRig::RawRoom(const std::string& name, platform::net:
 
 void LobbyRig::Step(int frames) {
   for (int i = 0; i < frames; ++i) {
-    net.Advance(1.0 / 60.0);
-    server->Service();
+    AdvanceServer();
     for (auto& w : worlds) w->Step(1.0f / 60.0f);
     for (auto& raw : raws) raw->Update();
   }

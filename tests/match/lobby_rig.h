@@ -13,6 +13,7 @@
 #include "match/ConnectMenu.h"
 #include "match/LobbyInterface.h"
 #include "match/MatchSpot.h"
+#include "net/room_server_rig.h"
 #include "platform/net/client.h"
 #include "platform/net/loopback.h"
 #include "platform/net/room_server.h"
@@ -20,7 +21,7 @@
 
 namespace game::testing {
 
-class LobbyRig : public ::testing::Test {
+class LobbyRig : public ::testing::Test, protected game::testing::RoomServerRig {
  protected:
   LobbyRig();
 
@@ -51,10 +52,6 @@ class LobbyRig : public ::testing::Test {
   static std::vector<MatchSpot*> Rows(platform::TestWorld& w);
   static std::vector<std::string> WeaponNames(const std::vector<Weapon>& weapons);
 
-  platform::net::LoopbackNetwork net;
-  platform::Log serverLog;
-  std::unique_ptr<platform::net::ServerTransport> serverTransport;
-  std::unique_ptr<platform::net::RoomServer> server;
   std::vector<std::unique_ptr<platform::TestWorld>> worlds;
   platform::Log rawLog;
   std::vector<std::unique_ptr<platform::net::Client>> raws;

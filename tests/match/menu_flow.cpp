@@ -12,11 +12,6 @@ namespace game::testing {
 
 using platform::net::Network;
 
-MenuFlow::MenuFlow() : serverTransport(net.Listen()) {
-  serverLog.SetEcho(false);
-  server = std::make_unique<platform::net::RoomServer>(*serverTransport, serverLog);
-}
-
 platform::TestWorld& MenuFlow::Start(const std::string& user) {
   auto options = platform::TestWorld::Quiet();
   options.contentDir = std::filesystem::path(__FILE__).parent_path() / "menu";
@@ -43,8 +38,7 @@ platform::TestWorld& MenuFlow::InLobby(const std::string& user) {
 
 void MenuFlow::Step(int frames) {
   for (int i = 0; i < frames; ++i) {
-    net.Advance(1.0 / 60.0);
-    server->Service();
+    AdvanceServer();
     for (auto& w : worlds) w->Step(1.0f / 60.0f);
   }
 }

@@ -11,6 +11,7 @@
 
 #include "match/ConnectMenu.h"
 #include "match/MenuButton.h"
+#include "net/room_server_rig.h"
 #include "platform/net/client.h"
 #include "platform/net/loopback.h"
 #include "platform/net/room_server.h"
@@ -18,9 +19,8 @@
 
 namespace game::testing {
 
-class MenuFlow : public ::testing::Test {
+class MenuFlow : public ::testing::Test, protected game::testing::RoomServerRig {
  protected:
-  MenuFlow();
 
   // A game at "LOGIN" signed in as user; a guest when the name is empty.
   platform::TestWorld& Start(const std::string& user = "bob@x.org");
@@ -41,10 +41,6 @@ class MenuFlow : public ::testing::Test {
   static std::string Popup(platform::TestWorld& w);
   static bool LoadingOverlayShown(platform::TestWorld& w);
 
-  platform::net::LoopbackNetwork net;
-  platform::Log serverLog;
-  std::unique_ptr<platform::net::ServerTransport> serverTransport;
-  std::unique_ptr<platform::net::RoomServer> server;
   std::vector<std::unique_ptr<platform::TestWorld>> worlds;
 };
 

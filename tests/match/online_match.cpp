@@ -22,11 +22,6 @@ void KillFeedSpy::Describe(platform::TypeInfo<KillFeedSpy>& t) {
 }
 PLATFORM_COMPONENT(KillFeedSpy);
 
-OnlineMatch::OnlineMatch() : serverTransport(net.Listen()) {
-  serverLog.SetEcho(false);
-  server = std::make_unique<platform::net::RoomServer>(*serverTransport, serverLog);
-}
-
 platform::TestWorld& OnlineMatch::Connect(const std::string& name) {
   auto& w = *worlds.emplace_back(std::make_unique<platform::TestWorld>());
   w.MakeCurrent();
@@ -96,8 +91,7 @@ void OnlineMatch::Kill(platform::TestWorld& killer, const std::string& victim) {
 
 void OnlineMatch::Step(int frames) {
   for (int i = 0; i < frames; ++i) {
-    net.Advance(1.0 / 60.0);
-    server->Service();
+    AdvanceServer();
     for (auto& w : worlds) w->Step(1.0f / 60.0f);
     if (afterEachFrame) afterEachFrame();
   }

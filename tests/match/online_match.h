@@ -12,6 +12,7 @@
 #include "core/Account.h"
 #include "match/ConnectMenu.h"
 #include "match/RoomMultiplayerMenu.h"
+#include "net/room_server_rig.h"
 #include "platform/net/client.h"
 #include "platform/net/loopback.h"
 #include "platform/net/room_server.h"
@@ -31,9 +32,8 @@ class KillFeedSpy : public platform::Behaviour {
   void PlayedDiedByAi(std::string name) { seen.push_back(name + " died by a bot"); }
 };
 
-class OnlineMatch : public ::testing::Test {
+class OnlineMatch : public ::testing::Test, protected game::testing::RoomServerRig {
  protected:
-  OnlineMatch();
 
   // A game signed in as name and connected to the region's lobby.
   platform::TestWorld& Connect(const std::string& name);
@@ -79,10 +79,6 @@ class OnlineMatch : public ::testing::Test {
   // Runs after every frame that Step plays on the server and the clients.
   std::function<void()> afterEachFrame;
 
-  platform::net::LoopbackNetwork net;
-  platform::Log serverLog;
-  std::unique_ptr<platform::net::ServerTransport> serverTransport;
-  std::unique_ptr<platform::net::RoomServer> server;
   std::vector<std::unique_ptr<platform::TestWorld>> worlds;
   std::string roomName;
 };

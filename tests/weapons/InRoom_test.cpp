@@ -8,6 +8,7 @@
 #include "match/RoomMultiplayerMenu.h"
 #include "net/PlayerNetworkController.h"
 #include "net/RoomProtocol.h"
+#include "net/room_server_rig.h"
 #include "platform/animation.h"
 #include "platform/net/loopback.h"
 #include "platform/net/network.h"
@@ -31,13 +32,8 @@ struct Client {
   std::vector<platform::Ref<Projectile>> Grenades() { return world.FindObjectsOfType<Projectile>(); }
 };
 
-class InRoom : public ::testing::Test {
+class InRoom : public ::testing::Test, protected game::testing::RoomServerRig {
  protected:
-  InRoom() : serverTransport(net.Listen()) {
-    serverLog.SetEcho(false);
-    server = std::make_unique<platform::net::RoomServer>(*serverTransport, serverLog);
-  }
-
   Client& Join(const std::string& nickname, const std::string& mode) {
     auto& c = *clients.emplace_back(std::make_unique<Client>());
     c.world.MakeCurrent();
@@ -69,8 +65,7 @@ class InRoom : public ::testing::Test {
     return c;
   }
   void Step() {
-    net.Advance(1.0 / 60.0);
-    server->Service();
+    AdvanceServer();
     for (auto& c : clients) c->world.Step(1.0f / 60.0f);
   }
   void StepSeconds(float seconds) {
@@ -81,10 +76,6 @@ class InRoom : public ::testing::Test {
     return done();
   }
 
-  platform::net::LoopbackNetwork net;
-  platform::Log serverLog;
-  std::unique_ptr<platform::net::ServerTransport> serverTransport;
-  std::unique_ptr<platform::net::RoomServer> server;
   std::vector<std::unique_ptr<Client>> clients;
 };
 
