@@ -8,6 +8,8 @@
 
 namespace platform {
 
+std::filesystem::path BuiltContentDir() { return BRACKENFALL_CONTENT_DIR; }
+
 namespace {
 thread_local World* current = nullptr;
 

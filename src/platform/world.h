@@ -31,8 +31,11 @@ class SceneManager;
 class Template;
 class Scene;
 
+// The content folder of the source tree this build came from.
+std::filesystem::path BuiltContentDir();
+
 struct WorldOptions {
-  std::filesystem::path contentDir = BRACKENFALL_CONTENT_DIR;
+  std::filesystem::path contentDir = BuiltContentDir();
   // Where the preferences file lives; empty keeps preferences in memory.
   std::filesystem::path dataDir;
   uint64_t seed = 1;

@@ -21,7 +21,7 @@ using ::testing::ElementsAre;
 
 platform::WorldOptions CharacterContent() {
   auto options = platform::TestWorld::Quiet();
-  options.contentDir = std::string(BRACKENFALL_CONTENT_DIR) + "/tests/characters";
+  options.contentDir = platform::BuiltContentDir() / "tests/characters";
   return options;
 }
 

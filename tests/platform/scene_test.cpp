@@ -25,7 +25,7 @@ PLATFORM_COMPONENT(RefHolder);
 
 platform::WorldOptions ProjectOptions() {
   auto o = TestWorld::Quiet();
-  o.contentDir = std::string(BRACKENFALL_CONTENT_DIR) + "/tests/project";
+  o.contentDir = platform::BuiltContentDir() / "tests/project";
   return o;
 }
 
