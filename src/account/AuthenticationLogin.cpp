@@ -10,6 +10,7 @@
 #include "account/Encryption.h"
 #include "account/LoginInterface.h"
 #include "account/StoredLogin.h"
+#include "account/WelcomeWindowBehaviour.h"
 #include "core/AccountUtility.h"
 #include "core/m_PrefsHandler.h"
 #include "match/LobbyInterface.h"
@@ -23,6 +24,9 @@ namespace {
 using platform::Color;
 const Color kCyan{0, 1, 1, 1};
 const std::string kUnexpectedReply = "Error:\nUnexpected reply from the server.";
+// What a player reads when no reply came; the client's own error text goes to the log.
+const std::string kUnreachable =
+    "The account server cannot be reached right now.\nCheck your connection and try again, or play as a guest.";
 
 bool Contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
@@ -32,6 +36,11 @@ void ShowLoginFeedback(const std::string& text, const Color& colour) {
   if (!login || !login->Feedback) return;
   login->Feedback->text = text;
   login->Feedback->color = colour;
+}
+
+void ShowUnreachable(platform::World& world, const char* request, const std::string& error) {
+  world.log().Error(std::string(request) + " failed: " + error);
+  ShowLoginFeedback(kUnreachable, Color::Red());
 }
 
 // The fields of a login reply that the carry-over needs.
@@ -169,7 +178,7 @@ platform::Routine Authentication::_Login(std::string username, std::string passw
   co_await reply;
   auto& log = world().log();
   if (!reply->error().empty()) {
-    ShowLoginFeedback("Error:\n" + reply->error(), Color::Red());
+    ShowUnreachable(world(), "Login", reply->error());
     co_return;
   }
   const std::string text = reply->text();
@@ -191,7 +200,7 @@ platform::Routine Authentication::_Login(std::string username, std::string passw
     co_await PushFormerAccount(false, pushError);
     // The device stays with the former account until its progress is safe.
     if (!pushError.empty()) {
-      ShowLoginFeedback("Error:\n" + pushError, Color::Red());
+      ShowUnreachable(world(), "Carrying this device's progress over", pushError);
       co_return;
     }
   }
@@ -214,6 +223,9 @@ platform::Routine Authentication::_Login(std::string username, std::string passw
 
   auto login = LoginInterface::instance.get();
   if (login) login->gameObject().SetActive(false);
+  // The window under the panel greets the account now, and asks for its ranking position.
+  if (auto welcome = WelcomeWindowBehaviour::instance.get())
+    welcome->SetUserInfo(MyAccount->username, MyAccount->experience(), MyAccount->level());
   if (IsValidEmail(merged.username)) {
     if (auto lobby = LobbyInterface::instance.get()) {
       lobby->Feed();
@@ -239,7 +251,7 @@ platform::Routine Authentication::_Register(std::string username, std::string pa
       PostToAccountServer("register.php", {{"username", username}, {"password", Encryption::Encrypt(password)}});
   co_await reply;
   if (!reply->error().empty()) {
-    ShowLoginFeedback("Error:\n" + reply->error(), Color::Red());
+    ShowUnreachable(world(), "Registration", reply->error());
     co_return;
   }
   const std::string text = reply->text();

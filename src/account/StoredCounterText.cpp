@@ -19,7 +19,7 @@ PLATFORM_COMPONENT(ShowLevel);
 
 void StoredCounterText::Update() {
   if (!txt) return;
-  const int stored = m_PrefsHandler::GetInt(key_, m_PrefsHandler::kNoDefault);
+  const int stored = m_PrefsHandler::HasKey(key_) ? m_PrefsHandler::GetInt(key_, m_PrefsHandler::kNoDefault) : absent_;
   txt->text = prefix + std::to_string(stored) + sufix;
 }
 

@@ -19,21 +19,24 @@ class StoredCounterText : public platform::Behaviour {
   void Update() override;
 
  protected:
-  StoredCounterText(const char* key, const char* defaultPrefix) : prefix(defaultPrefix), key_(key) {}
+  StoredCounterText(const char* key, const char* defaultPrefix, int absent)
+      : prefix(defaultPrefix), key_(key), absent_(absent) {}
 
  private:
   const char* key_;
+  int absent_;  // shown while nothing is stored
 };
 
 class ShowXP : public StoredCounterText {
  public:
-  ShowXP() : StoredCounterText("XP", "XP: ") {}
+  ShowXP() : StoredCounterText("XP", "XP: ", 0) {}
   static void Describe(platform::TypeInfo<ShowXP>& t);
 };
 
 class ShowLevel : public StoredCounterText {
  public:
-  ShowLevel() : StoredCounterText("Level", "Level: ") {}
+  // Every account starts at level 1, before anything stores a level.
+  ShowLevel() : StoredCounterText("Level", "Level: ", 1) {}
   static void Describe(platform::TypeInfo<ShowLevel>& t);
 };
 

@@ -2,7 +2,9 @@
 
 #include "account/Authentication.h"
 #include "account/ProfileView.h"
+#include "account/StoredLogin.h"
 #include "core/AccountUtility.h"
+#include "core/m_PrefsHandler.h"
 #include "platform/field_codec.h"
 #include "platform/scene.h"
 #include "platform/ui/rich_text.h"
@@ -29,7 +31,11 @@ void WelcomeWindowBehaviour::Describe(platform::TypeInfo<WelcomeWindowBehaviour>
 }
 PLATFORM_COMPONENT(WelcomeWindowBehaviour);
 
-void WelcomeWindowBehaviour::Awake() { instance = Self<WelcomeWindowBehaviour>(); }
+void WelcomeWindowBehaviour::Awake() {
+  instance = Self<WelcomeWindowBehaviour>();
+  // Asked before this window makes its first guest, which marks the device as played on.
+  firstLaunch_ = !m_PrefsHandler::HasKey("GuestLastTime") && !StoredLogin::HasUsername();
+}
 
 void WelcomeWindowBehaviour::Start() {
   Greet();
@@ -51,7 +57,8 @@ void WelcomeWindowBehaviour::Greet() {
 }
 
 void WelcomeWindowBehaviour::SetUserInfo(std::string username, float exp, int level) {
-  ProfileView::Show(Welcome, "Welcome back, " + platform::ui::rich::EscapeUserText(username) + "!");
+  ProfileView::Show(Welcome, (firstLaunch_ ? "Welcome, " : "Welcome back, ") +
+                                platform::ui::rich::EscapeUserText(username) + "!");
   ProfileView::ShowBar(experience, level, exp);
   ProfileView::Show(Level, std::to_string(level));
   ProfileView::ShowBadge(Rank, level);

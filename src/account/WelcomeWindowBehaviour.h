@@ -37,6 +37,8 @@ class WelcomeWindowBehaviour : public platform::Behaviour {
   void Greet();
   platform::Routine ShowStatistics();
   int sceneLoaded_ = 0;
+  // Nothing has played on this device before: the greeting says "Welcome", not "Welcome back".
+  bool firstLaunch_ = false;
 };
 
 }  // namespace game

@@ -193,8 +193,8 @@ TEST(NoAccountServer, TheGuestPlaysOnAndALoginSaysPlainlyThatTheServerIsOut) {
   auth.Login("bob@x.io", "pw");
   ASSERT_TRUE(testhttp::StepUntilIdle(world));
   world.StepFrames(1);
-  EXPECT_THAT(login.Feedback->text, ::testing::StartsWith("Error:\n"));
-  EXPECT_GT(login.Feedback->text.size(), std::string("Error:\n").size());
+  EXPECT_EQ(login.Feedback->text, "The account server cannot be reached right now.\nCheck your connection and try again, or play as a guest.");
+  EXPECT_TRUE(world.log().Contains("Login failed: ")) << "the client's own words go to the log";
   EXPECT_EQ(login.Feedback->color, platform::Color::Red());
   EXPECT_TRUE(auth.MyAccount->IsGuest);
 }

@@ -80,6 +80,7 @@ TEST_F(LobbyProfile, TheStatisticsFollowTheAccountEveryFrameAndTheLossLineChange
 
 TEST_F(LobbyProfile, TheCountersShowTheStoredNumbersAndTheAccountsExperience) {
   EXPECT_EQ(Shown("XpCounter"), "XP: 0") << "nothing stored yet";
+  EXPECT_EQ(Shown("LevelCounter"), "Lv 1!") << "an account starts at the first level";
   m_PrefsHandler::SetInt("XP", 1005);
   Me().level(7);
   Me().experience(12.25f);

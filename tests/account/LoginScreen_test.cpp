@@ -55,6 +55,8 @@ TEST_F(LoginScene, AFreshStartGreetsAGuestUnderTheLoginPanelAndListsThisDevicesC
   };
   for (const auto& [key, value] : counters) m_PrefsHandler::SetInt(key, value);
   m_PrefsHandler::SetFloat("Experience", 150);
+  // A guest played here before.
+  m_PrefsHandler::SetInt("GuestLastTime", 1);
   Open();
 
   ASSERT_TRUE(auth->MyAccount);

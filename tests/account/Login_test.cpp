@@ -23,6 +23,8 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 const Color kCyan{0, 1, 1, 1};
+const std::string kUnreachable =
+    "The account server cannot be reached right now.\nCheck your connection and try again, or play as a guest.";
 
 // status;token;username;level;experience;kills;deaths;gamesPlayed;gamesWon;zombieKills;spbotKills;spWin;spLose
 const std::string kBobReply = "success;tok-bob-7f3a;bob@x.io;5;120.5;30;4;10;6;2;1;1;1";
@@ -54,7 +56,7 @@ TEST_F(Login, RefusalsAndFailedRepliesEndInARedLineAndLeaveTheGuestInPlace) {
       {"bob@x.io", "", {"success"}, "Invalid Password", false},
       {"bob@x.io", "pw", {"Password incorrect; success"}, "Incorrect Credentials", true},
       {"bob@x.io", "pw", {"<html>maintenance</html>"}, "Error:\nUnexpected reply from the server.", true},
-      {"bob@x.io", "pw", {"oops", 503}, "Error:\nHTTP error 503", true},
+      {"bob@x.io", "pw", {"oops", 503}, kUnreachable, true},
       // A success that cannot be read is no login.
       {"bob@x.io", "pw", {"success;tok-secret-1;bob@x.io;5;lots"}, "Error:\nUnexpected reply from the server.", true},
   };
@@ -72,6 +74,7 @@ TEST_F(Login, RefusalsAndFailedRepliesEndInARedLineAndLeaveTheGuestInPlace) {
     EXPECT_TRUE(login->gameObject().activeSelf());
   }
   ExpectLogHides({"tok-secret-1", "pw"});
+  EXPECT_TRUE(world.log().Contains("Login failed: HTTP error 503"));
   EXPECT_TRUE(world.log().Contains("Unreadable login reply:\nsuccess;<hidden>;bob@x.io;5;lots"));
 }
 
@@ -213,7 +216,7 @@ TEST_F(Login, AProgressPushThatGetsNoReplyKeepsTheDeviceWithTheFormerAccount) {
 
   EXPECT_EQ(PostsTo("login.php")[1].Field("password"), Encryption::Encrypt("annpass"));
   EXPECT_EQ(StoredString("password"), Encryption::Encrypt("annpass")) << "the clear password is replaced";
-  EXPECT_EQ(Feedback(), "Error:\nHTTP error 500");
+  EXPECT_EQ(Feedback(), kUnreachable);
   EXPECT_EQ(FeedbackColour(), Color::Red());
   EXPECT_TRUE(world.log().Contains("Error while pushing progress:\nHTTP error 500"));
   EXPECT_EQ(StoredInt("Kills"), 12);
@@ -265,6 +268,7 @@ TEST_F(Registration, RefusalsAndServerAnswersAreShownAndOnlyASuccessLogsIn) {
       {"bob@x.io", "pw", "pw", {"Error: Registered Successfully?"}, "Error: Registered Successfully?", Color::Red()},
       {"bob@x.io", "pw", "pw", {"name used"}, "An account with that Username already exists.", Color::Red()},
       {"bob@x.io", "pw", "pw", {""}, "Error:\nUnexpected reply from the server.", Color::Red()},
+      {"bob@x.io", "pw", "pw", {"", 502}, kUnreachable, Color::Red()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.feedback);

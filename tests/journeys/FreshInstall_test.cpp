@@ -18,7 +18,7 @@ TEST_F(FreshInstall, GuestReachesTheLobbyAndKeepsTheCountersAfterARestart) {
   const Account* guest = Authentication::ActiveAccount();
   ASSERT_TRUE(guest && guest->IsGuest);
   const std::string name = guest->username;
-  EXPECT_TRUE(Shows(game, "Welcome back, " + name + "!")) << Describe(Texts(game));
+  EXPECT_TRUE(Shows(game, "Welcome, " + name + "!")) << "a first launch: " << Describe(Texts(game));
   ASSERT_TRUE(Click(game, "Europe"));
   ASSERT_TRUE(StepUntilScene(game, "Main")) << Scene(game) << " " << Popup(game) << Errors(game);
   Step(2);
@@ -33,6 +33,7 @@ TEST_F(FreshInstall, GuestReachesTheLobbyAndKeepsTheCountersAfterARestart) {
   ASSERT_TRUE(StepUntilScene(again, "LOGIN"));
   EXPECT_TRUE(StepUntilShown(again, "Kills: 3")) << Describe(Texts(again));
   ASSERT_TRUE(Click(again, "Play as guest"));
+  EXPECT_TRUE(Shows(again, "Welcome back, " + Authentication::ActiveAccount()->username + "!")) << Describe(Texts(again));
   ASSERT_TRUE(Click(again, "Europe"));
   ASSERT_TRUE(StepUntilScene(again, "Main")) << Scene(again) << " " << Popup(again) << Errors(again);
   Step(2);

@@ -147,7 +147,7 @@ TEST_F(LoginButtons, PlayAsGuestOpensTheWelcomeWindowForANewGuest) {
   EXPECT_TRUE(Me().IsGuest);
   EXPECT_EQ(Me().level(), 3) << "the guest plays with this device's counters";
   EXPECT_FALSE(ui().IsShown("LoginPanel"));
-  EXPECT_EQ(ui().ShownText("WelcomeText"), "Welcome back, " + Me().username + "!");
+  EXPECT_EQ(ui().ShownText("WelcomeText"), "Welcome, " + Me().username + "!") << "nothing played here before";
   EXPECT_EQ(ui().ShownText("WelcomeLevel"), "3");
   for (const char* region : {"RegionUS", "RegionEU", "RegionAS", "RegionRU", "SingleplayerButton"})
     EXPECT_TRUE(ui().IsShown(region)) << region;
