@@ -10,6 +10,7 @@
 #include "core/Settings.h"
 #include "core/m_PrefsHandler.h"
 #include "match/LobbyInterface.h"
+#include "match/SceneDeliveryHold.h"
 #include "match/MenuButtonHandler.h"
 #include "match/QuickPlayButton.h"
 #include "match/RoomMultiplayerMenu.h"
@@ -93,7 +94,6 @@ void ConnectMenu::Start() {
   m_PrefsHandler::SetInt("GamePlays", GamePlays + 1);
   GamePlays = m_PrefsHandler::GetInt("GamePlays", m_PrefsHandler::kNoDefault);
 
-  Net(world()).client().SetQueuePaused(false);
   allRooms = Net(world()).client().RoomList();
   newRoomName = "Room " + std::to_string(world().random().Range(111, 9999));
   maxPlayersOptions = {2, 4, 6, 8, 10};
@@ -138,14 +138,6 @@ void ConnectMenu::LoadScene(std::string sceneName) {
   if (sceneName == "CampaignMenu") Net(world()).client().SetOfflineMode(true);
   Feedback::ShowPopup("Loading...", 100);
   world().scenes().LoadSceneAsync(sceneName);
-}
-
-platform::Routine ConnectMenu::LoadMap(std::string sceneName) {
-  // What arrives while the map loads waits for the map's match manager, which resumes the queue.
-  Net(world()).client().SetQueuePaused(true);
-  co_await platform::WaitForSeconds(1);
-  world().scenes().SetBackgroundLoadingPriorityHigh();
-  co_await world().scenes().LoadSceneAsync(sceneName);
 }
 
 void ConnectMenu::OnSceneLoaded(platform::Scene& scene) {
@@ -270,7 +262,7 @@ void ConnectMenu::OnJoinedRoom() {
     return Refused("This match is played on a map you do not have");
   }
   Feedback::ShowPopup("LOADING", 10);
-  StartRoutine(LoadMap(map));
+  StartRoutine(SceneDeliveryHold::LoadScene(world(), map));
 }
 
 void ConnectMenu::OnLeftRoom() {

@@ -61,7 +61,6 @@ class ConnectMenu : public platform::Behaviour {
   void CreateRoom();
   bool CheckRoomName(const std::string& name);
   void CheckPlayerNameAndRoom();
-  platform::Routine LoadMap(std::string sceneName);
 
   // The network's events.
   void OnConnected();

@@ -5,6 +5,7 @@
 #include "core/m_PrefsHandler.h"
 #include "hud/IngameInterface.h"
 #include "match/ConnectMenu.h"
+#include "match/SceneDeliveryHold.h"
 #include "match/ScoreBoard.h"
 #include "net/MultiplayerWaveManager.h"
 #include "net/RoomProtocol.h"
@@ -100,7 +101,6 @@ void RoomMultiplayerMenu::Awake() {
     return true;
   });
   for (const auto& bot : aiPool) client.RegisterNetworkTemplate(*BotPath(bot));
-  client.SetQueuePaused(false);
 
   isPaused = true;
   enableHelper = world().FindWithTag("EnableHelper");
@@ -248,21 +248,13 @@ void RoomMultiplayerMenu::OnLeftRoom() {
   if (!enabled()) return;
   isPaused = false;
   Show(roomCamera, true);
-  StartRoutine(LoadLobby());
+  StartRoutine(SceneDeliveryHold::LoadScene(world(), "Main"));
 }
 
 void RoomMultiplayerMenu::OnDisconnected(std::string) {
   if (!enabled()) return;
   isPaused = false;
-  StartRoutine(LoadLobby());
-}
-
-platform::Routine RoomMultiplayerMenu::LoadLobby() {
-  Net(world()).client().SetQueuePaused(true);
-  co_await platform::WaitForSeconds(1);
-  world().scenes().SetBackgroundLoadingPriorityHigh();
-  // The loader reports a scene it does not have; then there is nothing to wait for.
-  co_await world().scenes().LoadSceneAsync("Main");
+  StartRoutine(SceneDeliveryHold::LoadScene(world(), "Main"));
 }
 
 }  // namespace game

@@ -130,7 +130,6 @@ class RoomMultiplayerMenu : public platform::Behaviour {
 
  private:
   int CountTeam(const std::string& teamName) const;
-  platform::Routine LoadLobby();
 
   platform::Routine EndKillLimitRound();
   void EndLadderOrFindRound(double sentAt, const std::string& winnerUID, const std::string& winnerName,

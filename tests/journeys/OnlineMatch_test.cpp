@@ -33,21 +33,29 @@ class OnlineJourney : public Journey {
     w.input().Release("W");
     Step(10);
   }
+
+  // The host makes a team match from the lobby; the guest finds it and joins.
+  void MeetInAMatch(platform::TestWorld& host, platform::TestWorld& guest) {
+    ASSERT_TRUE(Click(host, "Create Match"));
+    ASSERT_TRUE(Click(host, "Team Deathmatch"));
+    ASSERT_TRUE(Click(host, "Create"));
+    ASSERT_TRUE(StepUntilScene(host, "Outpost")) << Popup(host) << Errors(host);
+    JoinTheMatch(guest);
+  }
+
+  void JoinTheMatch(platform::TestWorld& guest) {
+    ASSERT_TRUE(Click(guest, "Find Match"));
+    ASSERT_TRUE(StepUntilShown(guest, "Map: Outpost")) << Describe(Texts(guest));
+    ASSERT_TRUE(Click(guest, "Map: Outpost"));
+    ASSERT_TRUE(StepUntilScene(guest, "Outpost")) << Popup(guest) << Errors(guest);
+    Step(5);
+  }
 };
 
 TEST_F(OnlineJourney, TwoGuestsMeetInAMatchAndOneKillsTheOther) {
   auto& host = GuestInLobby("host");
   auto& guest = GuestInLobby("guest");
-  ASSERT_TRUE(Click(host, "Create Match"));
-  ASSERT_TRUE(Click(host, "Team Deathmatch"));
-  ASSERT_TRUE(Click(host, "Create"));
-  ASSERT_TRUE(StepUntilScene(host, "Outpost")) << Popup(host) << Errors(host);
-
-  ASSERT_TRUE(Click(guest, "Find Match"));
-  ASSERT_TRUE(StepUntilShown(guest, "Map: Outpost")) << Describe(Texts(guest));
-  ASSERT_TRUE(Click(guest, "Map: Outpost"));
-  ASSERT_TRUE(StepUntilScene(guest, "Outpost")) << Popup(guest) << Errors(guest);
-  Step(5);
+  ASSERT_NO_FATAL_FAILURE(MeetInAMatch(host, guest));
 
   ASSERT_TRUE(Click(host, "Join Red"));
   ASSERT_TRUE(Click(guest, "Join Blue"));
@@ -89,6 +97,25 @@ TEST_F(OnlineJourney, TwoGuestsMeetInAMatchAndOneKillsTheOther) {
   Step(5);
   EXPECT_TRUE(Shows(host, "Kills: 1")) << Describe(Texts(host));
   EXPECT_TRUE(Shows(guest, "Deaths: 1")) << Describe(Texts(guest));
+}
+
+TEST_F(OnlineJourney, AfterADroppedConnectionThePlayerGoesOnlineAgain) {
+  auto& host = GuestInLobby("host");
+  auto& guest = GuestInLobby("guest");
+  ASSERT_NO_FATAL_FAILURE(MeetInAMatch(host, guest));
+  ASSERT_TRUE(Click(guest, "Join Blue"));
+  Step(30);
+
+  platform::net::Network::Of(guest).client().Disconnect();
+  ASSERT_TRUE(StepUntilScene(guest, "Main")) << Errors(guest);
+  Step(5);
+  ASSERT_TRUE(Click(guest, "Change Region")) << Describe(Texts(guest));
+  ASSERT_TRUE(Click(guest, "Europe"));
+  EXPECT_TRUE(StepUntil([&] { return platform::net::Network::Of(guest).client().InLobby() && Popup(guest).empty(); }))
+      << "still " << Popup(guest);
+  ASSERT_NO_FATAL_FAILURE(JoinTheMatch(guest));
+  ASSERT_TRUE(Click(guest, "Join Blue"));
+  EXPECT_TRUE(StepUntil([&] { return CharacterOf(host, guest) != nullptr; })) << "the host never saw the guest again";
 }
 
 }  // namespace

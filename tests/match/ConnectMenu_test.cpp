@@ -165,7 +165,7 @@ TEST_F(ConnectMenuTest, CreatingARoomWritesTheSettingsAndLoadsItsMapWithTheQueue
   EXPECT_TRUE(C(host).QueuePaused());
   EXPECT_EQ(Popup(host), "LOADING");
   ASSERT_TRUE(StepUntil([&] { return Scene(host) == "Depot"; }));
-  EXPECT_FALSE(C(host).QueuePaused()) << "the map's manager resumed it";
+  EXPECT_FALSE(C(host).QueuePaused()) << "the map resumed it";
   EXPECT_EQ(Popup(host), "");
 
   auto& guest = InLobby("amy");

@@ -180,6 +180,7 @@ TEST_F(RoomMultiplayerMenuTest, LeavingTheRoomShowsTheRoomCameraAndGoesBackToThe
   EXPECT_EQ(alice.scenes().activeScene().name(), "Outpost") << "the lobby loads a second after leaving";
   StepSeconds(0.2f);
   EXPECT_EQ(alice.scenes().activeScene().name(), "Main");
+  EXPECT_FALSE(C(alice).QueuePaused()) << "the lobby takes the room list";
 }
 
 TEST_F(RoomMultiplayerMenuTest, ALostConnectionGoesBackToTheLobbyWithoutTheRoomCamera) {
@@ -193,6 +194,9 @@ TEST_F(RoomMultiplayerMenuTest, ALostConnectionGoesBackToTheLobbyWithoutTheRoomC
   EXPECT_FALSE(manager.isPaused);
   StepSeconds(0.3f);
   EXPECT_EQ(alice.scenes().activeScene().name(), "Main");
+  EXPECT_FALSE(C(alice).QueuePaused()) << "a region's welcome would never arrive";
+  Network::Of(alice).ConnectToRegion("eu", Local(alice, ConnectMenu::instance)->GameVersion);
+  EXPECT_TRUE(StepUntil([&] { return C(alice).InLobby(); }));
 }
 
 TEST_F(RoomMultiplayerMenuTest, OfflineTheManagerOnlyRegistersItself) {
