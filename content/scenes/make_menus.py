@@ -1,15 +1,27 @@
 #!/usr/bin/env python3
-"""Writes the single-player menu scenes: "Singleplayer menu" (enemy kinds, modes
-with their limit pickers and the map page) and "CampaignMenu" (the chain of four
-mission nodes, the campaign options and the reset button). Run from anywhere;
-the output is committed."""
+"""Writes the menu scenes: "Title" (the title menu with its advertising-consent
+and rating prompts), "Demo" (the demo map with its own menu and timer),
+"Singleplayer menu" (enemy kinds, modes with their limit pickers and the map
+page) and "CampaignMenu" (the chain of four mission nodes, the campaign options
+and the reset button). Run from anywhere; the output is committed."""
 
 import json
 from pathlib import Path
 OUT = Path(__file__).resolve().parent
 
-def rect(x, y, w, h):
-    return {"type": "RectTransform", "anchoredPosition": [x, y], "sizeDelta": [w, h]}
+def rect(x, y, w, h, anchor=None):
+    r = {"type": "RectTransform", "anchoredPosition": [x, y], "sizeDelta": [w, h]}
+    if anchor:
+        r["anchorMin"] = r["anchorMax"] = anchor
+    return r
+
+# A full-screen backdrop of a canvas.
+def backdrop(name, colour):
+    return {"name": name, "components": [{"type": "Image", "color": colour, "raycastTarget": False}]}
+
+DARK = [0.06, 0.07, 0.09, 1]
+PANEL = [0.1, 0.11, 0.14, 0.97]
+LOADING_TEXTS = ["Loading", "Loading.", "Loading..", "Loading..."]
 
 # A chosen button keeps its white label readable.
 SELECTED = [0.3, 0.42, 0.6, 1]
@@ -136,6 +148,77 @@ def campaign():
           button("Reset Button", 0, -270, "Reset missions", [call("mission1", "Mission", "ResetAllMissions")])]}]}
     (OUT / "CampaignMenu.json").write_text(json.dumps(scene, indent=1) + "\n")
 
+def title():
+    # Nothing on screen reacts to the buttons under a prompt until it is answered.
+    menu_canvas = {"name": "Title Canvas", "components": [{"type": "Canvas"}], "children": [
+        backdrop("Title Background", DARK),
+        label("Game Title", "BRACKENFALL", 64, (0, -110, 900, 90, [0.5, 1])),
+        button("Play Button", 0, 40, "Play", [call("titleMenu", "menu", "PlayGame")], w=280, h=56),
+        button("Demo Button", 0, -30, "Demo map", [call("sceneButtons", "LoadSceneManager", "LoadSceneName", "Demo")], w=280, h=56),
+        button("Quit Button", 0, -100, "Quit", [call("sceneButtons", "ApplicationManager", "Quit")], w=280, h=56)]}
+    consent = {"name": "Ads Consent Panel", "id": "adsConsentPanel", "components": [
+        rect(0, 90, 1000, 150, [0.5, 0]), {"type": "Image", "color": PANEL}], "children": [
+        label("Ads Consent Text", "May we show you advertising chosen for you? You can play either way.", 20, (0, 35, 960, 40)),
+        button("Ads Consent Yes", -130, -30, "Yes, personalised", [call("adsConsent", "m_Privacy", "consetnsTrue")], w=240),
+        button("Ads Consent No", 130, -30, "No, thank you", [call("adsConsent", "m_Privacy", "consetnsFalse")], w=240)]}
+    rating = {"name": "Rating Panel", "id": "ratingPanel", "active": False, "components": [
+        rect(0, 40, 700, 220), {"type": "Image", "color": PANEL}], "children": [
+        label("Rating Text", "Enjoying Brackenfall? Rate it in the store!", 24, (0, 60, 660, 50)),
+        button("Rate Now Button", -220, -40, "Rate now", [call("rating", "m_Rating", "OkRateNow")]),
+        button("Rate Later Button", 0, -40, "Later", [call("rating", "m_Rating", "OkAskLater")]),
+        button("Rate Never Button", 220, -40, "Never", [call("rating", "m_Rating", "OkNeverAsk")])]}
+    prompts = {"name": "Prompts", "components": [{"type": "Canvas", "sortingOrder": 1}], "children": [consent, rating]}
+    loading = {"name": "Loading Canvas", "components": [{"type": "Canvas", "sortingOrder": 2}], "children": [
+        {"name": "Title Loading", "id": "titleLoading", "components": [{"type": "Image", "color": DARK}], "children": [
+            {"name": "Title Loading Text", "id": "titleLoadingText", "components": [
+                rect(0, 0, 400, 50), {"type": "Text", "text": LOADING_TEXTS[0], "fontSize": 28, "alignment": 4, "raycastTarget": False},
+                {"type": "LoadingAnimTxt", "LoadingText": "titleLoadingText", "texts": LOADING_TEXTS}]}]}]}
+    scene = {"objects": [
+        {"name": "Title Menu", "id": "titleMenu", "components": [{"type": "menu", "loading": "titleLoading"}]},
+        {"name": "Scene Buttons", "id": "sceneButtons", "components": [{"type": "LoadSceneManager"}, {"type": "ApplicationManager"}]},
+        {"name": "Ads Consent", "id": "adsConsent", "components": [{"type": "m_Privacy", "privacyPannel": "adsConsentPanel"}]},
+        {"name": "Rating", "id": "rating", "components": [{"type": "m_Rating", "ratingPannel": "ratingPanel"}]},
+        menu_canvas, prompts, loading]}
+    (OUT / "Title.json").write_text(json.dumps(scene, indent=1) + "\n")
+
+def box(name, position, scale, colour, extra=()):
+    return {"name": name, "position": position, "scale": scale, "components": [
+        {"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "Box", "material": {"color": colour}}] + list(extra)}
+
+def demo():
+    # A walled yard: the player runs the timer to the exit at its far end, which hands out more guns.
+    walls = [box("North Wall", [0, 2, 30], [40, 4, 1], [0.5, 0.5, 0.55, 1]),
+             box("South Wall", [0, 2, -10], [40, 4, 1], [0.5, 0.5, 0.55, 1]),
+             box("East Wall", [20, 2, 10], [1, 4, 40], [0.5, 0.5, 0.55, 1]),
+             box("West Wall", [-20, 2, 10], [1, 4, 40], [0.5, 0.5, 0.55, 1])]
+    cover = [box(f"Crate {i}", [x, 0.75, z], [1.5, 1.5, 1.5], [0.6, 0.45, 0.25, 1]) for i, (x, z) in
+             enumerate(((-6, 6), (4, 10), (-2, 16), (8, 20), (-10, 22)))]
+    guns = {"name": "Weaps", "id": "weaps", "active": False, "children": [
+        {"template": "templates/pickups/AssaultRifle", "position": [14, 0.5, 4]},
+        {"template": "templates/pickups/Shotgun", "position": [14, 0.5, 0]},
+        {"template": "templates/pickups/Sniper", "position": [14, 0.5, -4]}]}
+    exit_zone = {"name": "Exit", "position": [0, 1, 27], "components": [
+        {"type": "BoxCollider", "size": [6, 4, 4], "isTrigger": True},
+        {"type": "MeshRenderer", "mesh": "Box", "material": {"color": [0.2, 0.8, 0.3, 0.5]}},
+        {"type": "TriggerActivate", "weaps": "weaps", "teleportPoint": "reward", "mm": "demoMenu"}]}
+    scene = {"objects": [
+        {"name": "Settings", "components": [{"type": "Settings"}]},
+        {"template": "templates/GameResources"},
+        {"name": "Room", "components": [{"type": "RoomMultiplayerMenu", "buyMenu": "buyMenu", "buyGunMenu": "buyGunMenu"}],
+         "children": [{"name": "BuyMenu", "id": "buyMenu", "active": False}, {"name": "BuyGunMenu", "id": "buyGunMenu", "active": False}]},
+        {"name": "Enabler", "tag": "EnableHelper"},
+        {"name": "Ground", "position": [0, -0.5, 10], "scale": [40, 1, 40], "components": [
+            {"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "Box", "material": {"color": [0.35, 0.45, 0.3, 1]}}]}]
+        + walls + cover + [
+        {"template": "templates/player/Player", "position": [0, 0.1, -6]},
+        {"name": "Demo Menu", "id": "demoMenu", "components": [{"type": "MainMenu", "objective": "Objective: reach the green exit at the far end of the yard"}]},
+        exit_zone, guns,
+        {"name": "Reward", "id": "reward", "position": [10, 0.1, 0], "rotation": [0, 90, 0]},
+        {"name": "Slow Motion", "components": [{"type": "SlowMotionEffect"}]}]}
+    (OUT / "Demo.json").write_text(json.dumps(scene, indent=1) + "\n")
+
 if __name__ == "__main__":
+    title()
+    demo()
     setup_menu()
     campaign()

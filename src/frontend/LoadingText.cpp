@@ -42,6 +42,9 @@ void LoadingTextCycle::LoadStoredScene() {
   auto& scenes = world().scenes();
   std::string name = world().prefs().GetString(kSceneToLoadKey);
   const auto& build = scenes.buildOrder();
+  // Asked for nothing, the screen stands between its neighbours in the build.
+  const int next = scenes.activeScene().buildIndex() + 1;
+  if (name.empty() && next > 0 && next < scenes.sceneCountInBuildSettings()) name = build[static_cast<size_t>(next)];
   // The stored name picks a scene of the build, never a file of its own choosing.
   if (std::find(build.begin(), build.end(), name) == build.end()) {
     world().log().Error("Loading screen: \"" + name + "\" is not a scene of the build");

@@ -26,7 +26,8 @@ class LoadingTextCycle : public platform::Behaviour {
   std::shared_ptr<platform::SceneLoad> async;
 
   void Start() override;
-  // Starts the held load of the scene named by "SceneToLoad"; only scenes of the build are loaded.
+  // Starts the held load of the scene named by "SceneToLoad", else of the next scene in the build;
+  // only scenes of the build are loaded.
   void LoadStoredScene();
   // Lets the held load finish; nothing without one.
   void ActivateScene();

@@ -25,7 +25,7 @@ class SceneFlow : public ::testing::Test {
   platform::TestWorld world;
 };
 
-TEST_F(SceneFlow, TheGameOpensOnTheSplashThenAsksForConsentThenLogsIn) {
+TEST_F(SceneFlow, TheGameOpensOnTheSplashAsksForConsentShowsTheTitleAndLoadsTheLoginBehindTheLoadingScreen) {
   ASSERT_EQ(world.scenes().buildOrder().front(), "Splash");
   ASSERT_TRUE(world.scenes().LoadScene(0));
   world.StepSeconds(4.9f);
@@ -40,8 +40,20 @@ TEST_F(SceneFlow, TheGameOpensOnTheSplashThenAsksForConsentThenLogsIn) {
 
   ASSERT_TRUE(ui().Press("Agree"));
   world.StepFrames(2);
-  EXPECT_EQ(Active(), "LOGIN");
+  EXPECT_EQ(Active(), "Title");
   EXPECT_EQ(world.prefs().GetInt(m_PrefsHandler::Key(PrivacyConsentGate::kAgreeKey)), 1);
+
+  ASSERT_TRUE(ui().Press("Rate Later Button")) << "a first run is asked for a rating over the menu";
+  ASSERT_TRUE(ui().Press("Play Button"));
+  EXPECT_TRUE(ui().IsShown("Title Loading"));
+  world.StepSeconds(1.1f);
+  EXPECT_EQ(Active(), "Loading") << "the next scene of the build";
+  world.StepSeconds(1);
+  EXPECT_EQ(Active(), "Loading") << "held until the player continues";
+  ASSERT_TRUE(ui().Press("Continue"));
+  world.StepFrames(2);
+  EXPECT_EQ(Active(), "LOGIN");
+  EXPECT_EQ(world.log().Count("rror"), 0);
 }
 
 TEST_F(SceneFlow, LoadingTextsShowInTurnStartingFromTheSecond) {
@@ -78,7 +90,7 @@ TEST_F(SceneFlow, TheLoadingScreenHoldsTheStoredSceneUntilThePlayerContinues) {
 }
 
 TEST_F(SceneFlow, TheLoadingScreenLoadsOnlyScenesOfTheBuild) {
-  for (const char* stored : {"", "../tests/frontend/consent", "Nowhere"}) {
+  for (const char* stored : {"../tests/frontend/consent", "Nowhere"}) {
     world.prefs().SetString(LoadingTextCycle::kSceneToLoadKey, stored);
     ASSERT_TRUE(world.scenes().LoadScene("Loading"));
     world.StepFrames(2);

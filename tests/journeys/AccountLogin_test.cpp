@@ -18,7 +18,7 @@ class AccountLogin : public Journey {
     auto& w = Launch();
     EXPECT_TRUE(StepUntilScene(w, "Consent"));
     EXPECT_TRUE(Click(w, "I Agree"));
-    EXPECT_TRUE(StepUntilScene(w, "LOGIN"));
+    EXPECT_TRUE(TitleToLogin(w));
     w.MakeCurrent();
     Authentication::instance->NameServer = accountServer;
     Authentication::instance->LeaderboardServer = server.Url("/database/brackenfall/");

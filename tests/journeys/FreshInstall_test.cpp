@@ -13,7 +13,7 @@ TEST_F(FreshInstall, GuestReachesTheLobbyAndKeepsTheCountersAfterARestart) {
   EXPECT_EQ(Scene(game), "Splash");
   ASSERT_TRUE(StepUntilScene(game, "Consent"));
   ASSERT_TRUE(Click(game, "I Agree"));
-  ASSERT_TRUE(StepUntilScene(game, "LOGIN"));
+  ASSERT_TRUE(TitleToLogin(game));
   ASSERT_TRUE(Click(game, "Play as guest"));
   const Account* guest = Authentication::ActiveAccount();
   ASSERT_TRUE(guest && guest->IsGuest);
@@ -30,7 +30,7 @@ TEST_F(FreshInstall, GuestReachesTheLobbyAndKeepsTheCountersAfterARestart) {
   Quit(game);
 
   auto& again = Launch();
-  ASSERT_TRUE(StepUntilScene(again, "LOGIN"));
+  ASSERT_TRUE(TitleToLogin(again));
   EXPECT_TRUE(StepUntilShown(again, "Kills: 3")) << Describe(Texts(again));
   ASSERT_TRUE(Click(again, "Play as guest"));
   EXPECT_TRUE(Shows(again, "Welcome back, " + Authentication::ActiveAccount()->username + "!")) << Describe(Texts(again));

@@ -60,9 +60,19 @@ platform::TestWorld& Journey::Guest(const std::string& player) {
   auto& w = Launch(player);
   EXPECT_TRUE(StepUntilScene(w, "Consent"));
   EXPECT_TRUE(Click(w, "I Agree"));
-  EXPECT_TRUE(StepUntilScene(w, "LOGIN"));
+  EXPECT_TRUE(TitleToLogin(w));
   EXPECT_TRUE(Click(w, "Play as guest"));
   return w;
+}
+
+bool Journey::TitleToLogin(platform::TestWorld& w) {
+  // The first run asks about advertising and a rating on the title; these answers ask again later.
+  if (!StepUntilScene(w, "Title")) return false;
+  Step(2);
+  if (Shows(w, "No, thank you") && !Click(w, "No, thank you")) return false;
+  if (Shows(w, "Later") && !Click(w, "Later")) return false;
+  if (!Click(w, "Play") || !StepUntilScene(w, "Loading") || !StepUntilShown(w, "Tap to continue")) return false;
+  return Click(w, "Tap to continue") && StepUntilScene(w, "LOGIN");
 }
 
 platform::TestWorld& Journey::GuestInLobby(const std::string& player) {

@@ -26,6 +26,8 @@ class Journey : public ::testing::Test, protected game::testing::RoomServerRig {
   platform::TestWorld& Launch(const std::string& player = "first");
   // Closes the game, which keeps its preferences in its data folder.
   void Quit(platform::TestWorld& w);
+  // From the title menu through the loading screen to the login scene.
+  bool TitleToLogin(platform::TestWorld& w);
   // A fresh install taken through the consent to the region choice of a guest.
   platform::TestWorld& Guest(const std::string& player = "first");
   // A guest in the lobby of Europe.
