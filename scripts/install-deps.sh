@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev nlohmann-json3-dev libglm-dev
   libbullet-dev libenet-dev librecast-dev
-  libcurl4-openssl-dev libssl-dev libcpp-httplib-dev
+  libcurl4-openssl-dev libssl-dev libcpp-httplib-dev libtinygltf-dev
   libsdl2-dev libgl-dev libimgui-dev libstb-dev fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri libglx-mesa0
 )

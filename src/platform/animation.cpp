@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/field_codec.h"
+#include "platform/presentation.h"
 
 namespace platform {
 
@@ -19,19 +20,37 @@ void Animation::Describe(TypeInfo<Animation>& t) {
 }
 
 void Animation::AddClip(const AnimationClip& c) {
-  if (AnimationState* s = State(c.name)) {
-    s->length = c.length;
-    s->wrapMode = c.wrapMode;
-    return;
+  AnimationState* s = State(c.name);
+  if (!s) {
+    s = &states_.emplace_back();
+    s->name = c.name;
   }
-  AnimationState s;
-  s.name = c.name;
-  s.length = c.length;
-  s.wrapMode = c.wrapMode;
-  states_.push_back(s);
+  s->length = c.length;
+  s->wrapMode = c.wrapMode;
+  // A clip the model has runs for as long as the model's keys do.
+  const Model* model = model_ ? model_->model.get() : nullptr;
+  const ModelClip* keys = model ? model->Clip(c.name) : nullptr;
+  s->modelClip = keys ? static_cast<int>(keys - model->clips.data()) : -1;
+  if (keys) s->length = keys->length;
+  else if (model)
+    world().log().Error("Animation on \"" + gameObject().name() + "\": the model " + model->path() + ".glb has no clip \"" +
+                        c.name + "\"; it plays without moving the bones");
 }
 
 void Animation::Awake() {
+  auto showsModel = [](const Ref<MeshRenderer>& r) { return r && r->model; };
+  model_ = GetComponent<MeshRenderer>();
+  if (!showsModel(model_)) {
+    model_ = nullptr;
+    for (const Ref<MeshRenderer>& r : gameObject().GetComponentsInChildren<MeshRenderer>(true))
+      if (showsModel(r)) {
+        model_ = r;
+        break;
+      }
+  }
+  if (model_)
+    for (const ModelClip& c : model_->model->clips)
+      if (!State(c.name)) AddClip({c.name, c.length, WrapMode::Default});
   for (const auto& c : clips) AddClip(c);
   world().system<AnimationSystem>().animations.push_back(Self<Animation>());
 }
@@ -186,7 +205,10 @@ void AnimationSystem::UpdateEnd() {
   std::erase_if(animations, [](const Ref<Animation>& a) { return !a; });
   auto list = animations;
   for (auto& a : list)
-    if (a && a->isActiveAndEnabled()) a->Advance(a->world().time().deltaTime());
+    if (a && a->isActiveAndEnabled()) {
+      a->Advance(a->world().time().deltaTime());
+      a->ApplyPose();
+    }
 }
 
 PLATFORM_COMPONENT(Animation);

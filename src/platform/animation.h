@@ -1,7 +1,8 @@
 #pragma once
-// Clip playback by name with cross-fades, queues, speeds and is-playing
-// queries. Headless there are no bones: only the clips' clocks advance, with
-// exact timing, after each frame's updates.
+// Clip playback by name with cross-fades, queues, layers, speeds and is-playing
+// queries. The clips' clocks advance, with exact timing, after each frame's
+// updates; when the object (or one below it) shows a model, the model's clips of
+// the same names then move its bones, headless as in the window.
 
 #include <string>
 #include <string_view>
@@ -9,9 +10,12 @@
 
 #include "platform/behaviour.h"
 #include "platform/enum_names.h"
+#include "platform/math.h"
 #include "platform/world_system.h"
 
 namespace platform {
+
+class MeshRenderer;
 
 enum class WrapMode { Default, Once, Loop, PingPong, ClampForever };
 
@@ -33,11 +37,22 @@ struct AnimationState {
   bool enabled = false;
   float normalizedTime() const { return length > 0 ? time / length : 0; }
   void SetNormalizedTime(float t) { time = t * length; }
+  // Limits the clip to `bone` and, when recursive, the bones below it; a clip with no
+  // mixing transforms moves every bone it has keys for.
+  void AddMixingTransform(Transform& bone, bool recursive = true);
+  void RemoveMixingTransform(Transform& bone);
 
  private:
   friend class Animation;
+  struct Mix {
+    Ref<Transform> bone;
+    bool recursive = true;
+  };
+  bool Moves(const Transform& bone) const;
   float fadeSpeed = 0;  // weight change per second while fading
   bool queued = false;
+  int modelClip = -1;  // into the model's clips
+  std::vector<Mix> mixing;
 };
 
 class Animation : public Behaviour {
@@ -75,11 +90,25 @@ class Animation : public Behaviour {
   void Awake() override;
   void OnEnable() override;
   void Advance(float dt);
+  // Sets the bones to the blend of the playing clips: higher layers first, each taking up to all
+  // the weight that is left; within a layer the weights share it; what is left holds the rest pose.
+  // Bones no playing clip moves stay as they are.
+  void ApplyPose();
 
  private:
+  // One property of one node while blending.
+  struct Slot {
+    vec4 sum{0};
+    float total = 0;      // weight given so far
+    float remaining = 1;  // weight the lower layers may still take
+    float layerSum = 0;   // weight the current layer asks for
+  };
   void Start(AnimationState& s, float fade);
+  float ClipTime(const AnimationState& s) const;
   WrapMode WrapOf(const AnimationState& s) const { return s.wrapMode == WrapMode::Default ? wrapMode : s.wrapMode; }
   std::vector<AnimationState> states_;
+  Ref<MeshRenderer> model_;  // the renderer whose model the clips move
+  std::vector<Slot> slots_;  // per node and property, reused every frame
 };
 
 // Moves every enabled animation on by the frame's game time.

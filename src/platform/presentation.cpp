@@ -43,7 +43,23 @@ void Material::Describe(TypeInfo<Material>& t) {
 }
 
 void MeshRenderer::Describe(TypeInfo<MeshRenderer>& t) {
-  t.field("mesh", &MeshRenderer::mesh).field("material", &MeshRenderer::material).field("castShadows", &MeshRenderer::castShadows);
+  t.field("mesh", &MeshRenderer::mesh)
+      .field("model", &MeshRenderer::model)
+      .field("material", &MeshRenderer::material)
+      .field("castShadows", &MeshRenderer::castShadows);
+}
+
+void MeshRenderer::Awake() { modelTree(); }
+
+const ModelTree* MeshRenderer::modelTree() {
+  if (!model) return nullptr;
+  tree_.Bind(transform(), *model);
+  return &tree_;
+}
+
+Transform* MeshRenderer::FindBone(std::string_view name) {
+  const ModelTree* tree = modelTree();
+  return tree ? tree->Find(*model, name) : nullptr;
 }
 
 PLATFORM_COMPONENT(Light);

@@ -6,6 +6,8 @@
 #include "platform/behaviour.h"
 #include "platform/enum_names.h"
 #include "platform/math.h"
+#include "platform/model.h"
+#include "platform/model_tree.h"
 
 namespace platform {
 
@@ -56,13 +58,26 @@ struct Material {
   static void Describe(TypeInfo<Material>& t);
 };
 
-// Draws a unit shape scaled by its transform, while its component is enabled.
+// Draws a unit shape scaled by its transform, or a model, while its component is enabled. A model's
+// nodes become child objects named as the nodes (its bones among them) when the renderer wakes; it is
+// drawn with its own materials, tinted by `material.color`, and `material.mainTexture` in place of
+// the model's textures when set.
 class MeshRenderer : public Behaviour {
  public:
   MeshShape mesh = MeshShape::Box;
+  Ref<Model> model;  // drawn in place of `mesh` when set
   Material material;
   bool castShadows = true;
   static void Describe(TypeInfo<MeshRenderer>& t);
+
+  void Awake() override;
+  // The objects of the model's nodes, made when missing; none without a model.
+  const ModelTree* modelTree();
+  // A node object of the model by its name ("Head"); none when the model has no such node.
+  Transform* FindBone(std::string_view name);
+
+ private:
+  ModelTree tree_;
 };
 
 }  // namespace platform

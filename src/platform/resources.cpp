@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/load_context.h"
+#include "platform/model.h"
 #include "platform/scene_builder.h"
 #include "platform/world.h"
 
@@ -57,7 +58,7 @@ bool PngSize(const std::string& data, int& w, int& h) {
   return true;
 }
 
-const char* const kExtensions[] = {".json", ".wav", ".png", ".txt"};
+const char* const kExtensions[] = {".json", ".wav", ".png", ".txt", ".glb"};
 
 }  // namespace
 
@@ -125,6 +126,14 @@ std::shared_ptr<Asset> Resources::LoadFile(const std::filesystem::path& file, co
       return nullptr;
     }
     asset = tex;
+  } else if (ext == ".glb") {
+    auto model = std::make_shared<Model>();
+    std::string error;
+    if (!Model::ReadGlb(file.string(), *model, error)) {
+      world_.log().Error(error);
+      return nullptr;
+    }
+    asset = model;
   } else if (ext == ".txt") {
     auto text = std::make_shared<TextAsset>();
     text->text = ReadAll(file);

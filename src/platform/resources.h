@@ -1,6 +1,6 @@
 #pragma once
 // Loading assets by path from content/: sounds (.wav), textures (.png), texts
-// (.txt) and templates (.json). Resources.Load paths are under content/resources/.
+// (.txt), models (.glb) and templates (.json). Resources.Load paths are under content/resources/.
 
 #include <filesystem>
 #include <memory>

@@ -65,5 +65,9 @@ void GlProgram::Set(const char* name, const glm::vec3& v) { glUniform3fv(Locatio
 void GlProgram::Set(const char* name, const glm::vec4& v) { glUniform4fv(Location(name), 1, glm::value_ptr(v)); }
 void GlProgram::Set(const char* name, const glm::mat3& m) { glUniformMatrix3fv(Location(name), 1, GL_FALSE, glm::value_ptr(m)); }
 void GlProgram::Set(const char* name, const glm::mat4& m) { glUniformMatrix4fv(Location(name), 1, GL_FALSE, glm::value_ptr(m)); }
+void GlProgram::Set(const char* name, const std::vector<glm::mat4>& matrices) {
+  if (!matrices.empty())
+    glUniformMatrix4fv(Location(name), static_cast<GLsizei>(matrices.size()), GL_FALSE, glm::value_ptr(matrices[0]));
+}
 
 }  // namespace platform::desktop

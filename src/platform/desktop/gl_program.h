@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -28,6 +29,7 @@ class GlProgram {
   void Set(const char* name, const glm::vec4& v);
   void Set(const char* name, const glm::mat3& m);
   void Set(const char* name, const glm::mat4& m);
+  void Set(const char* name, const std::vector<glm::mat4>& matrices);  // a mat4 array
 
  private:
   GLint Location(const char* name);

@@ -23,15 +23,8 @@ glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
 }  // namespace
 
-struct SceneRenderer::Item {
-  const MeshRenderer* renderer;
-  const GlMesh* mesh;
-  glm::mat4 model;
-  float distance;  // from the camera, for ordering see-through items
-};
-
 SceneRenderer::SceneRenderer(World& world, std::string& error)
-    : textures_(world.resources().contentDir(), world.log()) {
+    : textures_(world.resources().contentDir(), world.log()), models_(world.log()) {
   if (!lit_.Build(shaders::kLitVertex, shaders::kLitFragment, error)) return;
   if (!depth_.Build(shaders::kDepthVertex, shaders::kDepthFragment, error)) return;
   for (size_t i = 0; i < meshes_.size(); ++i) {
@@ -52,15 +45,27 @@ void SceneRenderer::Draw(World& world, int width, int height) {
   RenderSettings settings = CurrentRenderSettings(world);
   glm::vec3 eye = camera->transform().position();
 
-  std::vector<Item> opaque, clear;
+  std::vector<DrawItem> opaque, clear;
+  models_.BeginFrame();
   for (const Ref<MeshRenderer>& r : world.FindObjectsOfType<MeshRenderer>()) {
+    if (r->enabled() && r->model) {
+      models_.Collect(*r, eye, opaque, clear);
+      continue;
+    }
     auto index = static_cast<size_t>(r->mesh);
     if (!r->enabled() || index >= meshes_.size() || !meshes_[index]) continue;
     const glm::mat4& model = r->transform().localToWorldMatrix();
-    Item item{r.get(), meshes_[index].get(), model, glm::length(glm::vec3(model[3]) - eye)};
-    (r->material.color.a < 1 ? clear : opaque).push_back(item);
+    const Color& c = r->material.color;
+    DrawItem item{meshes_[index].get(), model, glm::length(glm::vec3(model[3]) - eye), r->material.mainTexture.get(),
+                  {c.r, c.g, c.b, c.a}, r->castShadows};
+    (c.a < 1 ? clear : opaque).push_back(item);
   }
-  std::sort(clear.begin(), clear.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+  std::sort(clear.begin(), clear.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+  auto pose = [](GlProgram& program, const DrawItem& item) {
+    program.Set("uSkinned", item.joints ? 1 : 0);
+    if (item.joints) program.Set("uJoints", *item.joints);
+    program.Set("uModel", item.joints ? glm::mat4(1) : item.model);
+  };
 
   Ref<Light> sun;
   for (const Ref<Light>& l : world.FindObjectsOfType<Light>())
@@ -84,9 +89,9 @@ void SceneRenderer::Draw(World& world, int width, int height) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2, 4);
-    for (const Item& item : opaque) {
-      if (!item.renderer->castShadows) continue;
-      depth_.Set("uModel", item.model);
+    for (const DrawItem& item : opaque) {
+      if (!item.castShadows) continue;
+      pose(depth_, item);
       item.mesh->Draw();
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -120,25 +125,24 @@ void SceneRenderer::Draw(World& world, int width, int height) {
   glBindTexture(GL_TEXTURE_2D, shadowed ? shadows_.texture() : 0);
   glActiveTexture(GL_TEXTURE0);
 
-  auto draw = [&](const Item& item) {
-    const Material& m = item.renderer->material;
-    GLuint texture = m.mainTexture ? textures_.Get(*m.mainTexture) : 0;
+  auto draw = [&](const DrawItem& item) {
+    GLuint texture = item.texture ? textures_.Get(*item.texture) : 0;
     glBindTexture(GL_TEXTURE_2D, texture);
     lit_.Set("uTextured", texture ? 1 : 0);
-    lit_.Set("uColor", glm::vec4(m.color.r, m.color.g, m.color.b, m.color.a));
-    lit_.Set("uModel", item.model);
+    lit_.Set("uColor", item.color);
+    pose(lit_, item);
     glm::mat3 linear(item.model);
     lit_.Set("uNormalMatrix", glm::transpose(glm::inverse(linear)));
     // The world is left-handed: fronts wind clockwise on screen, unless the object is mirrored.
     glFrontFace(glm::determinant(linear) < 0 ? GL_CCW : GL_CW);
     item.mesh->Draw();
   };
-  for (const Item& item : opaque) draw(item);
+  for (const DrawItem& item : opaque) draw(item);
   if (!clear.empty()) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Item& item : clear) draw(item);
+    for (const DrawItem& item : clear) draw(item);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }

@@ -8,6 +8,7 @@
 
 #include "platform/desktop/gl_mesh.h"
 #include "platform/desktop/gl_program.h"
+#include "platform/desktop/model_meshes.h"
 #include "platform/desktop/render_settings.h"
 #include "platform/desktop/shadow_map.h"
 #include "platform/desktop/texture_cache.h"
@@ -28,11 +29,10 @@ class SceneRenderer {
   TextureCache& textures() { return textures_; }
 
  private:
-  struct Item;
-
   GlProgram lit_, depth_;
   std::array<std::unique_ptr<GlMesh>, 7> meshes_;  // by MeshShape
   TextureCache textures_;
+  ModelMeshes models_;
   ShadowMap shadows_;
 };
 

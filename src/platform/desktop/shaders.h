@@ -15,10 +15,13 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vLightSpace;
+)"
+#include "platform/desktop/skinning.glsl.h"
+R"(
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec4 world = Skinned(uModel) * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
+  vNormal = (uSkinned != 0 ? mat3(Skinned(uModel)) : uNormalMatrix) * aNormal;
   vUv = aUv;
   vLightSpace = uLightViewProjection * world;
   gl_Position = uViewProjection * world;
@@ -74,7 +77,10 @@ inline constexpr const char* kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uModel;
 uniform mat4 uLightViewProjection;
-void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0); }
+)"
+#include "platform/desktop/skinning.glsl.h"
+R"(
+void main() { gl_Position = uLightViewProjection * Skinned(uModel) * vec4(aPosition, 1.0); }
 )";
 
 inline constexpr const char* kDepthFragment = R"(#version 330 core

@@ -1,5 +1,6 @@
 #pragma once
-// GPU textures for the Texture assets the scene uses, read from their .png on first use.
+// GPU textures for the Texture assets the scene uses, read from their .png on first use (or
+// from their pixels, when a model file brought them).
 
 #include <filesystem>
 #include <unordered_map>
@@ -24,6 +25,8 @@ class TextureCache {
   GLuint Get(Texture& texture);
 
  private:
+  bool ReadFile(Texture& texture);
+
   std::filesystem::path contentDir_;
   Log& log_;
   std::unordered_map<const Texture*, GLuint> textures_;

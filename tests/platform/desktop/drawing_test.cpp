@@ -11,6 +11,7 @@
 
 #include <stb_image_write.h>
 
+#include "platform/animation.h"
 #include "platform/camera.h"
 #include "platform/desktop/game_view.h"
 #include "platform/desktop/window.h"
@@ -147,6 +148,47 @@ TEST_F(DesktopDrawing, TexturedMeshesShowTheirPictureTheRightWayUpAndColourTints
   EXPECT_GT(bottom.r, 150);
   EXPECT_GT(bottom.g, 150) << "white tinted yellow at the bottom";
   EXPECT_LT(bottom.b, 10);
+}
+
+TEST_F(DesktopDrawing, ATexturedSkinnedModelIsDrawnInItsPoseAtTheClipTime) {
+  fs::create_directories(content_ / "models");
+  fs::copy_file(TestWorld().resources().contentDir() / "resources/Models/Humanoid.glb", content_ / "models/Humanoid.glb");
+  TestWorld& world = MakeWorld();
+  auto& soldier = world.CreateObject("soldier");
+  soldier.transform().SetPositionAndRotation({0, -1.3f, 2.5f}, math::Euler(0, 180, 0));  // facing the camera
+  auto& body = soldier.AddComponent<MeshRenderer>();
+  body.model = world.resources().LoadContent<Model>("models/Humanoid");
+  ASSERT_TRUE(body.model);
+  auto& clips = soldier.AddComponent<Animation>();
+  clips.Play("wave");
+  AnimationState& wave = *clips.State("wave");
+  wave.speed = 0;
+  wave.wrapMode = WrapMode::ClampForever;
+  Transform& forearm = *body.FindBone("Forearm.R");
+
+  // Where the right forearm's middle shows at the start of the wave (arm out) and at its end (arm up).
+  Camera& camera = *Camera::main(world);
+  auto screenAt = [&](float time) {
+    wave.time = time;
+    world.StepFrames(1);
+    vec3 p = camera.WorldToScreenPoint(forearm.TransformPoint({0.13f, 0, 0}));
+    return vec2(p.x, kHeight - p.y);
+  };
+  vec2 out = screenAt(0), up = screenAt(1);
+  ASSERT_GT(glm::distance(out, up), 40) << "the poses differ on screen";
+  auto skin = [](Rgb c) { return c.r > 80 && c.r > c.g && c.g > c.b && c.b < c.r - 30; };
+  auto sky = [](Rgb c) { return c.r < 10 && c.g < 10 && c.b > 100; };
+  for (float time : {0.0f, 1.0f}) {
+    wave.time = time;
+    Frame();
+    vec2 shown = time == 0 ? out : up, left = time == 0 ? up : out;
+    Rgb there = At(int(shown.x), int(shown.y)), gone = At(int(left.x), int(left.y));
+    EXPECT_TRUE(skin(there)) << "forearm at " << time << ": " << there.r << " " << there.g << " " << there.b;
+    EXPECT_TRUE(sky(gone)) << "no forearm where the other pose has it, at " << time << ": " << gone.r << " " << gone.g
+                           << " " << gone.b;
+  }
+  // The right arm is on the model's right: seen from the front, on the left of the picture.
+  EXPECT_LT(out.x, kWidth / 2);
 }
 
 }  // namespace

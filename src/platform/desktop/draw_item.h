@@ -1,0 +1,23 @@
+#pragma once
+// One mesh the scene renderer draws this frame, with its material and pose.
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/assets.h"
+#include "platform/desktop/gl_mesh.h"
+
+namespace platform::desktop {
+
+struct DrawItem {
+  const GlMesh* mesh;
+  glm::mat4 model;
+  float distance;  // from the camera, for ordering see-through items
+  Texture* texture;
+  glm::vec4 color;
+  bool castShadows;
+  const std::vector<glm::mat4>* joints = nullptr;  // set for a skinned mesh, whose joints place it in the world
+};
+
+}  // namespace platform::desktop

@@ -1,0 +1,50 @@
+#include "platform/model_tree.h"
+
+#include "platform/game_object.h"
+#include "platform/world.h"
+
+namespace platform {
+
+bool ModelTree::bound(const Model& model) const {
+  if (model_ != &model || nodes_.size() != model.nodes.size()) return false;
+  for (const Ref<Transform>& n : nodes_)
+    if (!n) return false;
+  return true;
+}
+
+void ModelTree::Bind(Transform& root, const Model& model) {
+  if (bound(model)) return;
+  model_ = &model;
+  nodes_.assign(model.nodes.size(), Ref<Transform>());
+  // Parents come before their children when walking down from the roots.
+  std::vector<int> pending(model.roots.rbegin(), model.roots.rend());
+  while (!pending.empty()) {
+    int i = pending.back();
+    pending.pop_back();
+    const ModelNode& n = model.nodes[i];
+    Transform& parent = n.parent < 0 ? root : *nodes_[n.parent];
+    Transform* found = nullptr;
+    for (int c = 0; c < parent.childCount() && !found; ++c)
+      if (parent.GetChild(c).gameObject().name() == n.name) found = &parent.GetChild(c);
+    if (!found) {
+      found = &root.gameObject().world().CreateObject(n.name).transform();
+      found->SetParent(&parent, false);
+      found->SetLocalPosition(n.position);
+      found->SetLocalRotation(n.rotation);
+      found->SetLocalScale(n.scale);
+    }
+    nodes_[i] = Ref<Transform>(found);
+    for (auto c = n.children.rbegin(); c != n.children.rend(); ++c) pending.push_back(*c);
+  }
+}
+
+void ModelTree::SkinMatrices(const Model& model, int skin, std::vector<glm::mat4>& out) const {
+  const ModelSkin& s = model.skins[skin];
+  out.resize(s.joints.size());
+  for (size_t j = 0; j < s.joints.size(); ++j) {
+    Transform* bone = node(s.joints[j]);
+    out[j] = bone ? bone->localToWorldMatrix() * s.inverseBinds[j] : glm::mat4(1);
+  }
+}
+
+}  // namespace platform

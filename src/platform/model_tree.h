@@ -1,0 +1,34 @@
+#pragma once
+// The objects a model's nodes become under the object that shows the model: one child object per
+// node, named as the node, so that bones are transforms found by name like any other.
+
+#include <string_view>
+#include <vector>
+
+#include "platform/model.h"
+#include "platform/ref.h"
+
+namespace platform {
+
+class Transform;
+
+class ModelTree {
+ public:
+  // Finds the node objects under `root` by their names and makes those that are missing, in the
+  // model's rest pose; nothing when the tree is already bound to live objects.
+  void Bind(Transform& root, const Model& model);
+  bool bound(const Model& model) const;
+
+  // The object of a node; none before binding or once it was destroyed.
+  Transform* node(int index) const { return index >= 0 && index < static_cast<int>(nodes_.size()) ? nodes_[index].get() : nullptr; }
+  Transform* Find(const Model& model, std::string_view name) const { return node(model.FindNode(name)); }
+
+  // The matrices that take a skin's vertices from the rest pose to where its joints are in the world.
+  void SkinMatrices(const Model& model, int skin, std::vector<glm::mat4>& out) const;
+
+ private:
+  const Model* model_ = nullptr;
+  std::vector<Ref<Transform>> nodes_;
+};
+
+}  // namespace platform

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "platform/animation.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/shape_colliders.h"
+#include "platform/presentation.h"
+#include "platform/resources.h"
+#include "platform/test_world.h"
+
+namespace platform {
+namespace {
+
+// Soldiers showing the test humanoid, each with its clips on an Animation.
+class AnimationPoseTest : public ::testing::Test {
+ protected:
+  AnimationPoseTest() { world.MakeCurrent(); }
+
+  Animation& Soldier(vec3 at = vec3(0)) {
+    auto soldier = world.resources().LoadContent<Template>("tests/models/Soldier");
+    return *world.Instantiate(*soldier, at, kIdentity).GetComponent<Animation>();
+  }
+  static Transform& Bone(Animation& a, const char* name) { return *a.GetComponent<MeshRenderer>()->FindBone(name); }
+  static quat Rotation(Animation& a, const char* bone) { return Bone(a, bone).localRotation(); }
+
+  TestWorld world;
+};
+
+float Degrees(quat a, quat b) { return math::Angle(a, b); }
+
+TEST_F(AnimationPoseTest, ABoneTurnsAndMovesAsItsClipSaysAtGivenTimes) {
+  Animation& a = Soldier();
+  EXPECT_TRUE(a.HasClip("run"));
+  EXPECT_FLOAT_EQ(a.State("run")->length, 0.8f) << "the model's length";
+  a.State("run")->wrapMode = WrapMode::Loop;
+  a.Play("run");
+  struct Case {
+    int frames;  // from the start, at 1/60 s
+    float thighDegrees;  // about +X, forward swing negative
+    float hipsHeight;
+  };
+  // Keys every 0.2 s: thigh 0, -40, 0, 40, 0; hips 0.95, 0.99, 0.95, 0.99, 0.95.
+  int at = 0;
+  for (const Case& c : {Case{6, -20, 0.97f}, Case{12, -40, 0.99f}, Case{30, 20, 0.97f}, Case{54, -20, 0.97f}}) {
+    world.StepFrames(c.frames - at);
+    at = c.frames;
+    EXPECT_LT(Degrees(Rotation(a, "Thigh.L"), math::AngleAxis(c.thighDegrees, axis::right)), 0.05f) << c.frames;
+    EXPECT_LT(Degrees(Rotation(a, "Thigh.R"), math::AngleAxis(-c.thighDegrees, axis::right)), 0.05f) << c.frames;
+    EXPECT_NEAR(Bone(a, "Hips").localPosition().y, c.hipsHeight, 1e-4f) << c.frames;
+  }
+  // A bone the clip has no keys for keeps its pose.
+  EXPECT_LT(Degrees(Rotation(a, "Head"), kIdentity), 1e-3f);
+  // A clip that ends leaves the bones where it left them.
+  a.Play("run");
+  a.State("run")->wrapMode = WrapMode::Once;
+  world.StepFrames(12);
+  quat held = Rotation(a, "Thigh.L");
+  a.Stop();
+  world.StepFrames(3);
+  EXPECT_EQ(Rotation(a, "Thigh.L"), held);
+}
+
+TEST_F(AnimationPoseTest, PingPongAndNormalisedTimeSampleTheClipWhereTheySay) {
+  Animation& a = Soldier();
+  a.Play("run");
+  a.State("run")->wrapMode = WrapMode::PingPong;
+  world.StepFrames(60);  // 1.0 s: back at 0.6 s of the clip
+  EXPECT_LT(Degrees(Rotation(a, "Thigh.L"), math::AngleAxis(40, axis::right)), 0.05f);
+  a.State("run")->SetNormalizedTime(0.25f);
+  a.State("run")->speed = 0;
+  world.StepFrames(1);
+  EXPECT_LT(Degrees(Rotation(a, "Thigh.L"), math::AngleAxis(-40, axis::right)), 0.05f);
+}
+
+TEST_F(AnimationPoseTest, ACrossFadeBlendsTheTwoClipsAndEndsOnTheNewOne) {
+  Animation& fading = Soldier();
+  Animation& idle = Soldier({2, 0, 0});
+  Animation& run = Soldier({4, 0, 0});
+  for (Animation* a : {&fading, &idle, &run}) a->wrapMode = WrapMode::Loop;
+  fading.Play("idle");
+  idle.Play("idle");
+  world.StepSeconds(0.5f);
+  fading.CrossFade("run", 0.5f);
+  run.Play("run");
+  world.StepSeconds(0.25f);
+  EXPECT_NEAR(fading.State("run")->weight, 0.5f, 0.02f);
+  for (const char* bone : {"Shoulder.L", "Thigh.L", "Spine"}) {
+    float apart = Degrees(Rotation(idle, bone), Rotation(run, bone));
+    ASSERT_GT(apart, 5) << bone;
+    EXPECT_NEAR(Degrees(Rotation(fading, bone), Rotation(idle, bone)), apart / 2, apart * 0.05f) << bone;
+    EXPECT_NEAR(Degrees(Rotation(fading, bone), Rotation(run, bone)), apart / 2, apart * 0.05f) << bone;
+  }
+  EXPECT_NEAR(Bone(fading, "Hips").localPosition().y, (0.95f + Bone(run, "Hips").localPosition().y) / 2, 0.002f)
+      << "idle leaves the hips at rest";
+  world.StepSeconds(0.3f);
+  EXPECT_FALSE(fading.IsPlaying("idle"));
+  for (const char* bone : {"Shoulder.L", "Thigh.L", "Shin.R"})
+    EXPECT_LT(Degrees(Rotation(fading, bone), Rotation(run, bone)), 0.05f) << bone;
+}
+
+TEST_F(AnimationPoseTest, AMixingTransformLimitsAClipToTheBonesBelowIt) {
+  Animation& mixed = Soldier();
+  Animation& run = Soldier({2, 0, 0});
+  Animation& wave = Soldier({4, 0, 0});
+  for (Animation* a : {&mixed, &run}) {
+    a->State("run")->wrapMode = WrapMode::Loop;
+    a->Play("run");
+  }
+  AnimationState& arm = *mixed.State("wave");
+  arm.layer = 1;
+  arm.AddMixingTransform(Bone(mixed, "Shoulder.R"));
+  mixed.Play("wave");
+  wave.Play("wave");
+  world.StepSeconds(0.7f);
+  ASSERT_GT(Degrees(Rotation(wave, "Spine"), Rotation(run, "Spine")), 10) << "the wave turns the spine";
+  for (const char* bone : {"Shoulder.R", "Forearm.R"})
+    EXPECT_LT(Degrees(Rotation(mixed, bone), Rotation(wave, bone)), 0.05f) << bone << " waves";
+  for (const char* bone : {"Spine", "Shoulder.L", "Thigh.L", "Shin.R"})
+    EXPECT_LT(Degrees(Rotation(mixed, bone), Rotation(run, bone)), 0.05f) << bone << " runs";
+
+  // Without recursion only the shoulder itself waves.
+  arm.RemoveMixingTransform(Bone(mixed, "Shoulder.R"));
+  arm.AddMixingTransform(Bone(mixed, "Shoulder.R"), false);
+  mixed.Play("wave");
+  wave.Play("wave");
+  world.StepSeconds(0.2f);
+  EXPECT_LT(Degrees(Rotation(mixed, "Shoulder.R"), Rotation(wave, "Shoulder.R")), 0.05f);
+  EXPECT_GT(Degrees(Rotation(mixed, "Forearm.R"), Rotation(wave, "Forearm.R")), 5) << "the forearm stays where it was";
+}
+
+TEST_F(AnimationPoseTest, AHitBoxOnTheHeadFollowsTheHeadThroughAClip) {
+  Animation& a = Soldier({0, 0, 5});
+  Transform& head = Bone(a, "Head");
+  SphereCollider& box = head.gameObject().AddComponent<SphereCollider>();
+  box.center = {0, 0.13f, 0};
+  box.radius = 0.14f;
+  PhysicsWorld& physics = world.system<PhysicsWorld>();
+  auto headHit = [&](float height) {
+    auto hit = physics.Raycast({0, height, 0}, axis::forward, 20);
+    return hit && hit->collider.get() == &box;
+  };
+  world.StepFrames(1);
+  EXPECT_TRUE(headHit(1.72f));
+  EXPECT_FALSE(headHit(1.2f));
+
+  a.State("crouch")->wrapMode = WrapMode::ClampForever;
+  a.Play("crouch");
+  world.StepSeconds(1.0f);
+  vec3 centre = head.TransformPoint(box.center);
+  EXPECT_LT(centre.y, 1.35f) << "the head went down with the hips";
+  EXPECT_FALSE(headHit(1.72f));
+  EXPECT_TRUE(headHit(centre.y));
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "platform/model.h"
+#include "platform/presentation.h"
+#include "platform/resources.h"
+#include "platform/test_world.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kHumanoid = "resources/Models/Humanoid";
+
+void ExpectNear(vec3 actual, vec3 expected, const char* what) {
+  EXPECT_NEAR(glm::distance(actual, expected), 0, 1e-4f) << what << ": " << actual.x << " " << actual.y << " " << actual.z;
+}
+
+TEST(ModelLoading, TheHumanoidBringsItsSkinClipsAndTexture) {
+  TestWorld world;
+  Ref<Model> model = world.resources().LoadContent<Model>(kHumanoid);
+  ASSERT_TRUE(model);
+  EXPECT_EQ(model->nodes.size(), 14u) << "the body and 13 bones";
+  ASSERT_EQ(model->skins.size(), 1u);
+  EXPECT_EQ(model->skins[0].joints.size(), 13u);
+  ASSERT_EQ(model->meshes.size(), 1u);
+  EXPECT_EQ(model->meshes[0].indices.size(), 13u * 36u);
+  ASSERT_EQ(model->materials.size(), 1u);
+  ASSERT_EQ(model->materials[0].texture, 0);
+  EXPECT_EQ(model->textures[0]->width, 4);
+  EXPECT_EQ(model->textures[0]->rgba[0], 230) << "the skin cell, decoded";
+  ASSERT_TRUE(model->Clip("run"));
+  EXPECT_FLOAT_EQ(model->Clip("run")->length, 0.8f);
+  EXPECT_FLOAT_EQ(model->Clip("wave")->length, 1.0f);
+  EXPECT_FALSE(model->Clip("dance"));
+
+  // The file's left (+X) is the world's left (-X); its front stays +Z; fronts wind as the renderer's shapes.
+  const ModelMesh& mesh = model->meshes[0];
+  for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    const ModelVertex& a = mesh.vertices[mesh.indices[i]];
+    vec3 ab = mesh.vertices[mesh.indices[i + 1]].position - a.position;
+    vec3 ac = mesh.vertices[mesh.indices[i + 2]].position - a.position;
+    ASSERT_GT(glm::dot(glm::cross(ab, ac), a.normal), 0) << "triangle " << i / 3;
+  }
+}
+
+TEST(ModelLoading, ABrokenFileIsAnErrorLineNamingIt) {
+  TestWorld world;
+  EXPECT_FALSE(world.resources().LoadContent<Model>("tests/models/Broken"));
+  EXPECT_TRUE(world.log().Contains("Broken.glb: not a glTF binary")) << world.log().lines().back().text;
+  EXPECT_FALSE(world.resources().LoadContent<Model>("tests/models/Missing"));
+}
+
+TEST(ModelTree, TheNodesBecomeObjectsInTheRestPoseOnceEvenWhenCopied) {
+  TestWorld world;
+  auto soldier = world.resources().LoadContent<Template>("tests/models/Soldier");
+  ASSERT_TRUE(soldier);
+  GameObject& a = world.Instantiate(*soldier, vec3(10, 0, 0), kIdentity);
+  Transform* head = a.transform().Find("Hips/Spine/Chest/Neck/Head");
+  ASSERT_TRUE(head);
+  EXPECT_EQ(a.GetComponent<MeshRenderer>()->FindBone("Head"), head);
+  ExpectNear(head->position(), {10, 1.58f, 0}, "head");
+  ExpectNear(a.transform().Find("Hips/Spine/Chest/Shoulder.L")->position(), {10 - 0.2f, 1.45f, 0}, "left shoulder");
+
+  GameObject& b = world.Instantiate(a);
+  EXPECT_EQ(b.transform().childCount(), 2) << "the copy's renderer finds the copied nodes";
+  EXPECT_NE(b.GetComponent<MeshRenderer>()->FindBone("Head"), head);
+  EXPECT_FALSE(a.GetComponent<MeshRenderer>()->FindBone("Tail"));
+}
+
+}  // namespace
+}  // namespace platform
