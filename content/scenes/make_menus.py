@@ -181,6 +181,50 @@ def title():
         menu_canvas, prompts, loading]}
     (OUT / "Title.json").write_text(json.dumps(scene, indent=1) + "\n")
 
+def toggle(name, oid, x, y, text, calls):
+    # The whole row answers a click, not only its box.
+    return {"name": name, "id": oid, "components": [rect(x, y, 250, 32), {"type": "Image", "color": [0, 0, 0, 0]},
+            {"type": "Toggle", "graphic": oid + "Check", "onValueChanged": calls}], "children": [
+        {"name": name + " Box", "components": [rect(-109, 0, 28, 28), {"type": "Image", "color": [0.16, 0.17, 0.2, 1], "raycastTarget": False}]},
+        {"name": name + " Check", "id": oid + "Check", "components": [rect(-109, 0, 16, 16), {"type": "Image", "color": [0.3, 0.8, 0.4, 1], "raycastTarget": False}]},
+        label(name + " Label", text, 18, (22, 0, 200, 32), 3)]}
+
+def slider(name, oid, x, y, w, low, high, calls, whole=False):
+    return {"name": name, "id": oid, "components": [rect(x, y, w, 18), {"type": "Image", "color": [0.2, 0.2, 0.2, 1]},
+            {"type": "Slider", "minValue": low, "maxValue": high, "wholeNumbers": whole, "fillRect": oid + "Fill", "onValueChanged": calls}],
+            "children": [{"name": name + " Fill", "id": oid + "Fill", "components": [
+                {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 1], "sizeDelta": [0, 0]},
+                {"type": "Image", "color": [0.3, 0.6, 0.9, 1], "raycastTarget": False}]}]}
+
+def options():
+    # The options of the lobby's settings and of the maps' pause screens; a map with terrain switches on its rows.
+    panel = "options"
+    opt = lambda method: [call(panel, "PauseMenuSdkNew", method)]
+    terrain_rows = []
+    for i, (key, method, low, high) in enumerate((("grass", "GrasshCange", 0, 1), ("tree", "TreeDistanceCange", 0, 300),
+                                                  ("grassDetailDistance", "GrassDetailDistanceCange", 0, 150),
+                                                  ("textureBaseMapDistance", "TextureBaseMapDistanceCange", 0, 150))):
+        y = -60 - 32 * i
+        terrain_rows.append({"name": f"Options {key} Row", "id": f"{key}Row", "components": [rect(0, y, 560, 30)], "children": [
+            {"name": f"Options {key} Text", "id": f"{key}Txt", "components": [rect(-110, 0, 340, 30),
+                {"type": "Text", "text": "", "fontSize": 15, "alignment": 3, "supportRichText": True, "raycastTarget": False}]},
+            slider(f"Options {key}", f"{key}Slider", 170, 0, 200, low, high, opt(method))]})
+    fields = {"type": "PauseMenuSdkNew", "audioslider": "optionsVolume", "shadowstoggle": "optionsShadows", "fogtoggle": "optionsFog",
+              "hideSettingMap": [f"{k}Row" for k in ("grass", "tree", "grassDetailDistance", "textureBaseMapDistance")]}
+    for key in ("grass", "tree", "grassDetailDistance", "textureBaseMapDistance"):
+        fields[key + "Slider"] = key + "Slider"
+        fields[key + "Txt"] = key + "Txt"
+    template = {"name": "Options", "id": panel, "components": [rect(0, 0, 560, 260), fields], "children": [
+        label("Options Volume Caption", "Volume", 18, (-200, 100, 160, 32), 3),
+        slider("Options Volume", "optionsVolume", 80, 100, 360, 0, 1, opt("ChangeVolume")),
+        toggle("Options Shadows", "optionsShadows", -140, 60, "Shadows", opt("ShadowsChangedboolean")),
+        toggle("Options Fog", "optionsFog", 140, 60, "Fog", opt("FogChangedboolean")),
+        {"name": "Options Frame Rate", "id": "optionsFps", "components": [rect(140, 20, 250, 32),
+            {"type": "Text", "text": "", "fontSize": 18, "alignment": 3, "raycastTarget": False},
+            {"type": "FPSCounter", "fpsText": "optionsFps"}]}] + terrain_rows}
+    (OUT.parent / "templates" / "frontend").mkdir(exist_ok=True)
+    (OUT.parent / "templates" / "frontend" / "Options.json").write_text(json.dumps(template, indent=1) + "\n")
+
 def box(name, position, scale, colour, extra=()):
     return {"name": name, "position": position, "scale": scale, "components": [
         {"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "Box", "material": {"color": colour}}] + list(extra)}
@@ -218,6 +262,7 @@ def demo():
     (OUT / "Demo.json").write_text(json.dumps(scene, indent=1) + "\n")
 
 if __name__ == "__main__":
+    options()
     title()
     demo()
     setup_menu()

@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include "account/Authentication.h"
 #include "journeys/journey.h"
 #include "platform/http/local_server.h"
@@ -32,6 +34,13 @@ class AccountLogin : public Journey {
     EXPECT_TRUE(Click(w, "Log in"));
   }
 
+  // Replies come in real time, however fast the frames are stepped.
+  bool StepUntilShownOnline(platform::TestWorld& w, const std::string& text) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!Shows(w, text) && std::chrono::steady_clock::now() < until) Step();
+    return Shows(w, text);
+  }
+
   testhttp::LocalServer server;
 };
 
@@ -43,8 +52,8 @@ TEST_F(AccountLogin, ARealLoginGreetsTheAccountAndTheLobbyShowsItsNameLevelAndRa
   auto& game = AtLogin(server.Url("/quillon/"));
   TypeLogin(game, "bob@x.io", "hunter2");
 
-  ASSERT_TRUE(StepUntilShown(game, "Welcome, bob@x.io!")) << Describe(Texts(game)) << Errors(game);
-  EXPECT_TRUE(StepUntilShown(game, "Kills: 30")) << "the statistics follow the ranking fetch: " << Describe(Texts(game));
+  ASSERT_TRUE(StepUntilShownOnline(game, "Welcome, bob@x.io!")) << Describe(Texts(game)) << Errors(game);
+  EXPECT_TRUE(StepUntilShownOnline(game, "Kills: 30")) << "the statistics follow the ranking fetch: " << Describe(Texts(game));
   EXPECT_FALSE(Authentication::ActiveAccount()->IsGuest);
   EXPECT_EQ(Authentication::ActiveAccount()->PositionInRanking, 42);
   EXPECT_FALSE(Shows(game, "Log in")) << "the login panel is gone";
@@ -68,9 +77,9 @@ TEST_F(AccountLogin, WithTheServerDownTheLoginSaysSoPlainlyAndTheGuestPlaysOn) {
   }
   auto& game = AtLogin(gone);
   TypeLogin(game, "bob@x.io", "hunter2");
-  ASSERT_TRUE(StepUntilShown(game,
-                             "The account server cannot be reached right now.\nCheck your connection and try again, "
-                             "or play as a guest."))
+  ASSERT_TRUE(StepUntilShownOnline(game,
+                                   "The account server cannot be reached right now.\nCheck your connection and try again, "
+                                   "or play as a guest."))
       << Describe(Texts(game));
   EXPECT_TRUE(game.log().Contains("Login failed: ")) << "the client's own words go to the log";
 
