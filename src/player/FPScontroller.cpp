@@ -195,7 +195,9 @@ void FPScontroller::FixedUpdate() {
 
   float y = tr->position().y;
   playerYSpeed = (previousPositionY - y) / dt;
-  if (!grounded && playerYSpeed > 0) timeInAir += dt;
+  // A jump falling back to where it left the ground is no fall: only the drop below that counts.
+  bool aboveTakeOff = jumping.jumping && y >= takeOffHeight_;
+  if (!grounded && playerYSpeed > 0 && !aboveTakeOff) timeInAir += dt;
   if (onLadder) timeInAir = 0;
   previousPositionY = y;
 
@@ -209,6 +211,10 @@ void FPScontroller::FixedUpdate() {
 
 void FPScontroller::UpdateFunction() {
   float dt = world().time().deltaTime();
+  // Only a fresh press starts a jump; holding the key stretches the jump it started, and the press that
+  // stands the body up from a crouch or prone (below) starts none.
+  jumpPressed_ = inputJump && !jumpHeld_;
+  jumpHeld_ = inputJump;
   vec3 velocity = ApplyInputVelocityChange(movement.velocity);
   if (movement.enableGravity) {
     if ((crouch || prone) && inputJump) return;
@@ -322,7 +328,7 @@ vec3 FPScontroller::ApplyGravityAndJumping(vec3 velocity) {
     jumping.holdingJumpButton = false;
     jumping.lastButtonDownTime = -100;
   }
-  if (inputJump && jumping.lastButtonDownTime < 0 && canControl) jumping.lastButtonDownTime = now;
+  if (jumpPressed_ && canControl) jumping.lastButtonDownTime = now;
 
   if (grounded) {
     velocity.y = std::min(0.0f, velocity.y) - movement.gravity * dt;
@@ -341,6 +347,7 @@ vec3 FPScontroller::ApplyGravityAndJumping(vec3 velocity) {
       jumping.lastStartTime = now;
       jumping.lastButtonDownTime = -100;
       jumping.holdingJumpButton = true;
+      takeOffHeight_ = tr->position().y;
       jumping.jumpDir = math::Slerp(kUp, groundNormal, TooSteep() ? jumping.steepPerpAmount : jumping.perpAmount);
       velocity.y = 0;
       velocity += jumping.jumpDir * CalculateJumpVerticalSpeed(jumping.baseHeight);

@@ -94,6 +94,9 @@ class FPScontroller : public platform::Behaviour {
   bool SomethingAbove(float distance);
 
   float landingSpeed_ = 0;
+  bool jumpHeld_ = false;     // the jump input at the previous motion step
+  bool jumpPressed_ = false;  // the jump input went down at this motion step
+  float takeOffHeight_ = 0;   // where the current jump left the ground
 };
 
 }  // namespace game
