@@ -1,4 +1,4 @@
-// Kill volumes, destructible shields and spawn barriers in a room.
+// Kill volumes, the floor below the maps, destructible shields and spawn barriers.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,6 +15,8 @@
 #include "player/RagdollController.h"
 #include "player/ShieldHp.h"
 #include "player/SpawnProtection.h"
+#include "singleplayer/offline_map.h"
+#include "vehicles/VehicleDamage.h"
 
 namespace game::testing {
 namespace {
@@ -43,6 +45,37 @@ TEST_F(HazardsTest, ADeadlyObjectKillsAPlayerItTouchesAsAFallOfHisOwn) {
   EXPECT_EQ(PlayerProperty(bob, "alice", protocol::player::Deaths), platform::Value(1));
   EXPECT_EQ(PlayerProperty(alice, "bob", protocol::player::Kills), platform::Value(0));
   EXPECT_EQ(bob.FindObjectsOfType<RagdollController>(true).size(), 1u);
+}
+
+TEST_F(HazardsTest, TheFloorBelowTheMapKillsAPlayerWhoFallsOffAndAVehicleDrivenOff) {
+  auto& alice = Play("alice", 1, "DM");
+  Play("bob", 2);
+  alice.MakeCurrent();
+  platform::Ref<VehicleDamage> jeep = alice.Find("Jeep")->GetComponent<VehicleDamage>();
+  ASSERT_TRUE(jeep);
+  CharacterOf(alice, "alice")->transform().SetPosition({100, 2, 100});
+  jeep->transform().SetPosition({-100, 2, -100});
+  EXPECT_TRUE(StepUntil([&] { return !Feed(alice).seen.empty(); }, 300));
+  EXPECT_THAT(Feed(alice).seen, ElementsAre("alice fell down"));
+  EXPECT_TRUE(StepUntil([&] { return !jeep || jeep->Health <= 0; }, 300)) << "the jeep is wrecked";
+}
+
+class OfflineHazards : public OfflineMap {
+ protected:
+  void SetUp() override {
+    OfflineMap::SetUp();
+    WithoutEnemies();
+  }
+};
+
+TEST_F(OfflineHazards, TheFloorBelowEachOfflineMapKillsAPlayerWhoFallsOff) {
+  for (const char* map : {"SpEmpire", "SpDocks"}) {
+    SCOPED_TRACE(map);
+    LoadMatch(map);
+    PlaceAt({100, 2, 100});
+    EXPECT_TRUE(StepUntil([&] { return Manager().gameOver; }, 5)) << "the fall ends the match";
+    EXPECT_FALSE(Manager().wonGame);
+  }
 }
 
 TEST_F(HazardsTest, AShieldFallsOnEveryClientOnceItsHealthIsGoneAndStaysDownForLateJoiners) {

@@ -68,6 +68,12 @@ class OfflineMap : public ::testing::Test {
   }
 
   void AddPopups() { testing::AddPopups(world); }
+  // A find-object match without enemies, which only the player's death ends.
+  void WithoutEnemies() {
+    AddPopups();
+    settings->maxAi = 0;
+    settings->objectsToFind = 3;
+  }
 
   platform::GameObject& Player() { return *world.FindWithTag("Player"); }
   SinglePlayerDamage& Health() { return *Player().GetComponent<SinglePlayerDamage>(); }
