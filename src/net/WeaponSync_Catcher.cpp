@@ -10,7 +10,7 @@ namespace game {
 void WeaponSync_Catcher::Describe(platform::TypeInfo<WeaponSync_Catcher>&) {}
 PLATFORM_COMPONENT(WeaponSync_Catcher);
 
-void WeaponSync_Catcher::Start() {
+void WeaponSync_Catcher::Awake() {
   weapScript = GetComponent<WeaponScript>();
   playerRoot = transform().root().gameObject();
   pnc = playerRoot->GetComponent<PlayerNetworkController>();

@@ -11,13 +11,13 @@ class WeaponScript;
 
 class WeaponSync_Catcher : public platform::Behaviour {
  public:
-  // All taken on the first frame.
+  // Taken on creation: a quick knife or grenade fires in its first take-in, before its first frame.
   platform::Ref<WeaponScript> weapScript;  // on the same object
   platform::Ref<platform::GameObject> playerRoot;
   platform::Ref<PlayerNetworkController> pnc;
 
   static void Describe(platform::TypeInfo<WeaponSync_Catcher>& t);
-  void Start() override;
+  void Awake() override;
 
   // In a room, forwards the shot by the weapon's kind.
   void Fire();

@@ -80,6 +80,23 @@ void WeaponManager::Start() {
   ShowGrenadeCount();
 }
 
+// Deactivated (the player took a seat), the inventory loses its routines with its object. What they were to
+// end ends here: the quick use, the hands' action, and a switch cut short, whose gun is taken in again when
+// the inventory is back.
+void WeaponManager::OnDisable() {
+  if (gameObject().activeInHierarchy()) return;
+  if (UsingKnifeOrNade || !canSwitch) interrupted_ = true;
+  UsingKnifeOrNade = false;
+  ClearHands();
+}
+
+void WeaponManager::OnEnable() {
+  if (!interrupted_) return;
+  interrupted_ = false;
+  HideAllWeapons();
+  TakeFirstWeapon(Entry(index));
+}
+
 void WeaponManager::Update() {
   const auto& input = world().input();
   if (input.GetKeyDown("O")) autoFire(!autoFire());
@@ -247,6 +264,11 @@ platform::Routine WeaponManager::ClearHandsAnimation(const char* action) {
     if (const auto* state = clips->State(action))
       wait = (state->speed != 0 ? state->length / state->speed : state->length) - 0.4f;
   if (wait > 0) co_await platform::WaitForSeconds(wait);
+  ClearHands();
+}
+
+void WeaponManager::ClearHands() {
+  auto network = GetComponentInParent<PlayerNetworkController>(true);
   if (network && network->characterAnimation) network->characterAnimation->animationForHands.clear();
 }
 

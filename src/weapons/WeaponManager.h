@@ -42,7 +42,9 @@ class WeaponManager : public platform::Behaviour {
   static void Describe(platform::TypeInfo<WeaponManager>& t);
   void Awake() override;
   void Start() override;
+  void OnEnable() override;
   void Update() override;
+  void OnDisable() override;
 
   // Puts `current` away and takes `next` in after SwitchTime; either may be none.
   platform::Routine SwitchWeapons(platform::Ref<WeaponScript> current, platform::Ref<WeaponScript> next);
@@ -75,6 +77,9 @@ class WeaponManager : public platform::Behaviour {
   bool OfflineOrSurvival() const;
   platform::Routine EndQuickUse();
   platform::Routine ClearHandsAnimation(const char* action);
+  void ClearHands();
+
+  bool interrupted_ = false;  // deactivated in the middle of a switch or a quick use
 };
 
 }  // namespace game

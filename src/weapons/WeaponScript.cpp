@@ -44,6 +44,10 @@ void WeaponScript::Describe(platform::TypeInfo<WeaponScript>& t) {
 PLATFORM_COMPONENT(WeaponScript);
 
 void WeaponScript::Awake() {
+  // Found on creation: a quick knife or grenade strikes in its first take-in, before its first frame.
+  weaponAnimation = GetComponentInChildren<WeaponAnimation>(true);
+  if (!weaponAnimation) sniperAnimation = GetComponentInChildren<SniperAnimation>(true);
+  wsc = GetComponent<WeaponSync_Catcher>();
   // Every client takes in the grenades the others throw by this name, so it is known before any throw.
   if (weaponName == kHandGrenade)
     if (std::string name = NetworkedGrenade(); !name.empty())
@@ -52,9 +56,6 @@ void WeaponScript::Awake() {
 
 void WeaponScript::Start() {
   FindPlayer();
-  weaponAnimation = GetComponentInChildren<WeaponAnimation>(true);
-  if (!weaponAnimation) sniperAnimation = GetComponentInChildren<SniperAnimation>(true);
-  wsc = GetComponent<WeaponSync_Catcher>();
   camera_ = platform::Camera::main(world());
   if (camera_) {
     mainCameraT = camera_->gameObject();
@@ -84,6 +85,14 @@ void WeaponScript::Start() {
       break;
   }
   started_ = true;
+}
+
+void WeaponScript::OnDisable() {
+  // Put away, the gun loses its reload routine with its object; a reload cut short that way moves no
+  // ammunition and must not leave the gun reading as reloading. Taken in again empty, it reloads anew.
+  if (gameObject().activeInHierarchy()) return;
+  isReload = false;
+  noBullets = false;
 }
 
 void WeaponScript::FindPlayer() {

@@ -78,6 +78,7 @@ class WeaponScript : public platform::Behaviour {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDisable() override;
 
   // The stored look sensitivity; it cannot be written from here.
   float startSens() const;
