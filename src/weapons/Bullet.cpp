@@ -32,6 +32,7 @@ void Bullet::Describe(platform::TypeInfo<Bullet>& t) {
       .field("aiDamage", &Bullet::aiDamage)
       .field("speed", &Bullet::speed)
       .field("life", &Bullet::life)
+      .field("range", &Bullet::range)
       .field("damage", &Bullet::damage)
       .field("impactForce", &Bullet::impactForce)
       .field("impactHoles", &Bullet::impactHoles)
@@ -43,7 +44,7 @@ void Bullet::Describe(platform::TypeInfo<Bullet>& t) {
 PLATFORM_COMPONENT(Bullet);
 
 void Bullet::Start() {
-  newPos = oldPos = transform().position();
+  newPos = oldPos = origin_ = transform().position();
   velocity = transform().forward() * static_cast<float>(speed);
   world().Destroy(gameObject(), life);
 }
@@ -52,6 +53,9 @@ void Bullet::Update() {
   if (hasHit) return;
   platform::vec3 before = transform().position();
   newPos += velocity * world().time().deltaTime();
+  // A strike with a reach ends there, whatever the frame time carried it past.
+  bool spent = range > 0 && platform::math::Distance(origin_, newPos) >= range;
+  if (spent) newPos = origin_ + platform::math::Normalize(velocity) * range;
   float distance = platform::math::Distance(oldPos, newPos);
   if (distance > 0) {
     auto hit = world().system<platform::PhysicsWorld>().Raycast(oldPos, (newPos - oldPos) / distance, distance);
@@ -60,6 +64,7 @@ void Bullet::Update() {
   // The next cast starts where this frame's move starts, so consecutive paths overlap.
   oldPos = before;
   transform().SetPosition(newPos);
+  if (spent) world().Destroy(gameObject());
 }
 
 bool Bullet::OnHit(const platform::RaycastHit& hit) {

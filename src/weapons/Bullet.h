@@ -26,6 +26,7 @@ class Bullet : public platform::Behaviour {
   int aiDamage = 0;            // to a bot or enemy elsewhere
   int speed = 500;
   float life = 3;
+  float range = 0;  // metres from where it was fired after which it is spent; 0 for no limit
   int damage = 20;  // to players' hit boxes and to vehicles
   int impactForce = 10;
   bool impactHoles = true;
@@ -53,6 +54,8 @@ class Bullet : public platform::Behaviour {
   bool HitVehicle(platform::GameObject& struck, platform::GameObject& root);
   void HitBot(MultiplayerAi& bot, bool head);
   void HitEnemy(AI& enemy, platform::GameObject& root, bool head);
+
+  platform::vec3 origin_{0};  // where it was fired from
 };
 
 }  // namespace game
