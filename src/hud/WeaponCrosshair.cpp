@@ -68,7 +68,6 @@ void WeaponCrosshair::Update() {
 
 void WeaponCrosshair::OnGUI() {
   if (!own_) return;
-  if (weaponScript && weaponScript->inSight) platform::gui::SetColor(platform::Color::Red());
   auto detector = VehicleDetector::instance.get();
   int screenWidth = platform::gui::ScreenWidth();
   int screenHeight = platform::gui::ScreenHeight();
@@ -78,10 +77,14 @@ void WeaponCrosshair::OnGUI() {
   float s = w / kReferenceWidth;
   float d = distance * s, l = length * s, thickness = width * s * 0.6f;
   using platform::gui::Box;
+  // Red over a target, for these lines only: what draws after them keeps its own colour.
+  platform::Color before = platform::gui::color();
+  if (weaponScript && weaponScript->inSight) platform::gui::SetColor(platform::Color::Red());
   Box({(w - d) / 2 - l, (h - thickness) / 2, l, thickness}, "", lineStyle);
   Box({(d + w) / 2, (h - thickness) / 2, l, thickness}, "", lineStyle);
   Box({(w - thickness) / 2, (h - d) / 2 - l, thickness, l}, "", lineStyle);
   Box({(w - thickness) / 2, (d + h) / 2, thickness, l}, "", lineStyle);
+  platform::gui::SetColor(before);
 }
 
 }  // namespace game
