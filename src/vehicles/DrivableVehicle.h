@@ -112,6 +112,8 @@ class DrivableVehicle : public platform::Behaviour,
   virtual float CooldownWait(float cooldown) const { return cooldown; }
   virtual void OnCooldownEnd() {}
   virtual platform::quat ReplayRotation(const platform::Transform& muzzle) const = 0;
+  // Switches the selected weapon's muzzle flashes off now, with the pending flash that would do it later.
+  void EndMuzzleFlash();
 
   // The state stream's first four values: driven, position, velocity, rotation.
   bool SerializeMotion(platform::net::Stream& stream);
@@ -133,6 +135,7 @@ class DrivableVehicle : public platform::Behaviour,
   platform::Routine AnimateMuzzleFlash();
   void ShowReloading(bool shown);
   bool destroying_ = false;
+  platform::RoutineHandle flash_;  // the latest muzzle flash
 };
 
 }  // namespace game

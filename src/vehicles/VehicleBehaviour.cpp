@@ -51,7 +51,7 @@ void VehicleBehaviour::Awake() {
 void VehicleBehaviour::Start() {
   if (!StartShared()) return;
   if (OwnedHere()) Call(protocol::NetStopEngine);
-  StartRoutine(ShutEngineOnStartWithDelay());
+  engineShutOff_ = StartRoutine(ShutEngineOnStartWithDelay());
 }
 
 platform::Routine VehicleBehaviour::ShutEngineOnStartWithDelay() {
@@ -156,11 +156,9 @@ void VehicleBehaviour::OnExited() {
 }
 
 void VehicleBehaviour::OnCooldownStart() {
-  // Pending flashes and the engine's shut-off end with the volleys.
-  StopAllRoutines();
-  if (VehicleWeaponSet* weapon = CurWeapon())
-    for (const auto& flash : weapon->MuzzleFlashes)
-      if (flash) flash->SetActive(false);
+  // Pending flashes and the engine's shut-off end with the volleys; another weapon's cooldown goes on.
+  EndMuzzleFlash();
+  StopRoutine(engineShutOff_);
   CanShoot = false;
 }
 

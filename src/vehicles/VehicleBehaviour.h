@@ -78,6 +78,7 @@ class VehicleBehaviour : public DrivableVehicle {
   platform::Routine ShutEngineOnStartWithDelay();
 
   platform::vec3 approach_{0};  // the velocity before the last physics step: what a ram strikes with
+  platform::RoutineHandle engineShutOff_;
 };
 
 }  // namespace game

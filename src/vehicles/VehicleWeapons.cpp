@@ -73,7 +73,7 @@ void DrivableVehicle::DriverWeapons() {
 void DrivableVehicle::Volley(platform::vec3 aim) {
   VehicleWeaponSet& weapon = *CurWeapon();
   IsShooting = !weapon.InstantiateOverNetwork;
-  StartRoutine(AnimateMuzzleFlash());
+  flash_ = StartRoutine(AnimateMuzzleFlash());
   auto& network = platform::net::Network::Of(world());
   std::string networkName = weapon.InstantiateOverNetwork ? NetworkTemplateName(weapon.Projectile, world()) : "";
   for (const auto& muzzle : weapon.ShootPos) {
@@ -114,6 +114,14 @@ platform::Routine DrivableVehicle::AnimateMuzzleFlash() {
       if (flash) flash->SetActive(false);
 }
 
+void DrivableVehicle::EndMuzzleFlash() {
+  // An older flash still pending only switches the flashes off, as this does.
+  StopRoutine(flash_);
+  if (VehicleWeaponSet* weapon = CurWeapon())
+    for (const auto& flash : weapon->MuzzleFlashes)
+      if (flash) flash->SetActive(false);
+}
+
 void DrivableVehicle::ShowReloading(bool shown) {
   if (auto hud = IngameInterface::instance.get(); hud && hud->ReloadingSprite) hud->ReloadingSprite->SetEnabled(shown);
 }
@@ -132,7 +140,7 @@ void DrivableVehicle::ReplayWeapons() {
         SetHarmful(world().Instantiate(*weapon.Projectile, muzzle->position(), ReplayRotation(*muzzle)), false);
       PlayAt(weapon.clip, kShotVolume, muzzle->position());
     }
-  StartRoutine(AnimateMuzzleFlash());
+  flash_ = StartRoutine(AnimateMuzzleFlash());
   timer = 0;
 }
 
