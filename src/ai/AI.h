@@ -93,6 +93,10 @@ class AI : public platform::Behaviour {
   platform::vec3 AimPoint(const platform::GameObject& target) const;
   // Whether a distance counts as within the agent's stopping distance: arrived, in range, close enough to hit.
   bool WithinReach(float distance) const;
+  // How far the target is, the one measure for chasing and striking alike. A melee enemy reads the path,
+  // never shorter than the straight line (a path ends on the mesh, short of a target above it), and an
+  // unreachable target as out of reach; an armed one reads the path as it stands.
+  float DistanceToTarget() const;
   // Whether an armed enemy's fire point sees the target from here.
   bool LineOfFire();
 
@@ -106,6 +110,7 @@ class AI : public platform::Behaviour {
   void AnnounceKill(int k);
 
   int attackClip_ = -1;  // the entry of attackClips of the attack in progress
+  bool targetReachable_ = true;  // the last path asked for reaches the target
 };
 
 }  // namespace game

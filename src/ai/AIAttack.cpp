@@ -1,5 +1,8 @@
 // The enemy's chase and its attacks: melee blows with their hit moment, and the armed enemy's bursts.
 
+#include <algorithm>
+#include <limits>
+
 #include "ai/AI.h"
 #include "hud/AmmoDisplay.h"
 #include "net/WeaponSync.h"
@@ -44,12 +47,14 @@ void AI::AttackUpdate() {
       once = true;
       VoiceAggro();
     }
-    agent->SetDestination(target);
+    targetReachable_ = agent->SetDestination(target);
     agent->isStopped = false;
+  } else {
+    targetReachable_ = true;
   }
   if (agent->pathPending()) return;
 
-  if (!WithinReach(agent->remainingDistance())) {
+  if (!WithinReach(DistanceToTarget())) {
     agent->isStopped = false;
     if (agent->remainingDistance() > distanceToWalk && run) {
       if (!CrossFade("Run")) return;
@@ -63,6 +68,13 @@ void AI::AttackUpdate() {
   if (usesGuns && !LineOfFire()) return;
   agent->isStopped = true;
   StartRoutine(AttackSequence());
+}
+
+float AI::DistanceToTarget() const {
+  if (usesGuns) return agent->remainingDistance();
+  if (!objectToAttack || !targetReachable_) return std::numeric_limits<float>::infinity();
+  float straight = platform::math::Distance(transform().position(), objectToAttack->transform().position());
+  return std::max(agent->remainingDistance(), straight);
 }
 
 bool AI::LineOfFire() {
@@ -97,13 +109,12 @@ platform::Routine AI::AttackSequence() {
   co_await platform::WaitForSeconds(secondsToDoAttack);
 
   if (!agent || !agent->isOnNavMesh()) co_return;
-  if (state != States::Attack || !WithinReach(agent->remainingDistance()) || !isAttacking) {
+  if (state != States::Attack || !WithinReach(DistanceToTarget()) || !isAttacking) {
     isAttacking = false;
     co_return;
   }
   Play(attackSound, soundVolume, transform().position());
   if (!objectToAttack) co_return;
-  if (!WithinReach(platform::math::Distance(transform().position(), objectToAttack->transform().position()))) co_return;
   if (auto health = objectToAttack->GetComponent<SinglePlayerDamage>()) health->DoDamage(damage);
 }
 
@@ -117,7 +128,7 @@ platform::Routine AI::EscapeWatch() {
   for (int check = 0; check < kEscapeChecks; ++check) {
     co_await platform::WaitForSeconds(interval);
     if (agent && agent->isOnNavMesh() &&
-        (state != States::Attack || !WithinReach(agent->remainingDistance())))
+        (state != States::Attack || !WithinReach(DistanceToTarget())))
       isAttacking = false;
   }
 }
