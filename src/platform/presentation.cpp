@@ -14,30 +14,6 @@ void Light::Describe(TypeInfo<Light>& t) {
       .field("shadows", &Light::shadows);
 }
 
-void ParticleSystem::Describe(TypeInfo<ParticleSystem>& t) {
-  t.field("playOnAwake", &ParticleSystem::playOnAwake)
-      .field("loop", &ParticleSystem::loop)
-      .field("duration", &ParticleSystem::duration)
-      .field("color", &ParticleSystem::color);
-}
-
-void ParticleSystem::OnEnable() {
-  if (playOnAwake && !playing_) Play();
-}
-
-void ParticleSystem::Play() {
-  playing_ = true;
-  startedAt_ = world().time().timeAsDouble();
-  ++plays_;
-}
-
-void ParticleSystem::Stop() { playing_ = false; }
-
-bool ParticleSystem::isPlaying() const {
-  if (!playing_) return false;
-  return loop || gameObject().world().time().timeAsDouble() < startedAt_ + duration;
-}
-
 void Material::Describe(TypeInfo<Material>& t) {
   t.field("mainTexture", &Material::mainTexture).field("color", &Material::color);
 }
@@ -63,7 +39,6 @@ Transform* MeshRenderer::FindBone(std::string_view name) {
 }
 
 PLATFORM_COMPONENT(Light);
-PLATFORM_COMPONENT(ParticleSystem);
 PLATFORM_COMPONENT(MeshRenderer);
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #pragma once
-// What the renderer shows besides cameras: lights, particle effects and
-// mesh renderers with their materials. Headless they only keep their state.
+// What the renderer shows besides cameras: lights, particle effects (particle_system.h) and
+// mesh renderers with their materials. Headless lights and meshes only keep their state.
 
 #include "platform/assets.h"
 #include "platform/behaviour.h"
@@ -8,6 +8,7 @@
 #include "platform/math.h"
 #include "platform/model.h"
 #include "platform/model_tree.h"
+#include "platform/particle_system.h"
 
 namespace platform {
 
@@ -23,31 +24,6 @@ class Light : public Behaviour {
   float spotAngle = 30;
   bool shadows = false;
   static void Describe(TypeInfo<Light>& t);
-};
-
-class ParticleSystem : public Behaviour {
- public:
-  bool playOnAwake = true;
-  bool loop = true;
-  float duration = 1;  // seconds of emission when not looping
-  Color color = Color::White();
-
-  static void Describe(TypeInfo<ParticleSystem>& t);
-  void Play();
-  void Stop();
-  void Clear() { emitted_ = 0; }
-  void Emit(int count) { emitted_ += count; }
-  bool isPlaying() const;
-  int emitted() const { return emitted_; }
-  int playCount() const { return plays_; }
-
-  void OnEnable() override;
-
- private:
-  bool playing_ = false;
-  double startedAt_ = 0;
-  int emitted_ = 0;
-  int plays_ = 0;
 };
 
 enum class MeshShape { None, Box, Sphere, Capsule, Cylinder, Plane, Quad };

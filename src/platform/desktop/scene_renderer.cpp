@@ -24,7 +24,7 @@ glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 }  // namespace
 
 SceneRenderer::SceneRenderer(World& world, std::string& error)
-    : textures_(world.resources().contentDir(), world.log()), models_(world.log()) {
+    : textures_(world.resources().contentDir(), world.log()), models_(world.log()), particles_(error) {
   if (!lit_.Build(shaders::kLitVertex, shaders::kLitFragment, error)) return;
   if (!depth_.Build(shaders::kDepthVertex, shaders::kDepthFragment, error)) return;
   for (size_t i = 0; i < meshes_.size(); ++i) {
@@ -147,6 +147,7 @@ void SceneRenderer::Draw(World& world, int width, int height) {
     glDisable(GL_BLEND);
   }
   glFrontFace(GL_CCW);
+  particles_.Draw(world, *camera, ViewFog{settings.fog, Rgb(sky), settings.fogDensity}, textures_);
   glBindVertexArray(0);
 }
 

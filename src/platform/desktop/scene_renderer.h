@@ -9,6 +9,7 @@
 #include "platform/desktop/gl_mesh.h"
 #include "platform/desktop/gl_program.h"
 #include "platform/desktop/model_meshes.h"
+#include "platform/desktop/particle_renderer.h"
 #include "platform/desktop/render_settings.h"
 #include "platform/desktop/shadow_map.h"
 #include "platform/desktop/texture_cache.h"
@@ -34,6 +35,7 @@ class SceneRenderer {
   TextureCache textures_;
   ModelMeshes models_;
   ShadowMap shadows_;
+  ParticleRenderer particles_;
 };
 
 }  // namespace platform::desktop

@@ -44,6 +44,13 @@ void CarWheel::Start() {
     auto& smoke = holder.AddComponent<ParticleSystem>();
     smoke.playOnAwake = false;
     smoke.color = car_->groundMaterials[i].smokeColor;
+    // Emitted by the wheel as it skids: puffs left behind that swell and fade.
+    smoke.simulationSpace = ParticleSpace::World;
+    smoke.startLifetime = {0.8f, 1.4f};
+    smoke.startSpeed = {0.2f, 0.8f};
+    smoke.startSize = {0.3f, 0.5f};
+    smoke.sizeOverLifetime = {1, 3};
+    smoke.colorOverLifetime = {Color::White(), Color{1, 1, 1, 0}};
     smoke_.emplace_back(smoke);
   }
 }

@@ -191,4 +191,29 @@ TEST_F(DesktopDrawing, ATexturedSkinnedModelIsDrawnInItsPoseAtTheClipTime) {
   EXPECT_LT(out.x, kWidth / 2);
 }
 
+TEST_F(DesktopDrawing, AParticleBurstShowsItsColourWhereItWasEmittedAndFadesWithItsParticles) {
+  TestWorld& world = MakeWorld();
+  auto& o = world.CreateObject("burst");
+  o.SetActive(false);
+  o.transform().SetPosition({-1, 0, 5});
+  auto& ps = o.AddComponent<ParticleSystem>();
+  ps.loop = false;
+  ps.rateOverTime = 0;
+  ps.bursts = {{0, 40}};
+  ps.startLifetime = {0.5f, 0.5f};
+  ps.startSpeed = {0, 0.5f};
+  ps.startSize = {1, 1};
+  ps.color = {1, 0.6f, 0.1f, 0.3f};
+  ps.blend = ParticleBlend::Additive;
+  o.SetActive(true);
+  Frame();
+
+  auto orange = [](Rgb c) { return c.r > 150 && c.r > c.g && c.g > c.b - 40; };
+  EXPECT_GT(Count(0, 0, kWidth / 2, kHeight, orange), 300) << "the burst, left of centre";
+  EXPECT_EQ(Count(kWidth / 2 + 40, 0, kWidth, kHeight, orange), 0);
+  world.StepSeconds(0.6f);
+  Frame();
+  EXPECT_EQ(Count(0, 0, kWidth, kHeight, orange), 0) << "gone with its particles";
+}
+
 }  // namespace
