@@ -82,6 +82,7 @@ void ParticleSystem::PlayHere() {
   cycleTime_ = 0;
   rateCarry_ = 0;
   ++plays_;
+  random_.Seed(world().time().frameCount() * 2654435761u + static_cast<uint64_t>(plays_));
   // Bursts due at the start show in the frame Play was called.
   for (const ParticleBurst& b : bursts)
     if (b.time <= 0) Emit(b.count);
@@ -106,7 +107,7 @@ void ParticleSystem::Emit(int count) {
 void ParticleSystem::EmitOne() {
   ++emitted_;
   if (static_cast<int>(particles_.size()) >= maxParticles) return;
-  Random& random = world().random();
+  Random& random = random_;
   vec3 direction{0, 0, 1}, start{0};
   switch (shape) {
     case ParticleShape::Cone: {

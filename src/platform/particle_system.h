@@ -9,6 +9,7 @@
 #include "platform/behaviour.h"
 #include "platform/enum_names.h"
 #include "platform/math.h"
+#include "platform/random.h"
 
 namespace platform {
 
@@ -95,6 +96,8 @@ class ParticleSystem : public Behaviour {
   int emitted_ = 0;
   int plays_ = 0;
   std::vector<Particle> particles_;
+  // Its own numbers, so effects leave the game's random sequence as it is.
+  Random random_;
 };
 
 }  // namespace platform

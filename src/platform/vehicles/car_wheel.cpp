@@ -43,6 +43,7 @@ void CarWheel::Start() {
     holder.transform().SetParent(&transform(), false);
     auto& smoke = holder.AddComponent<ParticleSystem>();
     smoke.playOnAwake = false;
+    smoke.rateOverTime = 0;  // only what the wheel emits
     smoke.color = car_->groundMaterials[i].smokeColor;
     // Emitted by the wheel as it skids: puffs left behind that swell and fade.
     smoke.simulationSpace = ParticleSpace::World;
