@@ -225,6 +225,19 @@ def options():
     (OUT.parent / "templates" / "frontend").mkdir(exist_ok=True)
     (OUT.parent / "templates" / "frontend" / "Options.json").write_text(json.dumps(template, indent=1) + "\n")
 
+def ad_rewards():
+    # The lobby's rewarded videos, spawned by its ads glue over the lobby's top edge.
+    right_top = [1, 1]
+    def reward(name, x, text, component):
+        b = button(name, x, -85, text, [call("adRewards", component, "ShowRewardedVideo")], w=250, h=40)
+        b["components"][0]["anchorMin"] = b["components"][0]["anchorMax"] = right_top
+        return b
+    template = {"name": "Ad Rewards", "id": "adRewards", "components": [
+        {"type": "Canvas", "sortingOrder": 1}, {"type": "r_XPRewarded"}, {"type": "Interstitial"}], "children": [
+        reward("Reward XP Button", -420, "Video: +1000 reward XP", "r_XPRewarded"),
+        reward("Reward Level Button", -150, "Video: one level up", "Interstitial")]}
+    (OUT.parent / "templates" / "frontend" / "AdRewards.json").write_text(json.dumps(template, indent=1) + "\n")
+
 def box(name, position, scale, colour, extra=()):
     return {"name": name, "position": position, "scale": scale, "components": [
         {"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "Box", "material": {"color": colour}}] + list(extra)}
@@ -263,6 +276,7 @@ def demo():
 
 if __name__ == "__main__":
     options()
+    ad_rewards()
     title()
     demo()
     setup_menu()

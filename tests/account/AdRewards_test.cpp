@@ -18,6 +18,8 @@ using platform::ads::Ads;
 class AdRewards : public ::testing::Test {
  protected:
   void SetUp() override {
+    // How each video ends is the test's to say.
+    Ads::Of(world).presentation = platform::ads::Presentation::Scripted;
     Ads::Of(world).SetUserConsent(true);
     ASSERT_TRUE(world.Load("tests/frontend/ads"));
     game::AccountUtility::GenerateGuest();

@@ -13,6 +13,8 @@ using platform::ads::Ads;
 
 class AdsGlue : public ::testing::Test {
  protected:
+  // The mediation's side is played by each test.
+  AdsGlue() { Ads::Of(world).presentation = platform::ads::Presentation::Scripted; }
   void Open(const char* scene = "tests/frontend/ads") {
     ASSERT_TRUE(world.Load(scene));
     world.StepFrames(1);

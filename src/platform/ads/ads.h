@@ -1,19 +1,23 @@
 #pragma once
 // The advertisement mediation of one world. Nothing serves ads here: it records that the game asked to
-// be set up, the user's consent, the banner it asked for and the full-screen ad on screen, and its
-// other side is scripted (tests say whether an ad is available and how a shown one ends).
+// be set up, the user's consent, the banner it asked for and the full-screen ad on screen. How a shown
+// ad ends depends on where the game runs: headless it ends at once (a video watched to its end); in the
+// window a placeholder panel says what it stands for and ends it after the time the ad would take, or
+// when the player closes it; in tests that script the other side, it ends when the test says so.
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/ads/placeholder.h"
 #include "platform/world.h"
 
 namespace platform::ads {
 
 enum class BannerType { Standard, Smart };  // Smart: as wide as the screen
 enum class BannerPosition { Top, Bottom };
+enum class Presentation { Instant, Placeholder, Scripted };
 
 class Ads : public WorldSystem {
  public:
@@ -22,8 +26,13 @@ class Ads : public WorldSystem {
   // Called with whether the player watched the video to its end.
   using RewardedVideoEnded = std::function<void(bool completed)>;
 
-  explicit Ads(World&) {}
+  explicit Ads(World& world) : world_(world) {}
   static Ads& Of(World& world) { return world.system<Ads>(); }
+
+  Presentation presentation = Presentation::Instant;
+  // How long the placeholder stands for each kind of ad, in seconds of real time.
+  static constexpr float kInterstitialSeconds = 5;
+  static constexpr float kRewardedVideoSeconds = 15;
 
   // Safe to call again: the first call sets the mediation up, later ones do nothing.
   void Initialize() { initialized_ = true; }
@@ -68,7 +77,17 @@ class Ads : public WorldSystem {
   // The video on screen, if any, ends: watched to the end or skipped.
   void EndRewardedVideo(bool completed);
 
+  void UpdateEnd() override;
+
  private:
+  void Present(const std::string& what, float seconds);
+  void EndShown(bool toTheEnd);
+
+  World& world_;
+  PlaceholderPanel panel_;
+  PlaceholderBanner bannerStrip_;
+  // When the ad on screen ends by itself; an instant one at this frame's end.
+  std::optional<double> endsAt_;
   bool initialized_ = false;
   std::optional<bool> consent_;
   std::optional<BannerType> banner_;

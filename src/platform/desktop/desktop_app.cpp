@@ -11,6 +11,7 @@
 #include "platform/desktop/screenshot.h"
 #include "platform/desktop/text_entry.h"
 #include "platform/desktop/window.h"
+#include "platform/ads/ads.h"
 #include "platform/application.h"
 #include "platform/world.h"
 
@@ -42,6 +43,8 @@ void OpenRequestedUrls(World& world, size_t& handled) {
 }  // namespace
 
 int RunDesktop(World& world, const DesktopOptions& options) {
+  // No ads are served: the window shows what stands in for them.
+  ads::Ads::Of(world).presentation = ads::Presentation::Placeholder;
   Window window;
   std::string error;
   if (!window.Open({"Brackenfall", options.width, options.height, options.fullscreen}, error)) {
