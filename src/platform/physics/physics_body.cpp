@@ -34,6 +34,8 @@ void PhysicsBody::SetUseGravity(bool useGravity) {
   Apply();
 }
 
+void PhysicsBody::SetDamping(float linear, float angular) { collider_->object_->setDamping(linear, angular); }
+
 void PhysicsBody::SetConstraints(RigidbodyConstraints constraints) {
   constraints_ = constraints;
   Apply();

@@ -19,6 +19,8 @@ class PhysicsBody {
   bool useGravity() const { return useGravity_; }
   void SetUseGravity(bool useGravity);
   RigidbodyConstraints constraints() const { return constraints_; }
+  // The share of its speed and spin a body loses each second, 0 to 1.
+  void SetDamping(float linear, float angular);
   void SetConstraints(RigidbodyConstraints constraints);
 
   glm::vec3 velocity() const;

@@ -96,6 +96,7 @@ class PhysicsCollider {
   friend class PhysicsScene;
   friend class PhysicsBody;
   friend class PhysicsController;
+  friend class PhysicsJoint;
   friend class ContactTracker;
 
   enum class Kind { Box, Sphere, Capsule, Mesh };

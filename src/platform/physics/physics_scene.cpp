@@ -41,6 +41,7 @@ PhysicsScene::PhysicsScene()
 }
 
 PhysicsScene::~PhysicsScene() {
+  RemoveJointsOf(nullptr);
   for (auto& [key, collider] : colliders_) collider->ignored_.clear();
   controllers_.clear();
   colliders_.clear();
@@ -54,6 +55,7 @@ PhysicsCollider& PhysicsScene::CreateCollider(ColliderGeometry shape, const Pose
 }
 
 void PhysicsScene::DestroyCollider(PhysicsCollider& collider) {
+  if (collider.body_) RemoveJointsOf(collider.body_.get());
   if (PhysicsController* controller = collider.controller_) {
     DestroyController(*controller);
     return;
@@ -73,6 +75,7 @@ PhysicsBody& PhysicsScene::AddBody(PhysicsCollider& collider) {
 
 void PhysicsScene::RemoveBody(PhysicsCollider& collider) {
   if (!collider.body_) return;
+  RemoveJointsOf(collider.body_.get());
   collider.body_.reset();
   btRigidBody& o = *collider.object_;
   o.setMassProps(0, btVector3(0, 0, 0));
@@ -85,6 +88,27 @@ void PhysicsScene::RemoveBody(PhysicsCollider& collider) {
   o.forceActivationState(ACTIVE_TAG);
   collider.PlaceObject(true);
   collider.RefreshInWorld();
+}
+
+PhysicsJoint& PhysicsScene::AddJoint(PhysicsBody& a, PhysicsBody& b, const JointSpec& spec) {
+  joints_.push_back(std::unique_ptr<PhysicsJoint>(new PhysicsJoint(a, b, spec)));
+  // The joined bodies do not collide with each other.
+  world_->addConstraint(joints_.back()->constraint_.get(), true);
+  return *joints_.back();
+}
+
+void PhysicsScene::RemoveJoint(PhysicsJoint& joint) {
+  world_->removeConstraint(joint.constraint_.get());
+  std::erase_if(joints_, [&](const std::unique_ptr<PhysicsJoint>& j) { return j.get() == &joint; });
+}
+
+// Every joint of the body; every joint for none.
+void PhysicsScene::RemoveJointsOf(const PhysicsBody* body) {
+  std::erase_if(joints_, [&](const std::unique_ptr<PhysicsJoint>& j) {
+    if (body && &j->a() != body && &j->b() != body) return false;
+    world_->removeConstraint(j->constraint_.get());
+    return true;
+  });
 }
 
 PhysicsController& PhysicsScene::CreateController(glm::vec3 position) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/physics/physics_collider.h"
+#include "platform/physics/physics_joint.h"
 #include "platform/physics/physics_types.h"
 #include "platform/physics/query_filter.h"
 
@@ -42,6 +43,10 @@ class PhysicsScene {
   // The body of a collider, created on first call.
   PhysicsBody& AddBody(PhysicsCollider& collider);
   void RemoveBody(PhysicsCollider& collider);
+
+  // Joins two bodies; the joint goes when either body or collider does.
+  PhysicsJoint& AddJoint(PhysicsBody& a, PhysicsBody& b, const JointSpec& spec);
+  void RemoveJoint(PhysicsJoint& joint);
 
   // An upright capsule, 2 high with a radius of 0.5, its middle at `position`.
   PhysicsController& CreateController(glm::vec3 position);
@@ -94,6 +99,7 @@ class PhysicsScene {
   friend class PhysicsBody;
   friend class PhysicsController;
 
+  void RemoveJointsOf(const PhysicsBody* body);
   void AddToWorld(PhysicsCollider& collider);
   void RemoveFromWorld(PhysicsCollider& collider);
   std::vector<PhysicsHit> RayHits(glm::vec3 origin, glm::vec3 direction, float maxDistance,
@@ -118,6 +124,7 @@ class PhysicsScene {
   std::vector<PhysicsEvent> events_;
   std::unordered_map<const PhysicsCollider*, std::unique_ptr<PhysicsCollider>> colliders_;
   std::unordered_map<const PhysicsController*, std::unique_ptr<PhysicsController>> controllers_;
+  std::vector<std::unique_ptr<PhysicsJoint>> joints_;
 };
 
 }  // namespace platform

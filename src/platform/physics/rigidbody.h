@@ -42,6 +42,7 @@ class Rigidbody : public Behaviour {
  private:
   friend class Collider;
   friend class PhysicsWorld;
+  friend class Ragdoll;
 
   // The body on the collider, found again when the collider came or went.
   PhysicsBody* Link();
