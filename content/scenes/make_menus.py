@@ -196,6 +196,39 @@ def slider(name, oid, x, y, w, low, high, calls, whole=False):
                 {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 1], "sizeDelta": [0, 0]},
                 {"type": "Image", "color": [0.3, 0.6, 0.9, 1], "raycastTarget": False}]}]}
 
+def touch_switch():
+    row = toggle("Options Touch Controls", "optionsTouch", -140, 20, "On-screen controls",
+                 [call("optionsTouch", "TouchControls", "Switched")])
+    row["components"].append({"type": "TouchControls", "toggle": "optionsTouch"})
+    return row
+
+# The on-screen controls, each a movable touch button holding the key or mouse button a player would press.
+TOUCH_BUTTONS = [
+    # name, label, key, anchor, x, y, size
+    ("Touch Fire", "Fire", "Mouse0", [1, 0], -110, 130, 130),
+    ("Touch Aim", "Aim", "Mouse1", [1, 0], -110, 280, 90),
+    ("Touch Jump", "Jump", "Space", [1, 0], -255, 75, 90),
+    ("Touch Crouch", "Crouch", "C", [1, 0], -255, 185, 90),
+    ("Touch Reload", "Reload", "R", [1, 0], -365, 75, 90),
+    ("Touch Grenade", "Grenade", "G", [1, 0], -255, 295, 90),
+    ("Touch Knife", "Knife", "F", [1, 0], -365, 185, 90),
+    ("Touch Weapon 1", "1", "Alpha1", [1, 0.5], -60, 130, 70),
+    ("Touch Weapon 2", "2", "Alpha2", [1, 0.5], -60, 45, 70),
+]
+
+def touch_controls():
+    buttons = []
+    for name, text, key, anchor, x, y, size in TOUCH_BUTTONS:
+        buttons.append({"name": name, "components": [rect(x, y, size, size, anchor), {"type": "Image", "color": [1, 1, 1, 0.22]},
+                        {"type": "TouchButton", "key": key}, {"type": "MoveButtonUI"}],
+                        "children": [label(name + " Label", text, 20)]})
+    stick = {"name": "Touch Joystick", "components": [rect(150, 150, 180, 180, [0, 0]), {"type": "Image", "color": [1, 1, 1, 0.15]},
+             {"type": "TouchButton"}, {"type": "TouchJoystick", "radius": 70}, {"type": "MoveButtonUI"}],
+             "children": [{"name": "Touch Joystick Knob", "components": [rect(0, 0, 70, 70), {"type": "Image", "color": [1, 1, 1, 0.3], "raycastTarget": False}]}]}
+    template = {"name": "Touch Controls", "components": [{"type": "Canvas", "sortingOrder": 1}, {"type": "TouchControls", "controls": "touchPad"}],
+                "children": [{"name": "Touch Pad", "id": "touchPad", "children": [stick] + buttons}]}
+    (OUT.parent / "templates" / "frontend" / "TouchControls.json").write_text(json.dumps(template, indent=1) + "\n")
+
 def options():
     # The options of the lobby's settings and of the maps' pause screens; a map with terrain switches on its rows.
     panel = "options"
@@ -219,6 +252,7 @@ def options():
         slider("Options Volume", "optionsVolume", 80, 100, 360, 0, 1, opt("ChangeVolume")),
         toggle("Options Shadows", "optionsShadows", -140, 60, "Shadows", opt("ShadowsChangedboolean")),
         toggle("Options Fog", "optionsFog", 140, 60, "Fog", opt("FogChangedboolean")),
+        touch_switch(),
         {"name": "Options Frame Rate", "id": "optionsFps", "components": [rect(140, 20, 250, 32),
             {"type": "Text", "text": "", "fontSize": 18, "alignment": 3, "raycastTarget": False},
             {"type": "FPSCounter", "fpsText": "optionsFps"}]}] + terrain_rows}
@@ -276,6 +310,7 @@ def demo():
 
 if __name__ == "__main__":
     options()
+    touch_controls()
     ad_rewards()
     title()
     demo()

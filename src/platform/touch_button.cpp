@@ -2,11 +2,13 @@
 
 #include "platform/field_codec.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
 
 namespace platform {
 
 void TouchButton::Describe(TypeInfo<TouchButton>& t) {
   t.field("button", &TouchButton::button)
+      .field("key", &TouchButton::key)
       .field("pressBindingEnabled", &TouchButton::pressBindingEnabled)
       .field("hideIfTouchScreenInactive", &TouchButton::hideIfTouchScreenInactive);
 }
@@ -31,9 +33,40 @@ void TouchButton::OnDisable() {
 
 // Only changes are sent, so a button nobody touches leaves the input to its other drivers.
 void TouchButton::Send(bool held) {
-  if (held == sent_ || button.empty()) return;
+  if (held == sent_ || (button.empty() && key.empty())) return;
   sent_ = held;
-  world().input().SetButton(button, held);
+  if (!button.empty()) world().input().SetButton(button, held);
+  if (!key.empty()) Hold(held);
+}
+
+void TouchButton::Hold(bool held) {
+  auto& input = world().input();
+  if (key == "Mouse0" || key == "Mouse1") input.SetMouseButton(key.back() - '0', held);
+  else input.SetKey(key, held);
+}
+
+void TouchJoystick::Describe(TypeInfo<TouchJoystick>& t) { t.field("radius", &TouchJoystick::radius); }
+PLATFORM_COMPONENT(TouchJoystick);
+
+void TouchJoystick::Update() {
+  auto stick = GetComponent<TouchButton>();
+  auto rect = GetComponent<ui::RectTransform>();
+  if (!stick || !rect || !stick->pressed() || !stick->pressBindingEnabled || radius <= 0) {
+    Release();
+    return;
+  }
+  vec2 offset = (stick->touchPosition() - rect->screenRect().center()) / radius;
+  if (float length = glm::length(offset); length > 1) offset /= length;
+  world().input().SetAxis("Horizontal", offset.x);
+  world().input().SetAxis("Vertical", offset.y);
+  driving_ = true;
+}
+
+void TouchJoystick::Release() {
+  if (!driving_) return;
+  driving_ = false;
+  world().input().ClearAxis("Horizontal");
+  world().input().ClearAxis("Vertical");
 }
 
 }  // namespace platform

@@ -12,7 +12,7 @@
 
 namespace platform {
 
-// Whether the player uses a touch screen; the desktop build says so.
+// Whether the player uses a touch screen; the window says it does not.
 class TouchScreen : public WorldSystem {
  public:
   explicit TouchScreen(World&) {}
@@ -22,6 +22,9 @@ class TouchScreen : public WorldSystem {
 class TouchButton : public Behaviour, public ui::PointerHandler {
  public:
   std::string button;              // the input button it holds
+  // The key it holds as the keyboard would ("Space", "R", "Alpha1"), or "Mouse0" / "Mouse1" for the
+  // mouse buttons, so the game reads it as it reads them.
+  std::string key;
   bool pressBindingEnabled = true;
   bool hideIfTouchScreenInactive = false;
 
@@ -39,9 +42,25 @@ class TouchButton : public Behaviour, public ui::PointerHandler {
 
  private:
   void Send(bool held);
+  void Hold(bool held);
   bool pressed_ = false;
   bool sent_ = false;
   vec2 touchPosition_{0, 0};
+};
+
+// A stick on screen: while its touch button is held, the touch's offset from the stick's centre, up to
+// `radius` pixels, drives the "Horizontal" and "Vertical" axes as the movement keys do.
+class TouchJoystick : public Behaviour {
+ public:
+  float radius = 60;
+
+  static void Describe(TypeInfo<TouchJoystick>& t);
+  void Update() override;
+  void OnDisable() override { Release(); }
+
+ private:
+  void Release();
+  bool driving_ = false;
 };
 
 }  // namespace platform

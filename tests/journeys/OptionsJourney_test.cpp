@@ -27,12 +27,7 @@ TEST_F(OptionsJourney, TheLobbysVolumeQualityAndShadowsAreKeptAfterARestart) {
   const std::string chosen = quality.name();
   Quit(game);
 
-  auto& again = Launch();
-  ASSERT_TRUE(TitleToLogin(again));
-  ASSERT_TRUE(Click(again, "Play as guest"));
-  ASSERT_TRUE(Click(again, "Europe"));
-  ASSERT_TRUE(StepUntilScene(again, "Main")) << Popup(again) << Errors(again);
-  Step(2);
+  auto& again = GuestBackInLobby();
   ASSERT_TRUE(Click(again, "Settings"));
   again.MakeCurrent();
   EXPECT_TRUE(Shows(again, chosen)) << Describe(Texts(again));

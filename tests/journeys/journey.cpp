@@ -65,6 +65,16 @@ platform::TestWorld& Journey::Guest(const std::string& player) {
   return w;
 }
 
+platform::TestWorld& Journey::GuestBackInLobby(const std::string& player) {
+  auto& w = Launch(player);
+  EXPECT_TRUE(TitleToLogin(w));
+  EXPECT_TRUE(Click(w, "Play as guest"));
+  EXPECT_TRUE(Click(w, "Europe"));
+  EXPECT_TRUE(StepUntilScene(w, "Main")) << player << " never reached the lobby again: " << Popup(w) << Errors(w);
+  Step(2);
+  return w;
+}
+
 bool Journey::TitleToLogin(platform::TestWorld& w) {
   // The first run asks about advertising and a rating on the title; these answers ask again later.
   if (!StepUntilScene(w, "Title")) return false;

@@ -32,6 +32,8 @@ class Journey : public ::testing::Test, protected game::testing::RoomServerRig {
   platform::TestWorld& Guest(const std::string& player = "first");
   // A guest in the lobby of Europe.
   platform::TestWorld& GuestInLobby(const std::string& player);
+  // The game started again on a device that has played before, played as a guest into the lobby of Europe.
+  platform::TestWorld& GuestBackInLobby(const std::string& player = "first");
 
   void Step(int frames = 1);
   void StepSeconds(float seconds) { Step(static_cast<int>(seconds * 60 + 0.5f)); }

@@ -13,6 +13,7 @@
 #include "platform/desktop/window.h"
 #include "platform/ads/ads.h"
 #include "platform/application.h"
+#include "platform/touch_button.h"
 #include "platform/world.h"
 
 namespace platform::desktop {
@@ -45,6 +46,8 @@ void OpenRequestedUrls(World& world, size_t& handled) {
 int RunDesktop(World& world, const DesktopOptions& options) {
   // No ads are served: the window shows what stands in for them.
   ads::Ads::Of(world).presentation = ads::Presentation::Placeholder;
+  // The window is played with a keyboard and a mouse.
+  world.system<TouchScreen>().active = false;
   Window window;
   std::string error;
   if (!window.Open({"Brackenfall", options.width, options.height, options.fullscreen}, error)) {

@@ -1,0 +1,31 @@
+#pragma once
+// Whether the on-screen controls show: on a touch screen, or wherever the player switched them on in
+// the options. The copy on the controls shows or hides them; the copy on the options' switch keeps the
+// choice under the plain key "TouchControls" and tells every copy of the scene.
+
+#include "platform/behaviour.h"
+#include "platform/ui/selectable.h"
+
+namespace game {
+
+class TouchControls : public platform::Behaviour {
+ public:
+  static constexpr const char* kKey = "TouchControls";
+
+  platform::Ref<platform::GameObject> controls;  // the on-screen buttons, shown or hidden by the choice
+  platform::Ref<platform::ui::Toggle> toggle;    // the options' switch
+  bool followChoice = true;                      // off where only the layout editor shows the controls
+
+  static void Describe(platform::TypeInfo<TouchControls>& t);
+  void Start() override;
+  // The switch's handler.
+  void Switched();
+
+  // The player's choice, else whether this is a touch screen.
+  static bool Chosen(platform::World& world);
+
+ private:
+  void Apply();
+};
+
+}  // namespace game
