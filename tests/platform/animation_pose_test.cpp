@@ -3,6 +3,7 @@
 #include "platform/animation.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/shape_colliders.h"
+#include "platform/model.h"
 #include "platform/presentation.h"
 #include "platform/resources.h"
 #include "platform/test_world.h"
@@ -57,6 +58,24 @@ TEST_F(AnimationPoseTest, ABoneTurnsAndMovesAsItsClipSaysAtGivenTimes) {
   a.Stop();
   world.StepFrames(3);
   EXPECT_EQ(Rotation(a, "Thigh.L"), held);
+}
+
+TEST_F(AnimationPoseTest, AListedClipTheModelLacksIsAnErrorLineAndOnlyAClock) {
+  GameObject& o = world.CreateObject("Zombie");
+  o.SetActive(false);
+  o.AddComponent<MeshRenderer>().model = world.resources().LoadContent<Model>("resources/Models/Humanoid");
+  Animation& a = o.AddComponent<Animation>();
+  a.clips = {{"fall_back", 0.9f, WrapMode::ClampForever}};
+  o.SetActive(true);
+  EXPECT_TRUE(world.log().Contains(
+      "Animation on \"Zombie\": the model resources/Models/Humanoid.glb has no clip \"fall_back\"; it plays without moving the bones"));
+  quat rest = Rotation(a, "Spine");
+  EXPECT_TRUE(a.Play("fall_back"));
+  world.StepSeconds(1);
+  EXPECT_TRUE(a.IsPlaying("fall_back"));
+  EXPECT_FLOAT_EQ(a.State("fall_back")->time, 0.9f);
+  EXPECT_EQ(Rotation(a, "Spine"), rest);
+  EXPECT_TRUE(a.HasClip("run")) << "the model's own clips are there too";
 }
 
 TEST_F(AnimationPoseTest, PingPongAndNormalisedTimeSampleTheClipWhereTheySay) {
