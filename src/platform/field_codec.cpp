@@ -1,5 +1,8 @@
 #include "platform/field_codec.h"
 
+#include <cmath>
+#include <sstream>
+
 #include "platform/resources.h"
 #include "platform/text_format.h"
 
@@ -7,17 +10,58 @@ namespace platform {
 
 namespace detail {
 
+bool LoadWhole(const Json& j, int64_t lo, int64_t hi, int64_t& out, LoadContext& ctx) {
+  auto outOfRange = [&] {
+    ctx.Error(j.dump() + " is out of range " + std::to_string(lo) + ".." + std::to_string(hi));
+    return false;
+  };
+  if (j.is_number_unsigned()) {
+    auto u = j.get<uint64_t>();
+    if (!std::in_range<int64_t>(u)) return outOfRange();
+    out = static_cast<int64_t>(u);
+  } else if (j.is_number_integer()) {
+    out = j.get<int64_t>();
+  } else if (j.is_number_float()) {
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::trunc(d) != d) {
+      ctx.Error("expected a whole number");
+      return false;
+    }
+    // 2^63 is the first double past the int64 range.
+    if (d < -0x1p63 || d >= 0x1p63) return outOfRange();
+    out = static_cast<int64_t>(d);
+  } else {
+    ctx.Error("expected a whole number");
+    return false;
+  }
+  return out >= lo && out <= hi ? true : outOfRange();
+}
+
+bool LoadReal(const Json& j, double max, double& out, LoadContext& ctx) {
+  if (!j.is_number()) {
+    ctx.Error("expected a number");
+    return false;
+  }
+  out = j.get<double>();
+  if (!std::isfinite(out) || std::abs(out) > max) {
+    std::ostringstream shown;
+    shown << out;
+    ctx.Error("number " + shown.str() + " is out of range");
+    return false;
+  }
+  return true;
+}
+
 bool LoadNumbers(const Json& j, float* out, int n, LoadContext& ctx) {
   if (!j.is_array() || static_cast<int>(j.size()) != n) {
     ctx.Error("expected a list of " + std::to_string(n) + " numbers");
     return false;
   }
   for (int i = 0; i < n; ++i) {
-    if (!j[i].is_number()) {
-      ctx.Error("expected a list of " + std::to_string(n) + " numbers");
-      return false;
-    }
-    out[i] = j[i].get<float>();
+    double v;
+    LoadContext::Scope scope(ctx, "[" + std::to_string(i) + "]");
+    if (!LoadReal(j[i], std::numeric_limits<float>::max(), v, ctx)) return false;
+    out[i] = static_cast<float>(v);
   }
   return true;
 }
@@ -74,9 +118,15 @@ bool FieldCodec<AnimationCurve>::Load(const Json& j, AnimationCurve& out, LoadCo
 
 bool FieldCodec<Value>::Load(const Json& j, Value& out, LoadContext& ctx) {
   if (j.is_boolean()) out = j.get<bool>();
-  else if (j.is_number_integer()) out = j.get<int>();
-  else if (j.is_number()) out = j.get<float>();
-  else if (j.is_string()) out = j.get<std::string>();
+  else if (j.is_number_integer()) {
+    int64_t v;
+    if (!detail::LoadWhole(j, detail::kWholeMin<int>, detail::kWholeMax<int>, v, ctx)) return false;
+    out = static_cast<int>(v);
+  } else if (j.is_number()) {
+    double v;
+    if (!detail::LoadReal(j, std::numeric_limits<float>::max(), v, ctx)) return false;
+    out = static_cast<float>(v);
+  } else if (j.is_string()) out = j.get<std::string>();
   else if (j.is_array() && j.size() == 3) {
     vec3 v;
     if (!detail::LoadNumbers(j, &v.x, 3, ctx)) return false;

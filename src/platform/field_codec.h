@@ -2,8 +2,11 @@
 // How each kind of field reads from a scene file and copies into a new object.
 // Included by the source files that describe types, not by headers.
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -28,6 +31,17 @@ struct FieldCodec;
 
 namespace detail {
 bool LoadNumbers(const Json& j, float* out, int n, LoadContext& ctx);
+// A whole number in lo..hi; a number written with a fraction that is whole counts.
+bool LoadWhole(const Json& j, int64_t lo, int64_t hi, int64_t& out, LoadContext& ctx);
+// A finite number no larger in size than `max`, so nothing becomes infinite.
+bool LoadReal(const Json& j, double max, double& out, LoadContext& ctx);
+
+template <class M>
+constexpr int64_t kWholeMin = std::in_range<int64_t>(std::numeric_limits<M>::min()) ? int64_t(std::numeric_limits<M>::min())
+                                                                                     : std::numeric_limits<int64_t>::min();
+template <class M>
+constexpr int64_t kWholeMax = std::in_range<int64_t>(std::numeric_limits<M>::max()) ? int64_t(std::numeric_limits<M>::max())
+                                                                                     : std::numeric_limits<int64_t>::max();
 }  // namespace detail
 
 template <class T>
@@ -48,7 +62,7 @@ template <>
 struct FieldCodec<bool> : PlainCopy<bool> {
   static bool Load(const Json& j, bool& out, LoadContext& ctx) {
     if (j.is_boolean()) return out = j.get<bool>(), true;
-    if (j.is_number_integer()) return out = j.get<int>() != 0, true;
+    if (j.is_number_integer()) return out = j != 0, true;
     ctx.Error("expected true or false");
     return false;
   }
@@ -58,22 +72,31 @@ template <class M>
 struct FieldCodec<M, std::enable_if_t<std::is_arithmetic_v<M> && !std::is_same_v<M, bool>>> : PlainCopy<M> {
   static bool Load(const Json& j, M& out, LoadContext& ctx) {
     if constexpr (std::is_integral_v<M>) {
-      if (j.is_number_integer()) return out = j.get<M>(), true;
-      if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<M>(j.get<double>())))
-        return out = static_cast<M>(j.get<double>()), true;
-      ctx.Error("expected a whole number");
+      int64_t v;
+      if (!detail::LoadWhole(j, detail::kWholeMin<M>, detail::kWholeMax<M>, v, ctx)) return false;
+      out = static_cast<M>(v);
     } else {
-      if (j.is_number()) return out = j.get<M>(), true;
-      ctx.Error("expected a number");
+      double v;
+      if (!detail::LoadReal(j, std::numeric_limits<M>::max(), v, ctx)) return false;
+      out = static_cast<M>(v);
     }
-    return false;
+    return true;
   }
 };
 
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
   static bool Load(const Json& j, E& out, LoadContext& ctx) {
-    if (j.is_number_integer()) return out = static_cast<E>(j.get<int>()), true;
+    if (j.is_number()) {
+      // A named enumeration takes only the numbers of its names.
+      using U = std::underlying_type_t<E>;
+      constexpr bool named = EnumNames<E>::count > 0;
+      int64_t v;
+      if (!detail::LoadWhole(j, named ? 0 : detail::kWholeMin<U>, named ? EnumNames<E>::count - 1 : detail::kWholeMax<U>, v,
+                             ctx))
+        return false;
+      return out = static_cast<E>(v), true;
+    }
     if (j.is_string()) {
       for (int i = 0; i < EnumNames<E>::count; ++i)
         if (j.get<std::string>() == EnumNames<E>::names[i]) return out = static_cast<E>(i), true;

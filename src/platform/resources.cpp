@@ -77,12 +77,21 @@ Ref<Asset> Resources::LoadContentOfKind(std::string_view contentPath, bool (*fit
   if (key.empty() || key.find("..") != std::string::npos) return nullptr;
   auto cached = cache_.find(key);
   if (cached == cache_.end()) {
+    if (std::find(loading_.begin(), loading_.end(), key) != loading_.end()) {
+      // A template that holds itself would be read for ever.
+      std::string chain;
+      for (const auto& l : loading_) chain += l + " > ";
+      world_.log().Error(key + ".json: refers to itself (" + chain + key + ")");
+      return nullptr;
+    }
+    loading_.push_back(key);
     std::vector<std::shared_ptr<Asset>> loaded;
     for (const char* ext : kExtensions) {
       auto file = contentDir_ / (key + ext);
       if (!std::filesystem::is_regular_file(file)) continue;
       if (auto a = LoadFile(file, key)) loaded.push_back(std::move(a));
     }
+    loading_.pop_back();
     cached = cache_.emplace(key, std::move(loaded)).first;
   }
   for (auto& a : cached->second)

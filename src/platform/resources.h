@@ -53,6 +53,7 @@ class Resources {
   World& world_;
   std::filesystem::path contentDir_;
   std::unordered_map<std::string, std::vector<std::shared_ptr<Asset>>> cache_;
+  std::vector<std::string> loading_;  // templates being read, innermost last
 };
 
 }  // namespace platform

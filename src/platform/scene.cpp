@@ -30,9 +30,21 @@ SceneManager::SceneManager(World& world) : world_(world), active_(std::make_uniq
     world.log().Error(error);
     return;
   }
-  if (build.contains("scenes") && build["scenes"].is_array())
-    for (const auto& s : build["scenes"])
-      if (s.is_string()) buildOrder_.push_back(s.get<std::string>());
+  LoadContext ctx(world, "build.json");
+  auto scenes = build.is_object() ? build.find("scenes") : build.end();
+  if (scenes == build.end() || !scenes->is_array()) {
+    ctx.Error("\"scenes\" must be a list of scene names");
+  } else {
+    LoadContext::Scope scope(ctx, "scenes");
+    for (size_t i = 0; i < scenes->size(); ++i) {
+      LoadContext::Scope at(ctx, "[" + std::to_string(i) + "]");
+      const auto& s = (*scenes)[i];
+      // A skipped entry would shift every later build index, so a bad one keeps its place under no name.
+      if (!s.is_string() || s.get<std::string>().empty()) ctx.Error("expected a scene name");
+      buildOrder_.push_back(s.is_string() ? s.get<std::string>() : std::string());
+    }
+  }
+  for (const auto& e : ctx.errors()) world.log().Error(e);
 }
 
 SceneManager::~SceneManager() = default;

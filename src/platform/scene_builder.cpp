@@ -50,14 +50,26 @@ void BuildComponent(GameObject& object, const Json& j, bool fromTemplate, LoadCo
   LoadFieldsOf(j, type->self(component), type->fields, ctx, kComponentKeys);
 }
 
+// Deeper trees are a broken file, not a level: reading and every walk of the tree recurse.
+constexpr int kMaxDepth = 64;
+
+std::unique_ptr<GameObject> BuildObject(World& world, const Json& j, int depth, LoadContext& ctx);
+
 }  // namespace
 
 std::unique_ptr<GameObject> SceneBuilder::Build(World& world, const Json& j, LoadContext& ctx) {
+  return BuildObject(world, j, 1, ctx);
+}
+
+namespace {
+
+std::unique_ptr<GameObject> BuildObject(World& world, const Json& j, int depth, LoadContext& ctx) {
   if (!j.is_object()) {
     ctx.Error("an object must be a JSON object");
     return nullptr;
   }
-  std::string name = j.value("name", std::string());
+  auto named = j.find("name");
+  std::string name = named != j.end() && named->is_string() ? named->get<std::string>() : std::string();
   LoadContext::Scope scope(ctx, "object '" + (name.empty() ? std::string("?") : name) + "'");
   for (auto it = j.begin(); it != j.end(); ++it)
     if (std::find(kObjectKeys.begin(), kObjectKeys.end(), it.key()) == kObjectKeys.end())
@@ -105,12 +117,16 @@ std::unique_ptr<GameObject> SceneBuilder::Build(World& world, const Json& j, Loa
   }
   if (auto children = j.find("children"); children != j.end()) {
     if (!children->is_array()) ctx.Error("\"children\" must be a list");
+    else if (!children->empty() && depth == kMaxDepth)
+      ctx.Error("\"children\" nest deeper than " + std::to_string(kMaxDepth) + " levels");
     else
       for (const auto& c : *children)
-        if (auto child = Build(world, c, ctx)) object->transform().AdoptChild(std::move(child));
+        if (auto child = BuildObject(world, c, depth + 1, ctx)) object->transform().AdoptChild(std::move(child));
   }
   return object;
 }
+
+}  // namespace
 
 bool ReadJsonFile(const std::string& path, Json& out, std::string& error) {
   std::ifstream in(path);
@@ -122,7 +138,7 @@ bool ReadJsonFile(const std::string& path, Json& out, std::string& error) {
   text << in.rdbuf();
   try {
     out = Json::parse(text.str());
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // a parse error, or a number too large for any type
     error = path + ": malformed JSON: " + e.what();
     return false;
   }
