@@ -13,21 +13,41 @@ namespace platform {
 // The SQLite file behind a store: one table of typed entries, in WAL mode.
 class PrefsStore::File {
  public:
-  static std::unique_ptr<File> Open(const std::filesystem::path& path, Log& log, std::map<std::string, Entry, std::less<>>& into) {
-    auto file = std::unique_ptr<File>(new File(log));
-    if (file->OpenAndRead(path, into)) return file;
-    file.reset();
-    into.clear();
+  // Only a file SQLite finds to be no database, or a corrupt one, is moved aside; a busy or unwritable
+  // file is read if it can be and kept as it is, and the preferences stay in memory.
+  static std::unique_ptr<File> Open(const std::filesystem::path& path, Log& log, std::chrono::milliseconds busyWait,
+                                    std::map<std::string, Entry, std::less<>>& into) {
     std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0)
+      log.Error("preferences file " + path.string() + " is empty; starting with no preferences");
+    auto file = std::unique_ptr<File>(new File(log, busyWait));
+    int rc = file->OpenAndRead(path, false, into);
+    if (rc == SQLITE_OK) return file;
+    std::string why = file->Message(rc);
+    into.clear();
+    if (rc != SQLITE_NOTADB && rc != SQLITE_CORRUPT) {
+      file = std::unique_ptr<File>(new File(log, busyWait));
+      if (file->OpenAndRead(path, true, into) == SQLITE_OK) {
+        log.Error("preferences file " + path.string() + " cannot be written (" + why +
+                  "); read it, changes stay in memory");
+      } else {
+        into.clear();
+        log.Error("preferences file " + path.string() + " cannot be read (" + why +
+                  "); left as it is, preferences stay in memory");
+      }
+      return nullptr;
+    }
     auto aside = path;
     aside += ".unreadable-" + std::to_string(std::chrono::system_clock::now().time_since_epoch().count());
+    file.reset();
     std::filesystem::rename(path, aside, ec);
     log.Error("preferences file " + path.string() + " is unreadable; moved aside to " + aside.string() +
-              " and starting fresh");
+              " and starting fresh (" + why + ")");
     std::filesystem::remove(path.string() + "-wal", ec);
     std::filesystem::remove(path.string() + "-shm", ec);
-    file = std::unique_ptr<File>(new File(log));
-    if (file->OpenAndRead(path, into)) return file;
+    file = std::unique_ptr<File>(new File(log, busyWait));
+    if (file->OpenAndRead(path, false, into) == SQLITE_OK) return file;
+    into.clear();
     log.Error("preferences file " + path.string() + " cannot be created; preferences stay in memory");
     return nullptr;
   }
@@ -71,18 +91,26 @@ class PrefsStore::File {
   }
 
  private:
-  explicit File(Log& log) : log_(log) {}
+  File(Log& log, std::chrono::milliseconds busyWait) : log_(log), busyWait_(busyWait) {}
 
   bool Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+  // The primary result code of the last failure.
+  int Failure() const { return db_ ? sqlite3_errcode(db_) & 0xff : SQLITE_CANTOPEN; }
+  std::string Message(int rc) const { return db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc); }
 
-  bool OpenAndRead(const std::filesystem::path& path, std::map<std::string, Entry, std::less<>>& into) {
-    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) return false;
-    sqlite3_busy_timeout(db_, 2000);
-    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL")) return false;
-    if (!Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, ivalue INTEGER, fvalue REAL, svalue TEXT)"))
-      return false;
+  // SQLITE_OK once every entry is read; read-only leaves the file exactly as it is.
+  int OpenAndRead(const std::filesystem::path& path, bool readOnly, std::map<std::string, Entry, std::less<>>& into) {
+    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) return Failure();
+    sqlite3_busy_timeout(db_, static_cast<int>(busyWait_.count()));
+    if (!readOnly) {
+      if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL")) return Failure();
+      if (!Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, ivalue INTEGER, fvalue REAL, svalue TEXT)"))
+        return Failure();
+    }
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, kind, ivalue, fvalue, svalue FROM prefs", -1, &st, nullptr) != SQLITE_OK) return false;
+    if (sqlite3_prepare_v2(db_, "SELECT key, kind, ivalue, fvalue, svalue FROM prefs", -1, &st, nullptr) != SQLITE_OK)
+      return Failure();
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
       std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0));
@@ -96,19 +124,20 @@ class PrefsStore::File {
       }
     }
     sqlite3_finalize(st);
-    return rc == SQLITE_DONE;
+    return rc == SQLITE_DONE ? SQLITE_OK : rc & 0xff;
   }
 
   Log& log_;
+  std::chrono::milliseconds busyWait_;
   sqlite3* db_ = nullptr;
 };
 
 PrefsStore::PrefsStore() = default;
 
-PrefsStore::PrefsStore(const std::filesystem::path& folder, Log& log) {
+PrefsStore::PrefsStore(const std::filesystem::path& folder, Log& log, std::chrono::milliseconds busyWait) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  file_ = File::Open(folder / "prefs.db", log, entries_);
+  file_ = File::Open(folder / "prefs.db", log, busyWait, entries_);
 }
 
 PrefsStore::~PrefsStore() { Save(); }

@@ -6,6 +6,7 @@
 // Writes go to memory at once and reach the file at Save() and at the end of
 // every frame that changed something, so at most one frame is lost by a crash.
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -23,8 +24,10 @@ class PrefsStore {
 
   // In memory only: for tests.
   PrefsStore();
-  // Backed by `folder`/prefs.db; an unreadable file is moved aside and a fresh one started.
-  PrefsStore(const std::filesystem::path& folder, Log& log);
+  // Backed by `folder`/prefs.db. A file that is no database, or a corrupt one, is moved aside and a fresh one
+  // started; one that another process holds is waited for up to `busyWait`, then read if it can be, and the
+  // preferences stay in memory.
+  PrefsStore(const std::filesystem::path& folder, Log& log, std::chrono::milliseconds busyWait = std::chrono::seconds(2));
   ~PrefsStore();
   PrefsStore(const PrefsStore&) = delete;
   PrefsStore& operator=(const PrefsStore&) = delete;
