@@ -1,6 +1,13 @@
 #include "account/AccountReplies.h"
 
+#include <algorithm>
+#include <cctype>
+#include <limits>
+
+#include "account/ProfileView.h"
+#include "core/GameResources.h"
 #include "platform/text_format.h"
+#include "platform/ui/rich_text.h"
 
 namespace game {
 
@@ -50,6 +57,37 @@ std::string AccountReplies::Hiding(std::string_view text, std::string_view secre
     start = at + secret.size();
   }
   return out.append(text.substr(start));
+}
+
+bool AccountReplies::IsSuccess(std::string_view reply) {
+  std::string lower;
+  for (char c : reply) {
+    auto u = static_cast<unsigned char>(c);
+    if ((u < 0x20 && !std::isspace(u)) || u == 0x7f) return false;
+    lower += static_cast<char>(std::tolower(u));
+  }
+  return lower.find("success") != std::string::npos && lower.find("unsuccess") == std::string::npos &&
+         lower.find("error") == std::string::npos;
+}
+
+std::string AccountReplies::Shown(std::string_view text, size_t maxChars) {
+  std::string plain;
+  for (char c : text) {
+    auto u = static_cast<unsigned char>(c);
+    if (std::isspace(u)) plain += ' ';
+    else if (u >= 0x20 && u != 0x7f) plain += c;
+  }
+  std::string shown = platform::ui::rich::EscapeUserText(platform::ui::rich::Strip(plain), maxChars);
+  return std::string(Trimmed(shown));
+}
+
+int AccountReplies::ClampedLevel(int level) { return std::clamp(level, 1, GameResources::kMaxLevel); }
+
+float AccountReplies::ClampedExperience(float experience) {
+  // Without the progression resources there is no threshold to hold it to.
+  const float top = ProfileView::BaseExp() > 0 ? ProfileView::BaseExp() * static_cast<float>(GameResources::kMaxLevel)
+                                               : std::numeric_limits<float>::max();
+  return std::clamp(experience, 0.0f, top);
 }
 
 }  // namespace game

@@ -18,6 +18,17 @@ struct AccountReplies {
   static std::string WithoutToken(std::string_view reply);
   // `text` with every occurrence of `secret` hidden.
   static std::string Hiding(std::string_view text, std::string_view secret);
+
+  // Only a reply that says so: an error page, an empty or a binary reply is no success.
+  static bool IsSuccess(std::string_view reply);
+  // A piece of a reply fit to show or store: control characters and markup stripped, at most `maxChars` long.
+  static std::string Shown(std::string_view text, size_t maxChars);
+  // The longest e-mail address; what the player reads of a refusal.
+  static constexpr size_t kMaxNameChars = 254;
+  static constexpr size_t kMaxMessageChars = 200;
+  // Level and experience from a reply, within what the game can reach.
+  static int ClampedLevel(int level);
+  static float ClampedExperience(float experience);
 };
 
 }  // namespace game

@@ -64,7 +64,8 @@ struct ServerRecord {
     if (!experience || !whole(3, r.level) || !whole(5, r.kills) || !whole(6, r.deaths) ||
         !whole(7, r.gamesPlayed) || !whole(8, r.gamesWon) || !whole(9, r.zombieKills))
       return std::nullopt;
-    r.experience = *experience;
+    r.level = AccountReplies::ClampedLevel(r.level);
+    r.experience = AccountReplies::ClampedExperience(*experience);
     return r;
   }
 };
@@ -152,10 +153,16 @@ platform::Routine Authentication::PushFormerAccount(bool forRegistration, std::s
                                                   {"zombieKills", std::to_string(account.zombieKills())},
                                               });
   co_await push;
-  // Without a reply the progress never reached the server: it stays for the next attempt.
+  // Without a reply the server took, the progress may not have reached it: it stays for the next attempt.
   if (!push->error().empty()) {
     pushError = push->error();
     log.Error("Error while pushing progress:\n" + push->error());
+    co_return;
+  }
+  if (!AccountReplies::IsSuccess(push->text())) {
+    pushError = "Unexpected reply from the server.";
+    log.Error("Error while pushing progress:\n" +
+              AccountReplies::Shown(AccountReplies::Hiding(push->text(), record->token), AccountReplies::kMaxMessageChars));
     co_return;
   }
   log.Info("Push Output:\n" + AccountReplies::Hiding(push->text(), record->token));
@@ -256,7 +263,7 @@ platform::Routine Authentication::_Register(std::string username, std::string pa
   }
   const std::string text = reply->text();
   if (Contains(text, "Error")) {
-    ShowLoginFeedback(text, Color::Red());
+    ShowLoginFeedback(AccountReplies::Shown(text, AccountReplies::kMaxMessageChars), Color::Red());
     co_return;
   }
   if (Contains(text, "used")) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "account/AccountReplies.h"
 #include "account/Authentication.h"
 #include "core/m_PrefsHandler.h"
 #include "platform/net/network.h"
@@ -85,13 +86,17 @@ bool AccountUtility::ParseAccountData(Account& account, std::string_view data) {
   auto pieces = Split(data);
   if (pieces.size() < 3) return false;
   account.token = std::string(pieces[1]);
-  account.username = std::string(pieces[2]);
+  account.username = AccountReplies::Shown(pieces[2], AccountReplies::kMaxNameChars);
 
-  if (!MergeWhole(account, pieces, 3, "Level", &Account::level)) return false;
+  auto level = WholeAt(pieces, 3);
+  if (!level) return false;
+  if (AccountReplies::ClampedLevel(*level) >= m_PrefsHandler::GetInt("Level", m_PrefsHandler::kNoDefault))
+    account.level(AccountReplies::ClampedLevel(*level));
   // Experience goes up as float text, so it comes back as one.
   if (pieces.size() <= 4) return false;
   auto experience = platform::text::ParseFloat(Trim(pieces[4]));
   if (!experience) return false;
+  *experience = AccountReplies::ClampedExperience(*experience);
   if (*experience >= m_PrefsHandler::GetFloat("Experience", m_PrefsHandler::kNoDefaultFloat))
     account.experience(*experience);
   for (const auto& c : kMergedCounters)
@@ -118,6 +123,7 @@ void AccountUtility::ParseRankingData(LeaderboardAccount& account, std::string_v
     }
     account.*numbers[i] = *value;
   }
+  account.level = AccountReplies::ClampedLevel(account.level);
 }
 
 bool AccountUtility::IsEnoughLevel(const Account& account, int requiredLevel) {

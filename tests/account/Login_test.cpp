@@ -170,7 +170,7 @@ TEST_F(Login, AnotherAccountFirstCarriesThisDevicesProgressToTheFormerOne) {
   // Letter case makes it another account.
   AnswerLogin("Bob@x.io", "success;tok-former-99;Bob@x.io;7;100;5;9;25;10;8;0;0;0");
   AnswerLogin("bob@x.io", kBobReply);
-  server.Answer(accounttest::kAccountPath + "push.php", Reply{"pushed for tok-former-99"});
+  server.Answer(accounttest::kAccountPath + "push.php", Reply{"success: pushed for tok-former-99"});
   server.Answer(accounttest::kBoardPath + "leaderboard.php", Reply{""});
 
   auth->Login("bob@x.io", "hunter2");
@@ -190,7 +190,7 @@ TEST_F(Login, AnotherAccountFirstCarriesThisDevicesProgressToTheFormerOne) {
                                                {"gamesLost", "10"},
                                                {"zombieKills", "8"},
                                            }));
-  EXPECT_TRUE(world.log().Contains("Push Output:\npushed for <hidden>"));
+  EXPECT_TRUE(world.log().Contains("Push Output:\nsuccess: pushed for <hidden>"));
   ExpectLogHides({"tok-former-99", "tok-bob-7f3a"});
   // The device now holds the new account, merged from nothing stored.
   EXPECT_EQ(Me().username, "bob@x.io");
@@ -224,11 +224,57 @@ TEST_F(Login, AProgressPushThatGetsNoReplyKeepsTheDeviceWithTheFormerAccount) {
   EXPECT_TRUE(Me().IsGuest);
 
   // Once the server takes it, the login goes through.
-  server.Answer(accounttest::kAccountPath + "push.php", Reply{"ok"});
+  server.Answer(accounttest::kAccountPath + "push.php", Reply{"success"});
   auth->Login("bob@x.io", "hunter2");
   Settle();
   EXPECT_EQ(Me().username, "bob@x.io");
   EXPECT_EQ(PostsTo("push.php").back().Field("kills"), "12");
+}
+
+TEST_F(Login, OnlyAPushReplyThatSaysSuccessClearsTheCounters) {
+  m_PrefsHandler::SetString("username", "ann@x.io");
+  m_PrefsHandler::SetString("password", Encryption::Encrypt("annpass"));
+  SetStored("Kills", 12);
+  game::AccountUtility::GenerateGuest();
+  AnswerLogin("ann@x.io", "success;tok-ann;ann@x.io;1;0;3;0;0;0;0;0;0;0");
+  AnswerLogin("bob@x.io", kBobReply);
+  const std::string refusals[] = {"Error: database is down", "", std::string("\x89PNG\r\n\x1a\n\0\0success", 17),
+                                  "Unsuccessful.", "<html><body>Internal Error</body></html>"};
+  for (const auto& refusal : refusals) {
+    SCOPED_TRACE(refusal);
+    server.Answer(accounttest::kAccountPath + "push.php", Reply{refusal});
+    auth->Login("bob@x.io", "hunter2");
+    Settle();
+    EXPECT_EQ(Feedback(), kUnreachable);
+    EXPECT_EQ(StoredInt("Kills"), 12);
+    EXPECT_EQ(StoredString("username"), "ann@x.io");
+    EXPECT_TRUE(Me().IsGuest);
+  }
+  ExpectLogHides({"tok-ann"});
+
+  server.Answer(accounttest::kAccountPath + "push.php", Reply{"Success"});
+  auth->Login("bob@x.io", "hunter2");
+  Settle();
+  EXPECT_EQ(Me().username, "bob@x.io");
+  EXPECT_EQ(Me().kills(), 30) << "the counters were cleared, then merged from the new account";
+}
+
+TEST_F(Login, AReplysNameIsStrippedAndBoundedAndItsLevelAndExperienceClamped) {
+  AnswerLogin("bob@x.io", "success;tok;<color=red>bob\x1b</color>@x.io\r\n;9999;-50;1;0;0;0;0;0;0;0");
+  auth->Login("bob@x.io", "pw");
+  Settle();
+  EXPECT_EQ(Me().username, "bob@x.io");
+  EXPECT_EQ(StoredString("username"), "bob@x.io");
+  EXPECT_EQ(Me().level(), 50);
+  EXPECT_EQ(Me().experience(), 0.0f);
+
+  const std::string longName = std::string(400, 'a') + "@x.io";
+  AnswerLogin("bob@x.io", "success;tok;" + longName + ";-3;1e30;1;0;0;0;0;0;0;0");
+  m_PrefsHandler::DeleteAll();
+  auth->Login("bob@x.io", "pw");
+  Settle();
+  EXPECT_EQ(Me().username, std::string(254, 'a'));
+  EXPECT_EQ(Me().level(), 1);
 }
 
 TEST_F(Login, KeepMergesThisDevicesProgressAndResetTakesTheServersAsItIs) {
@@ -269,6 +315,10 @@ TEST_F(Registration, RefusalsAndServerAnswersAreShownAndOnlyASuccessLogsIn) {
       {"bob@x.io", "pw", "pw", {"name used"}, "An account with that Username already exists.", Color::Red()},
       {"bob@x.io", "pw", "pw", {""}, "Error:\nUnexpected reply from the server.", Color::Red()},
       {"bob@x.io", "pw", "pw", {"", 502}, kUnreachable, Color::Red()},
+      // What the server writes is shown without its markup and control characters, and no longer than a line.
+      {"bob@x.io", "pw", "pw", {"Error:\t<size=90><color=red>name</color></size>\x07 taken\r\n"},
+       "Error: name taken", Color::Red()},
+      {"bob@x.io", "pw", "pw", {"Error " + std::string(1000, 'x')}, "Error " + std::string(194, 'x'), Color::Red()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.feedback);
