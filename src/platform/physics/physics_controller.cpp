@@ -51,14 +51,16 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
   PhysicsCollider* collider = nullptr;
 };
 
-// The deepest overlap of the capsule and the way out of it.
+// The deepest overlap of the capsule and the way out of it. Another character never shoves this one out:
+// one placed into it from outside (a network copy catching up) would push it along frame after frame;
+// the sweeps still stop it walking into one.
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
   OverlapCallback(const QueryFilter& filter, const btCollisionObject* self)
       : filter(filter), self(self) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     PhysicsCollider* c = bullet::ColliderOf(proxy);
-    return c && filter.Accepts(*c);
+    return c && !c->controller() && filter.Accepts(*c);
   }
 
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
