@@ -61,7 +61,8 @@ void MenuButton::ChangeTeam() {
 void MenuButton::LeaveMatch() {
   auto& client = Client(world());
   if (client.InRoom()) {
-    client.LeaveRoom(true);
+    // For good: the others see the player go, with the character and everything else it made.
+    client.LeaveRoom();
     world().scenes().LoadScene("Main");
     return;
   }

@@ -124,10 +124,12 @@ void VehicleDamage::Wreck() {
   if (std::string name = NetworkTemplateName(VehicleDeadRagdoll, world()); !name.empty())
     network.Instantiate(name, transform().position(), platform::kIdentity);
   auto view = GetComponent<platform::net::NetworkView>();
-  if (view && !view->isSceneView())
-    network.Destroy(gameObject());
-  else
+  if (!view)
     world().Destroy(gameObject());
+  else if (view->isSceneView())
+    network.DestroySceneObject(gameObject());
+  else
+    network.Destroy(gameObject());
 }
 
 void VehicleDamage::Update() {

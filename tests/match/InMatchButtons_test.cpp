@@ -21,10 +21,6 @@ namespace {
 
 class InMatchButtons : public OnlineMatch {
  protected:
-  static bool Press(platform::TestWorld& w, const std::string& button) {
-    w.MakeCurrent();
-    return w.system<platform::ui::UiSystem>().Press(button);
-  }
   static std::string Team(platform::TestWorld& w, const std::string& name) {
     auto v = PlayerProperty(w, name, protocol::player::TeamName);
     return std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : "";

@@ -33,11 +33,7 @@ class KillFeedTest : public OnlineMatch {
     return lines;
   }
   // The same lines as a reader sees them.
-  static std::vector<std::string> Read(platform::TestWorld& w) {
-    std::vector<std::string> read;
-    for (const auto& line : Lines(w)) read.push_back(rich::Strip(line));
-    return read;
-  }
+  static std::vector<std::string> Read(platform::TestWorld& w) { return FeedLines(w); }
   static void Tell(platform::TestWorld& w, const char* what, const std::string& argument) {
     Manager(w).gameObject().SendMessage(what, argument);
   }

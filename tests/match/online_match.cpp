@@ -2,12 +2,16 @@
 
 #include "account/Authentication.h"
 #include "match/ConnectMenu.h"
+#include "match/WhoKilledWho.h"
 #include "net/PlayerNetworkController.h"
 #include "net/RoomProtocol.h"
 #include "platform/audio.h"
 #include "platform/field_codec.h"
 #include "platform/net/network.h"
 #include "platform/scene.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rich_text.h"
+#include "platform/ui/ui_system.h"
 
 namespace game::testing {
 
@@ -146,6 +150,19 @@ int OnlineMatch::CharacterCount(platform::TestWorld& w) {
 }
 
 KillFeedSpy& OnlineMatch::Feed(platform::TestWorld& w) { return *Manager(w).GetComponent<KillFeedSpy>(); }
+
+std::vector<std::string> OnlineMatch::FeedLines(platform::TestWorld& w) {
+  std::vector<std::string> lines;
+  platform::Transform& content = Local(w, WhoKilledWho::instance)->notificationsScrollRect->content->transform();
+  for (int i = 0; i < content.childCount(); ++i)
+    lines.push_back(platform::ui::rich::Strip(content.GetChild(i).gameObject().GetComponent<platform::ui::Text>()->text));
+  return lines;
+}
+
+bool OnlineMatch::Press(platform::TestWorld& w, const std::string& button) {
+  w.MakeCurrent();
+  return w.system<platform::ui::UiSystem>().Press(button);
+}
 
 Account& OnlineMatch::AccountOf(platform::TestWorld& w) { return *Local(w, Authentication::instance)->MyAccount; }
 

@@ -68,6 +68,10 @@ class OnlineMatch : public ::testing::Test, protected game::testing::RoomServerR
   static int CharacterCount(platform::TestWorld& w);
   // The kill feed's messages in w.
   static KillFeedSpy& Feed(platform::TestWorld& w);
+  // The kill feed's lines in w as a reader sees them, oldest first.
+  static std::vector<std::string> FeedLines(platform::TestWorld& w);
+  // Presses the shown button named so in w.
+  static bool Press(platform::TestWorld& w, const std::string& button);
   static Account& AccountOf(platform::TestWorld& w);
   // The network view that w's match manager shares with the kill feed.
   static platform::net::NetworkView& MatchView(platform::TestWorld& w);

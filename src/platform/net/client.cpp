@@ -228,8 +228,7 @@ int Client::Instantiate(const std::string& templateName, const glm::vec3& positi
 
 void Client::Destroy(int view) {
   auto it = views_.find(view);
-  if (it == views_.end() || view < kViewsPerActor)
-    return log_.Error("cannot destroy view " + std::to_string(view) + ": not a networked object");
+  if (it == views_.end()) return log_.Error("cannot destroy view " + std::to_string(view) + ": not a networked object");
   if (!LocalPlay()) {
     if (!IsMine(view) && !IsMasterClient())
       return log_.Error("cannot destroy view " + std::to_string(view) + ": it is not this client's");
@@ -239,10 +238,14 @@ void Client::Destroy(int view) {
   if (listener_) listener_->OnDestroy(view);
 }
 
-void Client::RegisterSceneView(int view) {
-  if (view <= 0 || view >= kViewsPerActor)
-    return log_.Error("scene view id " + std::to_string(view) + " is outside 1.." + std::to_string(kViewsPerActor - 1));
+bool Client::RegisterSceneView(int view) {
+  if (view <= 0 || view >= kViewsPerActor) {
+    log_.Error("scene view id " + std::to_string(view) + " is outside 1.." + std::to_string(kViewsPerActor - 1));
+    return true;
+  }
+  if (room_ && removedSceneViews_.count(view)) return false;
   views_[view] = NetObject{view, {}, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), 0, 0, false, 0.0};
+  return true;
 }
 
 const NetObject* Client::FindView(int view) const {

@@ -82,8 +82,9 @@ class Client {
   int Instantiate(const std::string& templateName, const glm::vec3& position, const glm::quat& rotation,
                   bool roomObject = false, bool transferable = false);
   void Destroy(int view);
-  // Views placed in a scene: their ids are fixed by the scene and the room runs them through its master.
-  void RegisterSceneView(int view);
+  // Views placed in a scene: their ids are fixed by the scene and the room runs them through its master, who
+  // may destroy them for the whole room. False for a view the room has destroyed.
+  bool RegisterSceneView(int view);
   void ForgetView(int view) { views_.erase(view); }
   const NetObject* FindView(int view) const;
   int OwnerOf(int view) const;      // 0: the room
@@ -167,6 +168,7 @@ class Client {
   std::optional<RoomState> room_;
   int actor_ = 0;
   std::map<int, NetObject> views_;  // instantiated and scene views this client knows
+  std::set<int> removedSceneViews_;  // of the room, even before this client's scene is loaded
   std::set<std::string> templates_;
   int nextViewIndex_ = 1;
 

@@ -25,6 +25,7 @@ void Client::ClearRoom() {
     if (listener_) listener_->OnDestroy(view);
   }
   room_.reset();
+  removedSceneViews_.clear();
   actor_ = 0;
   leaving_ = false;
   writes_.clear();
@@ -158,6 +159,7 @@ void Client::Handle(Instantiated& m) {
 }
 
 void Client::Handle(Destroyed& m) {
+  if (m.view < kViewsPerActor) removedSceneViews_.insert(m.view);
   if (views_.erase(m.view) && listener_) listener_->OnDestroy(m.view);
 }
 

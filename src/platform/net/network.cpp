@@ -138,6 +138,12 @@ void Network::Destroy(GameObject& object) {
   world_.log().Error("cannot destroy \"" + object.name() + "\" over the network: it was not instantiated over it");
 }
 
+void Network::DestroySceneObject(GameObject& object) {
+  for (const auto& [id, view] : views_)
+    if (view && view->isSceneView() && &view->gameObject() == &object) return client_.Destroy(id);
+  world_.log().Error("cannot destroy \"" + object.name() + "\" over the network: it has no view of the scene");
+}
+
 Ref<NetworkView> Network::FindView(int viewId) const {
   auto it = views_.find(viewId);
   return it == views_.end() ? nullptr : it->second;
@@ -154,8 +160,8 @@ void Network::Register(NetworkView& view) {
                        other->name() + "\"'s");
     return;
   }
+  if (view.isSceneView() && !client_.RegisterSceneView(view.viewID)) return world_.Destroy(view.gameObject());
   views_[view.viewID] = Ref<NetworkView>(&view);
-  if (view.isSceneView()) client_.RegisterSceneView(view.viewID);
 }
 
 void Network::Unregister(NetworkView& view) {
@@ -191,6 +197,7 @@ void Network::OnInstantiate(const NetObject& o) {
 }
 
 void Network::OnDestroy(int view) {
+  if (auto placed = FindView(view); placed && placed->isSceneView()) return world_.Destroy(placed->gameObject());
   auto it = copies_.find(view);
   if (it == copies_.end()) return;
   if (it->second) world_.Destroy(*it->second);

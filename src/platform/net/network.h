@@ -65,6 +65,9 @@ class Network : public WorldSystem, private ClientListener {
   Ref<GameObject> Instantiate(const std::string& templateName, vec3 position, quat rotation, bool roomObject = false);
   // Destroys a networked object on every client.
   void Destroy(GameObject& object);
+  // The master's removal of an object placed in the scene with a view, on every client; players who join
+  // later never see it.
+  void DestroySceneObject(GameObject& object);
   Ref<NetworkView> FindView(int viewId) const;
 
   // ---- the world's side

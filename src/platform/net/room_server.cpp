@@ -10,6 +10,8 @@ namespace platform::net {
 namespace {
 
 constexpr std::array<std::string_view, 6> kRegions = {"eu", "us", "asia", "jp", "au", "ru"};
+// A client pings every second; one the server has heard nothing from for this long has lost its connection.
+constexpr double kPeerTimeoutSeconds = 5;
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
@@ -22,6 +24,7 @@ struct RoomServer::Peer {
   Lobby* lobby = nullptr;
   Room* room = nullptr;
   int actor = 0;
+  double lastHeard = 0;  // on the transport's clock
 
   std::string Label() const { return nickname.empty() ? "peer " + std::to_string(id) : nickname; }
 };
@@ -50,6 +53,7 @@ struct RoomServer::Room {
   int master = 0;
   std::map<int, NetObject> objects;
   std::vector<Buffered> buffer;
+  std::set<int> removedSceneViews;  // objects of the scene the master destroyed, gone for joiners too
 
   int ActiveCount() const {
     return static_cast<int>(std::count_if(players.begin(), players.end(), [](auto& p) { return !p.second.info.inactive; }));
@@ -94,6 +98,7 @@ std::size_t RoomServer::RoomCount() const {
 void RoomServer::Service() {
   TransportEvent event;
   while (transport_.Poll(event)) Handle(event);
+  DropSilentPeers();
   for (auto& [key, lobby] : lobbies_)
     if (lobby->dirty) {
       lobby->dirty = false;
@@ -108,26 +113,42 @@ void RoomServer::Handle(const TransportEvent& event) {
     auto& peer = peers_[event.peer];
     peer = std::make_unique<Peer>();
     peer->id = event.peer;
+    peer->lastHeard = transport_.Now();
     return;
   }
   auto it = peers_.find(event.peer);
   if (it == peers_.end()) return;
   Peer& peer = *it->second;
-  if (event.kind == Kind::Disconnected) {
-    if (peer.room) LeaveRoom(peer, false);
-    if (peer.lobby) {
-      peer.lobby->members.erase(peer.id);
-      --peer.lobby->peers;
-      peer.lobby->dirty = true;
-    }
-    peers_.erase(it);
-    return;
-  }
+  if (event.kind == Kind::Disconnected) return Forget(peer);
+  peer.lastHeard = transport_.Now();
   std::string error;
   auto message = DecodeClientMessage(event.data, error);
   if (!message) return Drop(peer, "a malformed message", error);
   if (!peer.welcomed && !std::holds_alternative<Hello>(*message)) return Drop(peer, MessageName(*message), "no hello yet");
   std::visit([&](const auto& m) { On(peer, m); }, *message);
+}
+
+void RoomServer::Forget(Peer& peer) {
+  if (peer.room) LeaveRoom(peer, false);
+  if (peer.lobby) {
+    peer.lobby->members.erase(peer.id);
+    --peer.lobby->peers;
+    peer.lobby->dirty = true;
+  }
+  peers_.erase(peer.id);
+}
+
+// A silent peer is gone (its game hangs, or its network went away) even if its transport has not noticed yet.
+void RoomServer::DropSilentPeers() {
+  double now = transport_.Now();
+  std::vector<Peer*> silent;
+  for (auto& [id, peer] : peers_)
+    if (now - peer->lastHeard > kPeerTimeoutSeconds) silent.push_back(peer.get());
+  for (Peer* peer : silent) {
+    log_.Info(peer->Label() + " timed out after " + std::to_string(static_cast<int>(kPeerTimeoutSeconds)) + " s of silence");
+    transport_.Disconnect(peer->id);
+    Forget(*peer);
+  }
 }
 
 void RoomServer::Drop(const Peer& peer, std::string_view what, std::string_view reason) {
@@ -290,6 +311,7 @@ void RoomServer::EnterRoom(Peer& p, Room& room, bool created) {
     }
     Send(p.id, Instantiated{room.objects.at(entry.view)});
   }
+  for (int view : room.removedSceneViews) Send(p.id, Destroyed{view});
 }
 
 void RoomServer::On(Peer& p, const LeaveRoomRequest& m) {
@@ -393,7 +415,8 @@ void RoomServer::On(Peer& p, const SetNicknameRequest& m) {
 // ---- calls, objects and streams
 
 bool RoomServer::ViewKnown(const Room& room, int view) const {
-  return (view > 0 && view < kViewsPerActor) || room.objects.count(view) > 0;
+  if (view > 0 && view < kViewsPerActor) return !room.removedSceneViews.count(view);
+  return room.objects.count(view) > 0;
 }
 
 int RoomServer::Controller(const Room& room, int owner) const { return room.IsActive(owner) ? owner : room.master; }
@@ -448,6 +471,12 @@ void RoomServer::RemoveObject(Room& room, int view) {
 void RoomServer::On(Peer& p, const DestroyRequest& m) {
   if (!p.room) return Drop(p, "a destruction", "not in a room");
   Room& room = *p.room;
+  if (m.view > 0 && m.view < kViewsPerActor) {
+    if (p.actor != room.master) return Drop(p, "a destruction", "only the master destroys objects of the scene");
+    if (!room.removedSceneViews.insert(m.view).second) return;
+    RemoveObject(room, m.view);
+    return SendToRoom(room, Destroyed{m.view}, p.actor);
+  }
   auto it = room.objects.find(m.view);
   if (it == room.objects.end()) return Drop(p, "a destruction", "no networked object " + std::to_string(m.view));
   if (p.actor != Controller(room, it->second.owner) && p.actor != room.master)

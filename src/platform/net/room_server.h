@@ -45,6 +45,9 @@ class RoomServer {
 
  private:
   void Handle(const TransportEvent& event);
+  // Takes a peer that is gone out of its room and lobby.
+  void Forget(Peer& peer);
+  void DropSilentPeers();
   void Drop(const Peer& peer, std::string_view what, std::string_view reason);
 
   void On(Peer& p, const Hello& m);
