@@ -6,6 +6,8 @@
 The build never runs this; its output is committed:
   content/resources/Models/Humanoid.glb   a skinned, textured humanoid (13 bones; clips idle, run, crouch, wave)
   content/tests/models/Broken.glb         a file that starts like a .glb and is cut short
+  content/tests/models/BadJoint.glb       the humanoid with a vertex bound to a joint its skin lacks
+  content/tests/models/ShortBuffer.glb    the humanoid with positions that reach past the buffer
 """
 
 import json
@@ -175,7 +177,7 @@ def box_faces(lo, hi):
     ]
 
 
-def humanoid():
+def humanoid(out="resources/Models/Humanoid.glb", spoil=None):
     g = Glb()
     positions, normals, uvs, joints, weights, indices = [], [], [], [], [], []
     for bone, lo, hi, cell in BOXES:
@@ -185,7 +187,8 @@ def humanoid():
                 positions.append(c)
                 normals.append(normal)
                 uvs.append(((cell + 0.5) / len(CELLS), 0.5))
-                joints.append((INDEX[bone], 0, 0, 0))
+                spoilt = spoil == "joint" and len(positions) == 1  # the first vertex only
+                joints.append((40 if spoilt else INDEX[bone], 0, 0, 0))
                 weights.append((1.0, 0.0, 0.0, 0.0))
             indices += [base, base + 1, base + 2, base, base + 2, base + 3]
 
@@ -237,7 +240,9 @@ def humanoid():
                    "inverseBindMatrices": g.accessor("MAT4", 5126, "f", inverse_binds)}],
         "animations": animations,
     }
-    g.write(ROOT / "resources/Models/Humanoid.glb", doc)
+    if spoil == "buffer":
+        g.accessors[attributes["POSITION"]]["count"] *= 1000
+    g.write(ROOT / out, doc)
 
 
 def broken():
@@ -247,4 +252,6 @@ def broken():
 
 if __name__ == "__main__":
     humanoid()
+    humanoid("tests/models/BadJoint.glb", "joint")
+    humanoid("tests/models/ShortBuffer.glb", "buffer")
     broken()

@@ -43,8 +43,9 @@ struct Reader {
     size_t element = static_cast<size_t>(components) * size;
     size_t stride = view.byteStride ? view.byteStride : element;
     size_t start = view.byteOffset + a.byteOffset;
-    if (a.count > 0 && (start + stride * (a.count - 1) + element > data.size() ||
-                        a.byteOffset + stride * (a.count - 1) + element > view.byteLength))
+    if (a.count > data.size() || start > data.size() ||
+        (a.count > 0 && (start + stride * (a.count - 1) + element > data.size() ||
+                         a.byteOffset + stride * (a.count - 1) + element > view.byteLength)))
       return Fail(name + " reaches past its buffer");
     out.resize(a.count * components);
     for (size_t i = 0; i < a.count; ++i) {
@@ -236,9 +237,18 @@ struct Reader {
         node.children.push_back(c);
       }
     }
-    for (int i = 0; i < nodeCount; ++i)
-      if (model.nodes[i].parent < 0) model.roots.push_back(i);
-    if (nodeCount > 0 && model.roots.empty()) return Fail("the node tree is a loop");
+    // The file's scene says which trees show; a file without scenes shows every tree.
+    int scene = gltf.defaultScene >= 0 ? gltf.defaultScene : 0;
+    if (scene < static_cast<int>(gltf.scenes.size())) {
+      for (int n : gltf.scenes[scene].nodes) {
+        if (n < 0 || n >= nodeCount || model.nodes[n].parent >= 0) return Fail("the scene lists a node that is not a tree's top");
+        model.roots.push_back(n);
+      }
+    } else {
+      for (int i = 0; i < nodeCount; ++i)
+        if (model.nodes[i].parent < 0) model.roots.push_back(i);
+      if (nodeCount > 0 && model.roots.empty()) return Fail("the node tree is a loop");
+    }
     for (const tinygltf::Skin& s : gltf.skins) {
       ModelSkin skin;
       for (int j : s.joints) {
@@ -252,6 +262,14 @@ struct Reader {
       }
       skin.inverseBinds.resize(skin.joints.size(), glm::mat4(1));
       model.skins.push_back(std::move(skin));
+    }
+    for (const ModelNode& node : model.nodes) {
+      if (node.skin < 0) continue;
+      float joints = static_cast<float>(model.skins[node.skin].joints.size());
+      for (int m : node.meshes)
+        for (const ModelVertex& v : model.meshes[m].vertices)
+          if (v.joints.x >= joints || v.joints.y >= joints || v.joints.z >= joints || v.joints.w >= joints)
+            return Fail("mesh of node \"" + node.name + "\" names a joint its skin does not have");
     }
     for (size_t i = 0; i < gltf.animations.size(); ++i) {
       ModelClip clip;

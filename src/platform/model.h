@@ -74,7 +74,7 @@ struct ModelClip {
 class Model : public Asset {
  public:
   std::vector<ModelNode> nodes;
-  std::vector<int> roots;  // the nodes at the top of the tree, in file order
+  std::vector<int> roots;  // the tops of the trees the file's scene shows, in its order
   std::vector<ModelMesh> meshes;
   std::vector<ModelMaterial> materials;
   std::vector<std::shared_ptr<Texture>> textures;  // pixels decoded from the file

@@ -43,9 +43,20 @@ TEST(ModelLoading, TheHumanoidBringsItsSkinClipsAndTexture) {
 }
 
 TEST(ModelLoading, ABrokenFileIsAnErrorLineNamingIt) {
+  struct Case {
+    const char* file;
+    const char* says;
+  };
+  for (const Case& c : {Case{"Broken", "Broken.glb: not a glTF binary"},
+                        Case{"BadJoint", "BadJoint.glb: mesh of node \"Body\" names a joint its skin does not have"},
+                        Case{"ShortBuffer", "ShortBuffer.glb: mesh \"Body\": accessor 0 reaches past its buffer"}}) {
+    TestWorld world;
+    EXPECT_FALSE(world.resources().LoadContent<Model>(std::string("tests/models/") + c.file)) << c.file;
+    ASSERT_FALSE(world.log().lines().empty()) << c.file;
+    EXPECT_TRUE(world.log().lines().back().error);
+    EXPECT_NE(world.log().lines().back().text.find(c.says), std::string::npos) << world.log().lines().back().text;
+  }
   TestWorld world;
-  EXPECT_FALSE(world.resources().LoadContent<Model>("tests/models/Broken"));
-  EXPECT_TRUE(world.log().Contains("Broken.glb: not a glTF binary")) << world.log().lines().back().text;
   EXPECT_FALSE(world.resources().LoadContent<Model>("tests/models/Missing"));
 }
 
