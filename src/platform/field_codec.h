@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -172,6 +173,20 @@ struct FieldCodec<std::vector<M>> {
   static void Copy(const std::vector<M>& src, std::vector<M>& dst, CloneMap& map) {
     dst.resize(src.size());
     for (size_t i = 0; i < src.size(); ++i) FieldCodec<M>::Copy(src[i], dst[i], map);
+  }
+};
+
+// A value that may be absent: null, or left out, is none.
+template <class M>
+struct FieldCodec<std::optional<M>> {
+  static bool Load(const Json& j, std::optional<M>& out, LoadContext& ctx) {
+    out.reset();
+    if (j.is_null()) return true;
+    return FieldCodec<M>::Load(j, out.emplace(), ctx);
+  }
+  static void Copy(const std::optional<M>& src, std::optional<M>& dst, CloneMap& map) {
+    if (!src) return dst.reset();
+    FieldCodec<M>::Copy(*src, dst.emplace(), map);
   }
 };
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/load_context.h"
+#include "platform/render_settings.h"
 #include "platform/resources.h"
 #include "platform/scene_builder.h"
 #include "platform/world.h"
@@ -144,9 +145,11 @@ bool SceneManager::Perform(const std::string& name, const std::string& file, int
   }
   LoadContext ctx(world_, file + ".json");
   std::vector<std::unique_ptr<GameObject>> roots;
+  std::optional<RenderSettings> look;
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
     ctx.Error("a scene needs a list of \"objects\"");
   } else {
+    look = RenderSettings::ForScene(world_, doc, ctx);
     for (const auto& o : doc["objects"])
       if (auto root = SceneBuilder::Build(world_, o, ctx)) roots.push_back(std::move(root));
     ctx.ResolveRefs();
@@ -158,6 +161,7 @@ bool SceneManager::Perform(const std::string& name, const std::string& file, int
   }
 
   world_.UnloadSceneObjects(*active_);
+  RenderSettings::Of(world_) = *look;
   active_ = std::make_unique<Scene>(name, buildIndex);
   std::vector<GameObject*> placed;
   for (auto& r : roots) {

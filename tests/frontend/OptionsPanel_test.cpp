@@ -170,7 +170,8 @@ TEST_F(Options, TheRainSwitchShowsTheRainManagersRainAndIsKeptOnMapsWithoutOne) 
 
 TEST_F(Options, TheSkyTheCameraColourAndTheCloudsVary) {
   Open("tests/frontend/options_map");
-  const auto sky = render().skybox.color;
+  ASSERT_TRUE(render().skybox);
+  const auto sky = render().skybox->color;
   EXPECT_TRUE(sky == platform::Color(1, 0, 0, 1) || sky == platform::Color(0, 1, 0, 1));
   const auto background = world.Find<platform::Camera>().backgroundColor;
   EXPECT_TRUE(background == platform::Color(0.1f, 0.2f, 0.3f, 1) || background == platform::Color(0.4f, 0.5f, 0.6f, 1));
