@@ -18,6 +18,7 @@ struct DrawItem {
   glm::vec4 color;
   bool castShadows;
   const std::vector<glm::mat4>* joints = nullptr;  // set for a skinned mesh, whose joints place it in the world
+  float radius = -1;  // of a sphere round the model matrix's origin holding the mesh; below 0 it is never left out
 };
 
 }  // namespace platform::desktop

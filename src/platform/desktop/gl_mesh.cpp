@@ -48,6 +48,16 @@ GlMesh::~GlMesh() {
   glDeleteVertexArrays(1, &vao_);
 }
 
+void GlMesh::DrawInstanced(GLuint instances, GLsizei count) const {
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, instances);
+  for (GLuint column = 0; column < 4; ++column) {
+    Attribute(5 + column, 4, sizeof(glm::mat4), sizeof(glm::vec4) * column);
+    glVertexAttribDivisor(5 + column, 1);
+  }
+  glDrawElementsInstanced(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr, count);
+}
+
 void GlMesh::Draw() const {
   glBindVertexArray(vao_);
   glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr);

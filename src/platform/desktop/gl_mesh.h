@@ -17,6 +17,8 @@ class GlMesh {
   GlMesh& operator=(const GlMesh&) = delete;
 
   void Draw() const;
+  // Once per model matrix in `instances`, which a program reads as attributes 5 to 8.
+  void DrawInstanced(GLuint instances, GLsizei count) const;
 
  private:
   template <class Vertex>

@@ -1,6 +1,8 @@
 #pragma once
-// Draws the world's mesh renderers from the main camera: one directional light
-// with an optional shadow, fog, and the camera's background as the sky.
+// Draws the world's mesh renderers from the main camera, those out of view left
+// out and repeated ones drawn at once: one directional light with an optional
+// shadow, fog, the scene's sky (or the camera's background), its terrains and
+// its particles.
 
 #include <array>
 #include <memory>
@@ -8,10 +10,13 @@
 
 #include "platform/desktop/gl_mesh.h"
 #include "platform/desktop/gl_program.h"
+#include "platform/desktop/instance_buffer.h"
 #include "platform/desktop/model_meshes.h"
 #include "platform/desktop/particle_renderer.h"
 #include "platform/desktop/render_settings.h"
 #include "platform/desktop/shadow_map.h"
+#include "platform/desktop/sky_renderer.h"
+#include "platform/desktop/terrain_renderer.h"
 #include "platform/desktop/texture_cache.h"
 
 namespace platform {
@@ -30,12 +35,15 @@ class SceneRenderer {
   TextureCache& textures() { return textures_; }
 
  private:
-  GlProgram lit_, depth_;
+  GlProgram lit_, depth_, instanced_;
   std::array<std::unique_ptr<GlMesh>, 7> meshes_;  // by MeshShape
   TextureCache textures_;
   ModelMeshes models_;
   ShadowMap shadows_;
   ParticleRenderer particles_;
+  SkyRenderer sky_;
+  TerrainRenderer terrain_;
+  InstanceBuffer instances_;
 };
 
 }  // namespace platform::desktop

@@ -16,6 +16,8 @@
 #include "platform/desktop/game_view.h"
 #include "platform/desktop/window.h"
 #include "platform/presentation.h"
+#include "platform/render_settings.h"
+#include "platform/terrain.h"
 #include "platform/resources.h"
 #include "platform/test_world.h"
 #include "platform/ui/gui.h"
@@ -214,6 +216,52 @@ TEST_F(DesktopDrawing, AParticleBurstShowsItsColourWhereItWasEmittedAndFadesWith
   world.StepSeconds(0.6f);
   Frame();
   EXPECT_EQ(Count(0, 0, kWidth, kHeight, orange), 0) << "gone with its particles";
+}
+
+TEST_F(DesktopDrawing, TheScenesSkyShadesFromTheHorizonUpAndShowsTheSunWhereItsLightComesFrom) {
+  TestWorld& world = MakeWorld();
+  Material sky;
+  sky.color = {0.1f, 0.3f, 0.9f, 1};
+  RenderSettings::Of(world).skybox = sky;
+  auto& sun = world.CreateObject("sun");
+  sun.transform().SetRotation(math::LookRotation(glm::normalize(vec3(0.3f, -0.25f, -1))));
+  sun.AddComponent<Light>().type = LightType::Directional;
+  Frame();
+
+  Rgb top = At(kWidth / 2, 2), horizon = At(kWidth / 4, kHeight / 2);
+  EXPECT_FALSE(top.r == 0 && top.g == 0 && top.b == 128) << "the sky, not the camera's background";
+  EXPECT_GT(top.b, top.r + 60) << "blue overhead";
+  EXPECT_GT(horizon.r + horizon.g, top.r + top.g + 60) << "paler towards the horizon";
+  vec3 towardsSun = -glm::normalize(vec3(0.3f, -0.25f, -1));
+  vec3 s = Camera::main(world)->WorldToScreenPoint(towardsSun * 100.0f);
+  Rgb disc = At(static_cast<int>(s.x), kHeight - 1 - static_cast<int>(s.y));
+  EXPECT_GT(disc.r + disc.g + disc.b, 700) << "the sun's disc at " << s.x << ", " << s.y;
+}
+
+TEST_F(DesktopDrawing, TerrainIsDrawnWithItsLayerTextureTiledOverTheGround) {
+  // Red and white halves: one metre of ground shows both.
+  std::vector<unsigned char> png(16 * 16 * 3);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      unsigned char* p = &png[static_cast<size_t>(y * 16 + x) * 3];
+      p[0] = 255, p[1] = p[2] = x < 8 ? 0 : 255;
+    }
+  ASSERT_TRUE(stbi_write_png((content_ / "stripes.png").c_str(), 16, 16, 3, png.data(), 16 * 3));
+  TestWorld& world = MakeWorld();
+  auto& ground = world.CreateObject("ground");
+  ground.SetActive(false);
+  ground.transform().SetPosition({-10, -1.5f, 0});
+  auto& terrain = ground.AddComponent<Terrain>();
+  terrain.size = {20, 1, 20};
+  terrain.layers = {{world.resources().LoadContent<Texture>("stripes"), 1}};
+  ground.SetActive(true);
+  Frame();
+
+  auto red = [](Rgb c) { return c.r > 150 && c.g < 60 && c.b < 60; };
+  auto white = [](Rgb c) { return c.r > 150 && c.g > 150 && c.b > 150; };
+  EXPECT_GT(Count(0, kHeight * 3 / 4, kWidth, kHeight, red), 2000) << "the ground below the horizon";
+  EXPECT_GT(Count(0, kHeight * 3 / 4, kWidth, kHeight, white), 2000);
+  EXPECT_EQ(Count(0, 0, kWidth, kHeight / 2 - 4, red), 0) << "nothing above the horizon";
 }
 
 }  // namespace
