@@ -27,13 +27,14 @@ class SingleplayerButtons : public MenuFlow {
     m_PrefsHandler::SetString(unlocks::ModesKey(Menu(*game).enemyType), Joined(modes));
     EXPECT_TRUE(game->scenes().LoadScene("Singleplayer menu"));
     Step();
-    return *SingleplayerCreateMenu::Instance();
+    opened = SingleplayerCreateMenu::Instance()->Self<SingleplayerCreateMenu>();
+    return *opened;
   }
-  // Whether the set-up scene was loaded again since menu was made.
-  bool Reloaded(SingleplayerCreateMenu& menu) {
-    platform::Ref<SingleplayerCreateMenu> before = menu.Self<SingleplayerCreateMenu>();
+  // Whether the set-up scene was loaded again since OpenSetUp made its menu; the menu is gone then, so the
+  // handle taken at the opening is what tells.
+  bool Reloaded() {
     Step();
-    return !before;
+    return !opened;
   }
   std::string Stored(const std::string& key) { return m_PrefsHandler::GetString(key, ""); }
   static std::string Joined(const std::vector<std::string>& names) {
@@ -49,17 +50,18 @@ class SingleplayerButtons : public MenuFlow {
   }
 
   platform::TestWorld* game = nullptr;
+  platform::Ref<SingleplayerCreateMenu> opened;
 };
 
 TEST_F(SingleplayerButtons, OnlyTheLastChosenEnemysButtonSelectsItselfAndTheMenuIsNotReloaded) {
   m_PrefsHandler::SetString("LastSpEnemy", "Humans");
   Menu(*game).enemyType = "Zombies";
-  auto& menu = OpenSetUp({"Zombies", "Humans"}, {"SpFind Object"});
+  OpenSetUp({"Zombies", "Humans"}, {"SpFind Object"});
   EXPECT_EQ(SelectedEnemies(), std::vector<std::string>{"Humans"});
   EXPECT_EQ(Menu(*game).enemyType, "Humans");
   EXPECT_EQ(Stored("LastSpMode"), "SpFind Object");
   EXPECT_EQ(Stored("HumansUnlockedGameModes"), "SpFind Object;");
-  EXPECT_FALSE(Reloaded(menu));
+  EXPECT_FALSE(Reloaded());
 }
 
 TEST_F(SingleplayerButtons, AChosenEnemyKindIsStoredAndReloadsTheMenuWhileALockedOneOnlySaysWhy) {
@@ -71,7 +73,7 @@ TEST_F(SingleplayerButtons, AChosenEnemyKindIsStoredAndReloadsTheMenuWhileALocke
 
   ASSERT_TRUE(Press(*game, "Humans"));
   EXPECT_EQ(Stored("LastSpEnemy"), "") << "the kind already chosen changes nothing";
-  EXPECT_FALSE(Reloaded(*menu));
+  EXPECT_FALSE(Reloaded());
 
   menu->unlockedEnemys = {"ImZombie"};
   Menu(*game).enemyType = "Zombies";
@@ -79,20 +81,20 @@ TEST_F(SingleplayerButtons, AChosenEnemyKindIsStoredAndReloadsTheMenuWhileALocke
   EXPECT_EQ(Popup(*game), "To unlock this enemy type you need to complete all maps for all modes");
   EXPECT_EQ(Menu(*game).enemyType, "Zombies");
   EXPECT_EQ(Stored("LastSpEnemy"), "");
-  EXPECT_FALSE(Reloaded(*menu));
+  EXPECT_FALSE(Reloaded());
 
   ASSERT_TRUE(Press(*game, "Zombie Player"));
   EXPECT_EQ(Menu(*game).enemyType, "ImZombie");
   EXPECT_EQ(Stored("LastSpEnemy"), "ImZombie");
   EXPECT_EQ(Stored("LastSpMode"), "SpFind Object");
   EXPECT_EQ(Stored("ImZombieUnlockedGameModes"), "SpFind Object;SpTime;") << "a stored mode list stays";
-  EXPECT_TRUE(Reloaded(*menu));
+  EXPECT_TRUE(Reloaded());
 
   menu = &OpenSetUp({}, {"SpFind Object"});
   ASSERT_TRUE(Press(*game, "Zombies"));
   EXPECT_EQ(Menu(*game).enemyType, "Zombies") << "zombies are never locked";
   EXPECT_EQ(Stored("ZombiesUnlockedGameModes"), "SpFind Object;");
-  EXPECT_TRUE(Reloaded(*menu));
+  EXPECT_TRUE(Reloaded());
 }
 
 TEST_F(SingleplayerButtons, AModeButtonChoosesAnUnlockedModeAndShowsWhyALockedOneIsClosed) {
@@ -112,17 +114,17 @@ TEST_F(SingleplayerButtons, AModeButtonChoosesAnUnlockedModeAndShowsWhyALockedOn
     SCOPED_TRACE(c.button);
     Menu(*game).gameMode = "before";
     if (c.locked) {
-      auto& locked = OpenSetUp({"Zombies"}, {"SpFind Object"});
+      OpenSetUp({"Zombies"}, {"SpFind Object"});
       ASSERT_TRUE(Press(*game, c.button));
       EXPECT_EQ(Popup(*game), c.locked);
       EXPECT_EQ(Menu(*game).gameMode, "before");
-      EXPECT_FALSE(Reloaded(locked));
+      EXPECT_FALSE(Reloaded());
     }
-    auto& open = OpenSetUp({"Zombies"}, {c.mode});
+    OpenSetUp({"Zombies"}, {c.mode});
     ASSERT_TRUE(Press(*game, c.button));
     EXPECT_EQ(Menu(*game).gameMode, c.mode);
     EXPECT_EQ(Stored("LastSpMode"), c.mode);
-    EXPECT_TRUE(Reloaded(open));
+    EXPECT_TRUE(Reloaded());
   }
 }
 
