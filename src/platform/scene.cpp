@@ -160,6 +160,8 @@ bool SceneManager::Perform(const std::string& name, const std::string& file, int
     return false;
   }
 
+  // Outside a frame too, what the load's game code destroys is freed only once the load is done with it.
+  World::CleanUpHold hold(world_);
   world_.UnloadSceneObjects(*active_);
   RenderSettings::Of(world_) = *look;
   active_ = std::make_unique<Scene>(name, buildIndex);

@@ -1,6 +1,7 @@
 #include "platform/world.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/object_cloner.h"
 #include "platform/resources.h"
@@ -94,7 +95,8 @@ void World::RegisterNew(const std::vector<GameObject*>& roots) {
     o->inWorld_ = true;
     for (auto& c : o->components_) Track(*c);
   }
-  // Held weakly: an Awake may destroy objects of the same batch, and outside a frame they go at once.
+  // Held weakly: an Awake may destroy objects of the same batch; the hold keeps their memory until all are awake.
+  CleanUpHold hold(*this);
   std::vector<Ref<GameObject>> live(order.begin(), order.end());
   for (auto& o : live)
     if (o && o->alive() && o->activeInHierarchy()) Activate(*o);
@@ -306,6 +308,10 @@ void World::Destroy(GameObject& object, float delay) {
     delayed_.push_back({time_.timeAsDouble() + delay, Ref<GameObject>(&object), nullptr});
     return;
   }
+  if (Kept(object)) {
+    deferred_.push_back({0, Ref<GameObject>(&object), nullptr});
+    return;
+  }
   MarkDestroyed(object);
   // Out of its parent's children (or its scene) at once; the hooks run at the frame's end.
   auto* list = object.transform().Siblings();
@@ -314,7 +320,7 @@ void World::Destroy(GameObject& object, float delay) {
   if (it == list->end()) return;
   doomedObjects_.push_back(std::move(*it));
   list->erase(it);
-  if (!inFrame_) CleanUp();
+  CleanUpWhenIdle();
 }
 
 void World::Destroy(Behaviour& component, float delay) {
@@ -323,22 +329,64 @@ void World::Destroy(Behaviour& component, float delay) {
     delayed_.push_back({time_.timeAsDouble() + delay, nullptr, Ref<Behaviour>(&component)});
     return;
   }
+  if (std::any_of(kept_.begin(), kept_.end(), [&](const auto& k) { return k.get() == &component.gameObject(); })) {
+    deferred_.push_back({0, nullptr, Ref<Behaviour>(&component)});
+    return;
+  }
   MarkDestroyed(component);
   auto& list = component.gameObject().components_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &component; });
   if (it == list.end()) return;
   doomedComponents_.push_back(std::move(*it));
   list.erase(it);
-  if (!inFrame_) CleanUp();
+  CleanUpWhenIdle();
 }
 
 void World::DestroyImmediate(GameObject& object) {
-  bool wasInFrame = inFrame_;
-  inFrame_ = true;
+  CleanUpHold hold(*this);
+  auto kept = std::exchange(kept_, {});
   Destroy(object);
-  inFrame_ = wasInFrame;
-  if (inFrame_) FinishDestroyed();
-  else CleanUp();
+  kept_ = std::move(kept);
+  FinishDestroyed();
+}
+
+World::KeepWhole::KeepWhole(World& world, const std::vector<GameObject*>& objects)
+    : world_(world), from_(world.kept_.size()) {
+  ++world_.keepDepth_;
+  for (GameObject* o : objects)
+    if (o) world_.kept_.emplace_back(o);
+}
+
+World::KeepWhole::~KeepWhole() {
+  world_.kept_.resize(from_);
+  if (--world_.keepDepth_ == 0) world_.ProcessDeferredDestroys();
+}
+
+bool World::Kept(const GameObject& object) const {
+  for (const auto& k : kept_)
+    for (const Transform* t = k ? &k->transform() : nullptr; t; t = t->parent())
+      if (&t->gameObject() == &object) return true;
+  return false;
+}
+
+void World::ProcessDeferredDestroys() {
+  auto due = std::move(deferred_);
+  deferred_.clear();
+  CleanUpHold hold(*this);
+  for (auto& d : due) {
+    if (d.object) Destroy(*d.object);
+    if (d.component) Destroy(*d.component);
+  }
+}
+
+World::CleanUpHold::CleanUpHold(World& world) : world_(world) { ++world_.cleanUpHolds_; }
+
+World::CleanUpHold::~CleanUpHold() {
+  if (--world_.cleanUpHolds_ == 0) world_.CleanUpWhenIdle();
+}
+
+void World::CleanUpWhenIdle() {
+  if (!inFrame_ && cleanUpHolds_ == 0) CleanUp();
 }
 
 void World::DontDestroyOnLoad(GameObject& object) {

@@ -90,10 +90,27 @@ class World {
   GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
   GameObject& Instantiate(const GameObject& original, vec3 position, quat rotation, Transform* parent = nullptr);
   // Handles read as none at once; the destroy hooks run at the end of the frame, or after `delay` seconds.
+  // An object that a KeepWhole holds, or one above it, stays whole until the last KeepWhole ends.
   void Destroy(GameObject& object, float delay = 0);
   void Destroy(Behaviour& component, float delay = 0);
   // Destroys now, hooks included.
   void DestroyImmediate(GameObject& object);
+
+  // While one lives, destroying one of its objects (or an object above one, or a component on one) only takes
+  // note: they stay whole, found by searches and their handles, until the last KeepWhole ends, and go then.
+  // A hit holds what it struck while its damage runs, so that a death deep in that chain (a networked bot,
+  // the offline player, a vehicle and its driver) leaves no caller holding a destroyed object.
+  class KeepWhole {
+   public:
+    KeepWhole(World& world, const std::vector<GameObject*>& objects);
+    ~KeepWhole();
+    KeepWhole(const KeepWhole&) = delete;
+    KeepWhole& operator=(const KeepWhole&) = delete;
+
+   private:
+    World& world_;
+    size_t from_;
+  };
   void DontDestroyOnLoad(GameObject& object);
 
   // Searches over active objects unless asked otherwise.
@@ -123,6 +140,18 @@ class World {
   void CallHook(Behaviour& component, void (Behaviour::*hook)(), const char* name);
   void UnloadSceneObjects(Scene& scene);
   Scene& persistentScene() { return *persistent_; }
+  // Outside a frame, what is destroyed while one lives waits for its end as it would wait for the frame's end:
+  // a scene load and objects waking up run game code that may destroy what the loader still walks.
+  class CleanUpHold {
+   public:
+    explicit CleanUpHold(World& world);
+    ~CleanUpHold();
+    CleanUpHold(const CleanUpHold&) = delete;
+    CleanUpHold& operator=(const CleanUpHold&) = delete;
+
+   private:
+    World& world_;
+  };
 
  private:
   struct LocalHolder {
@@ -151,6 +180,10 @@ class World {
   void FinishDestroyed();
   void CleanUp();
   void ProcessDelayedDestroys();
+  bool Kept(const GameObject& object) const;
+  void ProcessDeferredDestroys();
+  // Frees the destroyed objects unless a frame, a load or an awakening is still running.
+  void CleanUpWhenIdle();
   void Compact();
   using Pose = std::pair<vec3, quat>;
   GameObject& CloneTree(const GameObject& original, Transform* parent, const Pose* pose);
@@ -179,6 +212,10 @@ class World {
   std::vector<std::unique_ptr<GameObject>> graveyardObjects_;
   std::vector<std::unique_ptr<Behaviour>> graveyardComponents_;
   std::vector<PendingDestroy> delayed_;
+  std::vector<PendingDestroy> deferred_;
+  std::vector<Ref<GameObject>> kept_;  // what the living KeepWholes hold, the outermost's first
+  int keepDepth_ = 0;
+  int cleanUpHolds_ = 0;
   uint64_t nextOrder_ = 1;
   bool inFrame_ = false;
   bool needsCompact_ = false;

@@ -101,6 +101,51 @@ TEST_F(Lifecycle, DestroyedObjectLeavesAtOnceAndItsHooksRunAtTheFrameEnd) {
   (void)updates;
 }
 
+// A hit keeps what it struck whole while its damage runs, so a death it causes leaves the objects to it.
+TEST_F(Lifecycle, AKeptObjectStaysWholeUntilTheOutermostKeepEndsWhileOthersGoAtOnce) {
+  auto& victim = world.CreateObject("victim");
+  auto& limb = world.CreateObject("limb");
+  limb.transform().SetParent(&victim.transform());
+  Add(victim, "victim");
+  auto& part = Add(limb, "part");
+  Add(world.CreateObject("bystander"), "bystander");
+  Ref<GameObject> handle(victim);
+  Ref<Probe> partHandle(part);
+  bool checked = false;
+  Add(world.CreateObject("hit"), "hit").onUpdate = [&](Probe& self) {
+    if (self.updates != 2) return;
+    {
+      platform::World::KeepWhole outer(world, {&limb});
+      {
+        platform::World::KeepWhole inner(world, {});
+        world.Destroy(victim);
+        world.Destroy(part);
+      }
+      EXPECT_TRUE(handle && partHandle) << "the holder of a kept part stays whole until the outermost keep ends";
+      EXPECT_TRUE(world.Find("victim"));
+      world.Destroy(*world.Find("bystander"));
+      EXPECT_FALSE(world.Find("bystander")) << "what is not kept goes at once";
+    }
+    EXPECT_FALSE(handle || partHandle);
+    EXPECT_EQ(CallsOf("victim").back(), "Start") << "then as any destroy: hooks at the frame's end";
+    checked = true;
+  };
+  world.StepFrames(2);
+  ASSERT_TRUE(checked);
+  EXPECT_EQ(CallsOf("victim").back(), "OnDestroy");
+  EXPECT_EQ(CallsOf("part").back(), "OnDestroy");
+
+  // Outside a frame the objects go when the keep ends.
+  auto& later = world.CreateObject("later");
+  Add(later, "later");
+  {
+    platform::World::KeepWhole kept(world, {&later});
+    world.Destroy(later);
+    EXPECT_EQ(CallsOf("later").back(), "OnEnable");
+  }
+  EXPECT_EQ(CallsOf("later").back(), "OnDestroy");
+}
+
 TEST_F(Lifecycle, DestroyedComponentGetsNoFurtherCallbacks) {
   auto& o = world.CreateObject("a");
   Ref<Probe> p(Add(o, "p"));

@@ -18,6 +18,7 @@ std::vector<std::string> CallsOf(const std::string& tag) {
 
 void Probe::Describe(platform::TypeInfo<Probe>& t) {
   t.field("tag", &Probe::tag)
+      .field("leaveWhenWoken", &Probe::leaveWhenWoken)
       .message("Ping", &Probe::Ping)
       .message("Hit", &Probe::Hit)
       .message("Hit", &Probe::HitFrom);
@@ -26,6 +27,7 @@ void Probe::Describe(platform::TypeInfo<Probe>& t) {
 void Probe::Note(const char* hook) { Calls().push_back(tag + "." + hook); }
 void Probe::Awake() {
   Note("Awake");
+  if (leaveWhenWoken) world().Destroy(gameObject());
   if (onAwake) onAwake(*this);
 }
 void Probe::OnEnable() { Note("OnEnable"); }

@@ -18,6 +18,7 @@ class Probe : public platform::Behaviour {
   explicit Probe(std::string t) : tag(std::move(t)) {}
 
   std::string tag = "probe";
+  bool leaveWhenWoken = false;  // destroys its object in Awake, as a second copy of a one-of-a-kind object does
   int updates = 0;
   int fixedUpdates = 0;
   int received = 0;

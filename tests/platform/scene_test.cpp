@@ -67,6 +67,28 @@ TEST_F(Scenes, LoadingReplacesObjectsButKeepsPersistentOnesAndTheirRoutines) {
   EXPECT_EQ(firstCalls.back(), "OnDestroy");
 }
 
+// The load asked for inside a frame runs after it, outside; an object that leaves when woken (a second copy of
+// a one-of-a-kind object) must still be there while the load walks it, as it would be inside a frame.
+TEST_F(Scenes, AnObjectThatLeavesWhenWokenDuringALoadGoesOnceTheLoadIsDone) {
+  ASSERT_TRUE(world.scenes().LoadScene("First"));
+  world.scenes().AddSceneLoaded([&](platform::Scene& scene) { probe::Calls().push_back("loaded." + scene.name()); });
+  world.StepFrames(1);
+  world.Find("Local")->GetComponent<Probe>()->onUpdate = [&](Probe&) { world.scenes().LoadScene("Leaver"); };
+  probe::Calls().clear();
+  world.StepFrames(1);
+  EXPECT_EQ(world.scenes().activeScene().name(), "Leaver");
+  std::vector<std::string> load;
+  for (const auto& call : probe::Calls())
+    if (!call.starts_with("first.") && !call.starts_with("keeper.")) load.push_back(call);
+  EXPECT_EQ(load, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "c.Awake", "c.OnEnable", "loaded.Leaver",
+                                            "b.OnDestroy"}))
+      << "its own hooks wait for the load's end, and its neighbour never wakes";
+  EXPECT_FALSE(world.Find("B"));
+  world.StepFrames(1);
+  EXPECT_EQ(probe::CallsOf("c").back(), "Start");
+  EXPECT_TRUE(probe::CallsOf("b").size() == 2 && probe::CallsOf("b2").empty());
+}
+
 TEST_F(Scenes, NamesResolveIgnoringCaseButTheSceneKeepsItsOwn) {
   ASSERT_TRUE(world.scenes().LoadScene("Singleplayer Menu"));
   EXPECT_EQ(world.scenes().activeScene().name(), "Singleplayer menu");
