@@ -13,6 +13,7 @@
 #include "platform/net/network.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/gui.h"
+#include "platform/world.h"
 #include "player/PlayerDamage.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/NetworkTemplate.h"
@@ -96,8 +97,10 @@ void VehicleDamage::GetVehicleDamageBy(float damage, platform::PlayerId damager,
 }
 
 void VehicleDamage::Hurt(float damage, std::optional<platform::PlayerId> damager) {
-  Health -= damage;
   auto vehicle = GetComponent<DrivableVehicle>();
+  // The driver's death and the wreck go once the seat is given up and the wreck is made.
+  platform::World::KeepWhole kept(world(), {&gameObject(), vehicle ? vehicle->PlayerInside.get() : nullptr});
+  Health -= damage;
   if (vehicle && vehicle->IsBeingDriven && Owned()) fadeValueB = kFlash;
   if (Health > 0) return;
   if (vehicle) {

@@ -10,6 +10,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/world.h"
 #include "player/PlayerDamage.h"
 #include "player/SpawnProtection.h"
 #include "singleplayer/SinglePlayerDamage.h"
@@ -68,6 +69,9 @@ void Bullet::Update() {
 }
 
 bool Bullet::OnHit(const platform::RaycastHit& hit) {
+  // A kill deep in the routing (a networked bot, the offline player, a wrecked vehicle) must not take the
+  // struck objects away from under the rest of it; they go when the hit is done.
+  platform::World::KeepWhole kept(world(), {&gameObject(), &hit.collider->gameObject(), &hit.transform->gameObject()});
   newPos = hit.point;
   hasHit = true;
   platform::GameObject& struck = hit.transform->gameObject();

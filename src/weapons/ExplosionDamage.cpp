@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "account/Authentication.h"
 #include "ai/AI.h"
@@ -19,6 +20,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/presentation.h"
+#include "platform/world.h"
 #include "player/PlayerDamage.h"
 #include "singleplayer/SinglePlayerDamage.h"
 #include "singleplayer/SinglePlayerGameManager.h"
@@ -62,13 +64,20 @@ float ExplosionDamage::DamageAt(const platform::Collider& collider) const {
 platform::Routine ExplosionDamage::Explode() {
   auto colliders =
       world().system<platform::PhysicsWorld>().OverlapSphere(transform().position(), std::max(explosionRadius, 0.0f));
-  if (!isRemote) {
+  {
+    // Every collider in reach feels the blast, also those of a bot or player that an earlier one killed.
+    std::vector<platform::GameObject*> struck;
     for (const auto& collider : colliders)
-      if (collider) ThrowersDamage(*collider, collider->transform().root().gameObject(), DamageAt(*collider));
-  } else if (fromZombie) {
-    DamagePlayers(colliders);
+      if (collider) struck.push_back(&collider->gameObject());
+    platform::World::KeepWhole kept(world(), struck);
+    if (!isRemote) {
+      for (const auto& collider : colliders)
+        if (collider) ThrowersDamage(*collider, collider->transform().root().gameObject(), DamageAt(*collider));
+    } else if (fromZombie) {
+      DamagePlayers(colliders);
+    }
+    Push(colliders);
   }
-  Push(colliders);
   if (auto effect = GetComponent<platform::ParticleSystem>()) {
     effect->Play();
     co_await platform::WaitForSeconds(kEffectSeconds);

@@ -36,18 +36,8 @@ class OnlineJourney : public Journey {
 
   // The host makes a team match from the lobby; the guest finds it and joins.
   void MeetInAMatch(platform::TestWorld& host, platform::TestWorld& guest) {
-    ASSERT_TRUE(Click(host, "Create Match"));
-    ASSERT_TRUE(Click(host, "Team Deathmatch"));
-    ASSERT_TRUE(Click(host, "Create"));
-    ASSERT_TRUE(StepUntilScene(host, "Outpost")) << Popup(host) << Errors(host);
-    JoinTheMatch(guest);
-  }
-
-  void JoinTheMatch(platform::TestWorld& guest) {
-    ASSERT_TRUE(Click(guest, "Find Match"));
-    ASSERT_TRUE(StepUntilShown(guest, "Map: Outpost")) << Describe(Texts(guest));
-    ASSERT_TRUE(Click(guest, "Map: Outpost"));
-    ASSERT_TRUE(StepUntilScene(guest, "Outpost")) << Popup(guest) << Errors(guest);
+    ASSERT_TRUE(HostMatch(host, "Team Deathmatch"));
+    ASSERT_TRUE(JoinTheMatch(guest));
     Step(5);
   }
 };
@@ -113,7 +103,8 @@ TEST_F(OnlineJourney, AfterADroppedConnectionThePlayerGoesOnlineAgain) {
   ASSERT_TRUE(Click(guest, "Europe"));
   EXPECT_TRUE(StepUntil([&] { return platform::net::Network::Of(guest).client().InLobby() && Popup(guest).empty(); }))
       << "still " << Popup(guest);
-  ASSERT_NO_FATAL_FAILURE(JoinTheMatch(guest));
+  ASSERT_TRUE(JoinTheMatch(guest));
+  Step(5);
   ASSERT_TRUE(Click(guest, "Join Blue"));
   EXPECT_TRUE(StepUntil([&] { return CharacterOf(host, guest) != nullptr; })) << "the host never saw the guest again";
 }

@@ -7,11 +7,13 @@
 #include <random>
 
 #include "core/Feedback.h"
+#include "core/m_PrefsHandler.h"
 #include "platform/camera.h"
 #include "player/FPSMouseLook.h"
 #include "platform/net/network.h"
 #include "platform/scene.h"
 #include "platform/ui/ui_system.h"
+#include "singleplayer/UnlockLists.h"
 
 namespace game::testing {
 
@@ -90,6 +92,49 @@ platform::TestWorld& Journey::GuestInLobby(const std::string& player) {
   EXPECT_TRUE(Click(w, "Europe"));
   EXPECT_TRUE(StepUntilScene(w, "Main")) << player << " never reached the lobby: " << Popup(w) << Errors(w);
   Step(2);
+  return w;
+}
+
+bool Journey::HostMatch(platform::TestWorld& host, const std::string& modeButton, const std::function<void()>& choose) {
+  if (!Click(host, "Create Match") || !Click(host, modeButton)) return false;
+  host.MakeCurrent();
+  if (choose) choose();
+  if (!Click(host, "Create")) return false;
+  if (StepUntilScene(host, "Outpost")) return true;
+  ADD_FAILURE() << Popup(host) << Errors(host);
+  return false;
+}
+
+bool Journey::JoinTheMatch(platform::TestWorld& guest) {
+  if (!Click(guest, "Find Match")) return false;
+  if (!StepUntilShown(guest, "Map: Outpost")) {
+    ADD_FAILURE() << "no match to join: " << Describe(Texts(guest));
+    return false;
+  }
+  if (!Click(guest, "Map: Outpost")) return false;
+  if (StepUntilScene(guest, "Outpost")) return true;
+  ADD_FAILURE() << Popup(guest) << Errors(guest);
+  return false;
+}
+
+platform::TestWorld& Journey::GuestFacingHumans(const std::string& player) {
+  auto& w = Guest(player);
+  w.MakeCurrent();
+  m_PrefsHandler::SetString(unlocks::kEnemies, "Zombies;Humans;");
+  m_PrefsHandler::SetString(unlocks::ModesKey("Humans"), "SpFind Object;SpWave;");
+  m_PrefsHandler::SetString(unlocks::MapsKey("Humans", "SpWave"), "SpEmpire;");
+  EXPECT_TRUE(Click(w, "Play offline"));
+  EXPECT_TRUE(StepUntilScene(w, "Singleplayer menu")) << Scene(w) << " " << Popup(w) << Errors(w);
+  EXPECT_TRUE(Click(w, "Humans"));
+  EXPECT_TRUE(StepUntilScene(w, "Singleplayer menu"));
+  Step(2);
+  EXPECT_TRUE(Click(w, "Waves"));
+  EXPECT_TRUE(StepUntilScene(w, "Singleplayer menu"));
+  Step(2);
+  EXPECT_TRUE(Click(w, "Choose a map"));
+  EXPECT_TRUE(Click(w, "SpEmpire"));
+  EXPECT_TRUE(Click(w, "Start"));
+  EXPECT_TRUE(StepUntilScene(w, "SpEmpire")) << Scene(w) << " " << Popup(w) << Errors(w);
   return w;
 }
 

@@ -34,6 +34,15 @@ class Journey : public ::testing::Test, protected game::testing::RoomServerRig {
   platform::TestWorld& GuestInLobby(const std::string& player);
   // The game started again on a device that has played before, played as a guest into the lobby of Europe.
   platform::TestWorld& GuestBackInLobby(const std::string& player = "first");
+  // From the lobby, the host makes a match of the mode named by its button on the online map; `choose` sets
+  // the limits as the lobby's pickers would before the match is made. False when the map never runs.
+  bool HostMatch(platform::TestWorld& host, const std::string& modeButton,
+                 const std::function<void()>& choose = {});
+  // From the lobby, the guest finds the match on the online map and joins it; false when it never runs there.
+  bool JoinTheMatch(platform::TestWorld& guest);
+  // A guest at the offline set-up whose progress has opened the armed humans' waves on SpEmpire, as playing
+  // every map of every mode does, ready to start that match.
+  platform::TestWorld& GuestFacingHumans(const std::string& player = "first");
 
   void Step(int frames = 1);
   void StepSeconds(float seconds) { Step(static_cast<int>(seconds * 60 + 0.5f)); }
