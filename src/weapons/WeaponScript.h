@@ -5,11 +5,13 @@
 // reloads, kicks the camera, and releases bullets, pellets, grenades and knife
 // strikes from its fire point.
 
+#include <optional>
 #include <string>
 
 #include "platform/behaviour.h"
 #include "platform/math.h"
 #include "platform/physics/character_controller.h"
+#include "platform/physics/collision.h"
 #include "weapons/SniperAnimation.h"
 #include "weapons/WeaponAnimation.h"
 #include "weapons/WeaponConfig.h"
@@ -109,6 +111,8 @@ class WeaponScript : public platform::Behaviour {
 
  private:
   void FindPlayer();
+  // The first thing under the screen centre that is not the player's own body.
+  std::optional<platform::RaycastHit> ViewHit(float maxDistance) const;
   void InSightTest();
   void AimMotion();
   void Tilt();

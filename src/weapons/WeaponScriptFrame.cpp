@@ -42,11 +42,9 @@ void WeaponScript::Update() {
 
 void WeaponScript::InSightTest() {
   if (!motor || !camera_) return;
-  const auto& cam = camera_->transform();
-  auto hit = world().system<platform::PhysicsWorld>().Raycast(cam.position(), cam.forward());
+  auto hit = ViewHit(platform::kInfiniteDistance);
   const auto& tags = motor->tagsToShoot;
-  inSight = hit && hit->collider &&
-            std::find(tags.begin(), tags.end(), hit->collider->gameObject().tag()) != tags.end();
+  inSight = hit && std::find(tags.begin(), tags.end(), hit->collider->gameObject().tag()) != tags.end();
 }
 
 void WeaponScript::AimMotion() {

@@ -1,6 +1,7 @@
 // What one shot of each kind does: bullets, pellets, grenades and knife strikes
 // from the fire point, with their sounds, effects and kick.
 
+#include <optional>
 #include <string>
 
 #include "hud/IngameInterface.h"
@@ -31,10 +32,20 @@ bool InRoom(platform::World& world) { return platform::net::Network::Of(world).c
 
 }  // namespace
 
+std::optional<platform::RaycastHit> WeaponScript::ViewHit(float maxDistance) const {
+  if (!camera_) return std::nullopt;
+  const auto& cam = camera_->transform();
+  const platform::Transform& self = transform().root();
+  // The view starts inside the player's own body, which is never what it looks at.
+  for (auto& hit : world().system<platform::PhysicsWorld>().RaycastAll(cam.position(), cam.forward(), maxDistance))
+    if (hit.collider && !hit.collider->transform().IsChildOf(self)) return hit;
+  return std::nullopt;
+}
+
 platform::vec3 WeaponScript::GetCenterOfScreen() const {
   if (!camera_) return transform().position() + transform().forward() * kCentreMissDistance;
   const auto& cam = camera_->transform();
-  auto hit = world().system<platform::PhysicsWorld>().Raycast(cam.position(), cam.forward(), kCentreRange);
+  auto hit = ViewHit(kCentreRange);
   return hit ? hit->point : cam.position() + cam.forward() * kCentreMissDistance;
 }
 
