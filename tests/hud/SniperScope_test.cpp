@@ -1,12 +1,32 @@
-// The scope picture over the screen while a scoped rifle is aimed, and the grenade in the hand hidden once
-// none are left.
+// The scope picture over the screen while a scoped rifle is aimed, in its own colour, and the grenade in the
+// hand hidden once none are left.
 
 #include "../weapons/weapons_on_test_map.h"
 #include "hud/SniperScope.h"
+#include "platform/field_codec.h"
+#include "platform/camera.h"
+#include "player/FPSMouseLook.h"
 #include "platform/ui/gui.h"
+#include "match/online_match.h"
 
 namespace game::testing {
 namespace {
+
+// Notes the GUI colour it finds when its turn to draw comes, after the player's HUD.
+class ColourProbe : public platform::Behaviour {
+ public:
+  platform::Color seen{0, 0, 0, 0};
+  void OnGUI() override { seen = platform::gui::color(); }
+};
+PLATFORM_COMPONENT(ColourProbe);
+
+// The colour of the first item drawn this frame that passes the test; none when there is none.
+template <class F>
+const platform::Color* DrawnColour(platform::World& world, F test) {
+  for (const auto& item : world.system<platform::gui::GuiSystem>().drawn())
+    if (test(item)) return &item.color;
+  return nullptr;
+}
 
 class WeaponOverlays : public WeaponsOnTestMap {
  protected:
@@ -60,6 +80,41 @@ TEST_F(WeaponOverlays, TheLastGrenadeThrownLeavesAnEmptyHand) {
   world.StepSeconds(0.52f);
   ASSERT_TRUE(grenade.gameObject().activeSelf());
   EXPECT_TRUE(Model(grenade).activeSelf()) << "restocked";
+}
+
+class ScopeInAMatch : public OnlineMatch {};
+
+TEST_F(ScopeInAMatch, TheScopeKeepsItsColourWhenTheCrosshairDrewRedBeforeIt) {
+  auto& alice = Play("alice", 1);
+  std::vector<Weapon> loadout;
+  for (const char* name : {"Knife", "Grenade", "Pistol", "Sniper"}) loadout.push_back(Catalogue(name));
+  Local(alice, ConnectMenu::instance)->Loadout = loadout;
+  auto& inventory = *Local(alice, WeaponManager::instance);
+  inventory.ReInit();
+  StepSeconds(1);
+  WeaponScript& sniper = *inventory.SelectedWeapon;
+  auto& scope = *sniper.GetComponent<SniperScope>();
+  // The cover's north wall made a thing to shoot, a little below the eye.
+  platform::GameObject& character = *CharacterOf(alice, "alice");
+  character.GetComponent<FPScontroller>()->tagsToShoot = {alice.Find("Wall North")->tag()};
+  character.transform().SetPosition({0, 0.1f, 2});
+  character.transform().SetRotation(platform::kIdentity);
+  platform::Camera::main(alice)->transform().parent()->gameObject().GetComponent<FPSMouseLook>()->rotationY = -10;
+  auto& probe = alice.CreateObject("Probe").AddComponent<ColourProbe>();
+  StepSeconds(0.5f);
+  ASSERT_TRUE(sniper.inSight);
+  const auto* red = DrawnColour(alice, [](const platform::gui::GuiItem& item) { return item.kind == platform::gui::GuiItem::Kind::Box; });
+  ASSERT_TRUE(red);
+  EXPECT_EQ(*red, platform::Color::Red()) << "the crosshair over a target";
+  EXPECT_EQ(probe.seen, platform::Color::White()) << "what draws after the crosshair keeps its colour";
+
+  alice.input().TapMouseButton(1);
+  Step(4);
+  ASSERT_TRUE(sniper.aimed);
+  EXPECT_EQ(probe.seen, platform::Color::White());
+  const auto* picture = DrawnColour(alice, [&](const platform::gui::GuiItem& item) { return item.texture == scope.scopeTexture; });
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(*picture, platform::Color::White());
 }
 
 }  // namespace
