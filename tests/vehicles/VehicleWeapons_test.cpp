@@ -9,6 +9,7 @@
 #include "platform/ui/graphic.h"
 #include "weapons/Bullet.h"
 #include "weapons/Projectile.h"
+#include "match/online_match.h"
 #include "vehicles/vehicle_room.h"
 
 namespace game::testing {
@@ -186,6 +187,39 @@ TEST_F(VehicleWeaponsTest, OtherClientsReplayLocalVolleysHarmlesslyAndSeeNetwork
   auto ours = alice->FindObjectsOfType<Projectile>();
   ASSERT_EQ(ours.size(), 1u);
   EXPECT_FALSE(ours[0]->isRemote) << "the driver's own shell is the harmful one";
+}
+
+class VehicleWeaponsOnTheMap : public OnlineMatch {};
+
+TEST_F(VehicleWeaponsOnTheMap, TheTanksCannonCoolingDownLeavesItsGunsCooldownToEndAndTheGunFiresItsFullRun) {
+  auto& alice = Play("alice", 2);
+  alice.MakeCurrent();
+  auto& truck = *alice.Find("Truck")->GetComponent<VehicleBehaviour>();
+  StandBeside(*CharacterOf(alice, "alice"), truck);
+  StepSeconds(0.2f);
+  alice.input().Tap("E");
+  StepSeconds(0.5f);
+  ASSERT_TRUE(truck.IsBeingDriven);
+  Local(alice, VehicleDetector::instance)->x = 15;  // the camera looks down at the ground ahead
+  VehicleWeaponSet& gun = truck.Weapons.at(1);
+
+  alice.input().Tap("2");
+  alice.input().SetMouseButton(0, true);
+  ASSERT_TRUE(StepUntil([&] { return gun.CurCooldown > 0; }, 600)) << "the gun spends its run";
+  alice.input().SetMouseButton(0, false);
+  alice.input().Tap("1");
+  Step();
+  alice.input().SetMouseButton(0, true);
+  ASSERT_TRUE(StepUntil([&] { return truck.Weapons[0].CurCooldown > 0; }, 60)) << "the cannon fires and cools down";
+  alice.input().SetMouseButton(0, false);
+
+  alice.input().Tap("2");
+  StepSeconds(gun.Cooldown + 0.2f);  // only the selected weapon's cooldown runs
+  alice.input().SetMouseButton(0, true);
+  StepSeconds(1);
+  alice.input().SetMouseButton(0, false);
+  EXPECT_LE(gun.CurCooldown, 0) << "no new cooldown after a single volley";
+  EXPECT_GT(gun.CurAmmoSpent, 5) << "volleys at the gun's rate";
 }
 
 }  // namespace
