@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+#include "platform/navigation/nav_mesh_surface.h"
+#include "platform/navigation/navigation_world.h"
 #include "platform/physics/shape_colliders.h"
 #include "singleplayer/offline_map.h"
 #include "weapons/Bullet.h"
@@ -131,6 +133,51 @@ TEST_F(Enemies, AnArmedEnemyFiresBurstsFromItsStoppingDistanceOnlyWhileItsLineOf
 
   world.Destroy(crate);
   EXPECT_TRUE(StepUntil([&] { return TimesPlayed("SMGFire") > shots; }, 1));
+}
+
+class EnemiesOnTheMap : public OfflineMap {
+ protected:
+  void SetUp() override {
+    OfflineMap::SetUp();
+    WithoutEnemies();
+    LoadMatch("SpEmpire");
+  }
+};
+
+TEST_F(EnemiesOnTheMap, AMeleeEnemyDoesNotSwingAtAPlayerOutOfItsReachAndStrikesOnceHeIsInIt) {
+  struct Case {
+    const char* name;
+    bool walkableTop;  // the crate's top a part of the mesh of its own, which the ground does not reach
+  };
+  for (const Case& c : {Case{"on a crate", false}, Case{"on a crate with a walkable top", true}}) {
+    SCOPED_TRACE(c.name);
+    auto& crate = world.CreateObject("Crate");
+    crate.transform().SetPosition({0, 1.5f, -10});
+    crate.transform().SetLocalScale({3, 3, 3});
+    crate.AddComponent<platform::BoxCollider>();
+    if (c.walkableTop) {
+      crate.AddComponent<platform::NavMeshSurface>();
+      world.system<platform::NavigationWorld>().Build();
+    }
+    PlaceAt({0, 3.1f, -10});
+    AI& walker = Enemy("Zombies/Walker", {10, 0, -10});
+    ASSERT_TRUE(StepUntil([&] { return walker.state == AI::States::Attack; }, 1)) << "it notices the player";
+    int swings = 0;
+    int bites = TimesPlayed("ZombieBite");
+    for (int frame = 0; frame < 8 * 60; ++frame) {
+      world.StepFrames(1);
+      swings += walker.isAttacking;
+    }
+    EXPECT_EQ(swings, 0);
+    EXPECT_EQ(TimesPlayed("ZombieBite"), bites) << "no blow at the air";
+
+    PlaceAt({0, 0.1f, -12.5f});  // down beside the crate
+    EXPECT_TRUE(StepUntil([&] { return Health().hp < 100; }, 15)) << "it comes round and the blow lands";
+    Health().hp = 100;
+    world.Destroy(walker.gameObject());
+    world.Destroy(crate);
+    world.StepFrames(1);
+  }
 }
 
 }  // namespace
