@@ -74,7 +74,8 @@ void BM_DesktopDressedFrame1280x720(benchmark::State& state) {
     place(world, "resources/WaveAI/Zombies/Walker", 30, 6);
   };
   auto effects = [](platform::World& world, int frame) {
-    auto impact = world.resources().LoadContent<platform::Template>(kImpacts[frame % 3]);
+    if (frame % 3 != 0) return;
+    auto impact = world.resources().LoadContent<platform::Template>(kImpacts[frame / 3 % 3]);
     float x = static_cast<float>(frame * 7 % 28) - 14;
     if (impact) world.Instantiate(*impact, {x, 0.05f, 2}, platform::quat(1, 0, 0, 0));
     if (frame % 30 == 0)

@@ -117,7 +117,7 @@ void SceneRenderer::Draw(World& world, int width, int height) {
       pose(depth_, item);
       item.mesh->Draw();
     }
-    terrain_.DrawDepth(world, lightViewProjection, depth_);
+    terrain_.DrawDepth(world, lightViewProjection, slice.centre, slice.radius);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
@@ -128,7 +128,6 @@ void SceneRenderer::Draw(World& world, int width, int height) {
   glm::vec3 fogColor = skybox ? SkyHorizon(*skybox) : Rgb(background);
   glClearColor(background.r, background.g, background.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (skybox) sky_.Draw(*skybox, *camera, lightDirection, lightColor, textures_);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
@@ -191,6 +190,8 @@ void SceneRenderer::Draw(World& world, int width, int height) {
   }
   glFrontFace(GL_CCW);
   terrain_.Draw(world, pass, view, textures_);
+  // The sky last of the solid things, so only what they leave uncovered is shaded.
+  if (skybox) sky_.Draw(*skybox, *camera, lightDirection, lightColor, textures_);
   lit_.Use();
   if (!clear.empty()) {
     glEnable(GL_BLEND);

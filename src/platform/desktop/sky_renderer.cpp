@@ -38,12 +38,14 @@ void SkyRenderer::Draw(const Material& sky, const Camera& camera, glm::vec3 ligh
   glBindTexture(GL_TEXTURE_2D, texture);
   program_.Set("uTextured", texture ? 1 : 0);
   program_.Set("uTexture", 0);
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);  // at the far plane: where nothing nearer was drawn
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
   glBindVertexArray(0);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Draws the scene's sky behind everything: a gradient from the horizon up to
+// Draws the scene's sky behind everything, after the solid things, where they left the view empty: a gradient from the horizon up to
 // the sky material's colour, its picture (a panorama, longitude across and
 // latitude up) laid over it by the picture's alpha, and the sun.
 

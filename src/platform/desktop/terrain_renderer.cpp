@@ -124,14 +124,14 @@ std::vector<TerrainRenderer::Built*> TerrainRenderer::Live(World& world) {
   return live;
 }
 
-void TerrainRenderer::Trees(const Built& built, const glm::vec3* eye, const Frustum* view, std::vector<glm::mat4>& trunks,
-                            std::vector<glm::mat4>& crowns) const {
+void TerrainRenderer::Trees(const Built& built, const glm::vec3* eye, float reach, const Frustum* view,
+                            std::vector<glm::mat4>& trunks, std::vector<glm::mat4>& crowns) const {
   const Terrain& t = *built.terrain;
   const glm::mat4& toWorld = t.transform().localToWorldMatrix();
   for (const glm::vec4& tree : built.trees) {
     glm::vec3 base = glm::vec3(toWorld * glm::vec4(glm::vec3(tree), 1));
     float h = tree.w;
-    if (eye && glm::length(base - *eye) > t.treeDistance) continue;
+    if (eye && glm::length(base - *eye) > reach) continue;
     if (view && !view->Sees(base + glm::vec3(0, h * 0.6f, 0), h * 0.6f)) continue;
     // A trunk half the tree's height and a crown over its upper part.
     trunks.push_back(glm::scale(glm::translate(glm::mat4(1), base + glm::vec3(0, h * 0.25f, 0)), {h * 0.05f, h * 0.25f, h * 0.05f}));
@@ -139,15 +139,9 @@ void TerrainRenderer::Trees(const Built& built, const glm::vec3* eye, const Frus
   }
 }
 
-void TerrainRenderer::DrawDepth(World& world, const glm::mat4& lightViewProjection, GlProgram& depth) {
+void TerrainRenderer::DrawDepth(World& world, const glm::mat4& lightViewProjection, glm::vec3 focus, float reach) {
   std::vector<glm::mat4> trunks, crowns;
-  for (Built* b : Live(world)) {
-    depth.Use();
-    depth.Set("uLightViewProjection", lightViewProjection);
-    depth.Set("uModel", b->terrain->transform().localToWorldMatrix());
-    b->mesh->Draw();
-    Trees(*b, nullptr, nullptr, trunks, crowns);
-  }
+  for (Built* b : Live(world)) Trees(*b, &focus, reach, nullptr, trunks, crowns);
   if (trunks.empty()) return;
   instancedDepth_.Use();
   instancedDepth_.Set("uLightViewProjection", lightViewProjection);
@@ -195,7 +189,7 @@ void TerrainRenderer::Draw(World& world, const LitPass& pass, const Frustum& vie
     b->mesh->Draw();
 
     std::vector<glm::mat4> trunks, crowns;
-    Trees(*b, &pass.eye, &view, trunks, crowns);
+    Trees(*b, &pass.eye, t.treeDistance, &view, trunks, crowns);
     instanced_.Use();
     pass.Apply(instanced_);
     instanced_.Set("uTextured", 0);

@@ -33,8 +33,8 @@ class TerrainRenderer {
   TerrainRenderer(const TerrainRenderer&) = delete;
   TerrainRenderer& operator=(const TerrainRenderer&) = delete;
 
-  // The terrains and their trees into the bound shadow map; `depth` is the meshes' depth program.
-  void DrawDepth(World& world, const glm::mat4& lightViewProjection, GlProgram& depth);
+  // The trees within `reach` of `focus` into the bound shadow map; the ground itself casts none.
+  void DrawDepth(World& world, const glm::mat4& lightViewProjection, glm::vec3 focus, float reach);
   void Draw(World& world, const LitPass& pass, const Frustum& view, TextureCache& textures);
 
  private:
@@ -55,7 +55,8 @@ class TerrainRenderer {
 
   Built& Prepare(const Terrain& terrain);
   std::vector<Built*> Live(World& world);
-  void Trees(const Built& built, const glm::vec3* eye, const Frustum* view, std::vector<glm::mat4>& trunks,
+  // The trees within `reach` of `eye` (all without one) that `view` sees (all without one).
+  void Trees(const Built& built, const glm::vec3* eye, float reach, const Frustum* view, std::vector<glm::mat4>& trunks,
              std::vector<glm::mat4>& crowns) const;
 
   GlProgram terrain_, instanced_, grass_, instancedDepth_;
