@@ -134,6 +134,12 @@ void ConnectMenu::RestoreStoredLoadout() {
 
 // ---- scenes
 
+void ConnectMenu::SetEnemyType(const std::string& kind) {
+  enemyType = kind;
+  // A zombie player fights humans.
+  aiFolders = kind == "Zombies" ? "Zombies" : "Humans";
+}
+
 void ConnectMenu::LoadScene(std::string sceneName) {
   if (sceneName == "CampaignMenu") Net(world()).client().SetOfflineMode(true);
   Feedback::ShowPopup("Loading...", 100);

@@ -57,6 +57,8 @@ class ConnectMenu : public platform::Behaviour {
   void Start() override;
   void OnDestroy() override;
 
+  // The enemy kind of a custom offline match, with the template folders its enemies come from.
+  void SetEnemyType(const std::string& kind);
   void LoadScene(std::string sceneName);
   void CreateRoom();
   bool CheckRoomName(const std::string& name);

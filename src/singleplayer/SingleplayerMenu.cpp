@@ -3,6 +3,7 @@
 #include "core/Singleton.h"
 #include "core/m_PrefsHandler.h"
 #include "match/ConnectMenu.h"
+#include "match/ListHandlerMaxAiSP.h"
 #include "match/MenuButton.h"
 #include "platform/field_codec.h"
 #include "platform/text_format.h"
@@ -87,8 +88,13 @@ void SingleplayerMenu<Base>::CreateInSetUpScene() {
       defaultUnlockedMap = slot->mapName;
       break;
     }
-  if (auto settings = ConnectMenu::instance.get(); settings && settings->enemyType.empty())
-    settings->enemyType = m_PrefsHandler::HasKey(kLastEnemy) ? m_PrefsHandler::GetString(kLastEnemy, "") : kFirstEnemy;
+  // The kind is applied again, so a campaign mission's enemy folders do not follow into a custom match.
+  if (auto settings = ConnectMenu::instance.get())
+    settings->SetEnemyType(!settings->enemyType.empty()       ? settings->enemyType
+                           : m_PrefsHandler::HasKey(kLastEnemy) ? m_PrefsHandler::GetString(kLastEnemy, "")
+                                                                : kFirstEnemy);
+  // The most enemies at once is picked on the wave page but holds for every mode.
+  for (auto& picker : this->gameObject().template GetComponentsInChildren<ListHandlerMaxAiSP>(true)) picker->Init();
   t();
 }
 
@@ -157,7 +163,7 @@ void SingleplayerMenu<Base>::SetGameMode(const std::string& mode) {
 
 template <class Base>
 void SingleplayerMenu<Base>::SetEnemy(const std::string& enemy) {
-  if (auto settings = ConnectMenu::instance.get()) settings->enemyType = enemy;
+  if (auto settings = ConnectMenu::instance.get()) settings->SetEnemyType(enemy);
   for (auto& entry : singlePlayerEnemys) SetShown(entry.check, entry.name == enemy);
 }
 

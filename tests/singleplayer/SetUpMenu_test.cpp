@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "core/GameResources.h"
 #include "core/m_PrefsHandler.h"
 #include "match/ConnectMenu.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_system.h"
+#include "singleplayer/AiSpawner.h"
 #include "singleplayer/MissionHandler.h"
 #include "singleplayer/Save.h"
 #include "singleplayer/SingleplayerCreateMenu.h"
@@ -183,6 +186,56 @@ TEST_F(SetUpMenu, ThePlayersButtonsChooseTheEnemyAndModeAndTheStartButtonPlaysTh
   for (int i = 0; i < 120 && world.scenes().activeScene().name() != "SpEmpire"; ++i) world.StepFrames(1);
   EXPECT_EQ(world.scenes().activeScene().name(), "SpEmpire");
   EXPECT_EQ(settings->gameMode, "SpTime");
+}
+
+// Every kind in every mode, chosen with the menu's buttons: the enemies that come into the map are of that kind.
+TEST_F(SetUpMenu, EveryModeAgainstEveryKindSpawnsThatKindInTheMap) {
+  using namespace std::chrono;
+  world.time().SetWallClock([this] {
+    return system_clock::time_point(seconds(1700000000)) +
+           duration_cast<system_clock::duration>(duration<double>(world.time().realtimeSinceStartup()));
+  });
+  m_PrefsHandler::SetString("UnlockedEnemys", "Zombies;Humans;ImZombie;");
+  for (const char* kind : {"Zombies", "Humans", "ImZombie"})
+    m_PrefsHandler::SetString(std::string(kind) + "UnlockedGameModes",
+                              "SpFind Object;SpKill a number of zombies;SpTime;SpWave;");
+  struct Kind {
+    const char* button;
+    const char* kind;
+    const char* folder;
+  };
+  const Kind kinds[] = {{"Zombies Button", "Zombies", "Zombies"},
+                        {"Humans Button", "Humans", "Humans"},
+                        {"Play a zombie Button", "ImZombie", "Humans"}};
+  const char* modes[] = {"Find objects Button", "Kill a number Button", "Survive a time Button", "Waves Button"};
+  auto& ui = world.system<platform::ui::UiSystem>();
+  for (const Kind& kind : kinds)
+    for (const char* mode : modes) {
+      SCOPED_TRACE(std::string(kind.kind) + " / " + mode);
+      Open();
+      ASSERT_TRUE(ui.Press(kind.button));
+      world.StepFrames(2);
+      ASSERT_TRUE(ui.Press(mode));
+      world.StepFrames(2);
+      ASSERT_TRUE(ui.Press("Maps Button"));
+      ASSERT_TRUE(ui.Press("Start Button"));
+      for (int i = 0; i < 120 && world.scenes().activeScene().name() != "SpEmpire"; ++i) world.StepFrames(1);
+      ASSERT_EQ(world.scenes().activeScene().name(), "SpEmpire");
+      EXPECT_EQ(settings->enemyType, kind.kind);
+      std::vector<std::string> ours;
+      for (const auto& tpl : world.resources().LoadAll<platform::Template>(std::string("WaveAI/") + kind.folder))
+        ours.push_back(tpl->root().name());
+      std::vector<platform::Ref<platform::GameObject>> placed;
+      for (int i = 0; i < 20 * 60 && placed.size() < 2; ++i) {
+        world.StepFrames(1);
+        placed.clear();
+        for (const auto& enemy : AiSpawner::Instance()->aiAlive)
+          if (enemy && enemy->activeInHierarchy()) placed.push_back(enemy);
+      }
+      ASSERT_GE(placed.size(), 2u) << "no enemies came; at most " << AiSpawner::Instance()->maxAi;
+      for (const auto& enemy : placed)
+        EXPECT_NE(std::find(ours.begin(), ours.end(), enemy->name()), ours.end()) << enemy->name();
+    }
 }
 
 }  // namespace
