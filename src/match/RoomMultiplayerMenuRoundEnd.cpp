@@ -275,6 +275,8 @@ platform::Routine RoomMultiplayerMenu::NextRound(int seconds) {
   if (auto hud = IngameInterface::instance.get()) {
     Show(hud->WinMatch, false);
     Show(hud->LoseMatch, false);
+    // The last round's headline stays in the HUD's root panel, which is shown during play.
+    if (hud->WinText) hud->WinText->text.clear();
   }
   std::string team = room::LocalTeamName(world());
   if (protocol::IsTeamName(team) && team != protocol::kSpectators) SpawnPlayer(team);

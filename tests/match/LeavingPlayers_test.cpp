@@ -66,9 +66,9 @@ TEST_F(LeavingPlayers, AClosedGameOrALostConnectionLeavesWithinSeconds) {
   auto silent = std::find_if(worlds.begin(), worlds.end(), [&](const auto& w) { return w.get() == &bob; });
   std::unique_ptr<platform::TestWorld> hung = std::move(*silent);
   worlds.erase(silent);
-  StepSeconds(3);
-  EXPECT_TRUE(CharacterOf(alice, "bob")) << "a short silence is not a leave";
-  EXPECT_TRUE(StepUntil([&] { return !CharacterOf(alice, "bob"); }, 60 * 4)) << "bob's character is still standing";
+  StepSeconds(6);
+  EXPECT_TRUE(CharacterOf(alice, "bob")) << "a stall as long as a map's load is not a leave";
+  EXPECT_TRUE(StepUntil([&] { return !CharacterOf(alice, "bob"); }, 60 * 5)) << "bob's character is still standing";
   ExpectGone(alice, "bob");
   EXPECT_EQ(CharacterCount(alice), 1);
 }

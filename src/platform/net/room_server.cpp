@@ -11,7 +11,8 @@ namespace {
 
 constexpr std::array<std::string_view, 6> kRegions = {"eu", "us", "asia", "jp", "au", "ru"};
 // A client pings every second; one the server has heard nothing from for this long has lost its connection.
-constexpr double kPeerTimeoutSeconds = 5;
+// It is well above the longest frame a client stalls for, a map's load on a slow device.
+constexpr double kPeerTimeoutSeconds = 10;
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
