@@ -7,6 +7,7 @@
 
 #include "match/online_match.h"
 #include "platform/net/network.h"
+#include "platform/presentation.h"
 #include "weapons/Projectile.h"
 
 namespace game::testing {
@@ -17,6 +18,13 @@ class ThrownGrenade : public OnlineMatch {
   static Projectile* Grenade(platform::TestWorld& w) {
     auto all = w.FindObjectsOfType<Projectile>(true);
     return all.empty() ? nullptr : all.front().get();
+  }
+  // Grenade bodies left lying in the world after their burst.
+  static int LooseBodies(platform::TestWorld& w) {
+    int loose = 0;
+    for (const auto& mesh : w.FindObjectsOfType<platform::MeshRenderer>(true))
+      if (mesh->gameObject().name() == "Body" && !mesh->transform().parent()) ++loose;
+    return loose;
   }
 };
 
@@ -42,6 +50,8 @@ TEST_F(ThrownGrenade, EveryClientSeesItFlyAndBurstWhereItDoesAndALateJoinerFinds
   Step(10);
   EXPECT_FALSE(Grenade(alice));
   EXPECT_FALSE(Grenade(bob)) << "bob keeps a grenade after alice's burst";
+  EXPECT_EQ(LooseBodies(alice), 0) << "the burst leaves the grenade's body behind";
+  EXPECT_EQ(LooseBodies(bob), 0);
 
   auto& carol = Enter("carol");
   Step(10);
