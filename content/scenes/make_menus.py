@@ -19,6 +19,18 @@ def rect(x, y, w, h, anchor=None):
 def backdrop(name, colour):
     return {"name": name, "components": [{"type": "Image", "color": colour, "raycastTarget": False}]}
 
+def write(path, content):
+    # Every canvas is laid out for 1280x720 and scaled to fit the window whole.
+    def scale(obj):
+        comps = obj.get("components", [])
+        if any(c["type"] == "Canvas" for c in comps) and not any(c["type"] == "CanvasScaler" for c in comps):
+            comps.append({"type": "CanvasScaler"})
+        for child in obj.get("children", []):
+            scale(child)
+    for obj in content.get("objects", [content]):
+        scale(obj)
+    path.write_text(json.dumps(content, indent=1) + "\n")
+
 DARK = [0.06, 0.07, 0.09, 1]
 PANEL = [0.1, 0.11, 0.14, 0.97]
 LOADING_TEXTS = ["Loading", "Loading.", "Loading..", "Loading..."]
@@ -115,7 +127,7 @@ def setup_menu():
     scene = {"objects": [
         {"name": "Set-up", "components": [{"type": "Canvas"}], "children": [
             {"name": "Menu", "id": "menu", "components": [rect(0, 0, 900, 560), menu], "children": [main_page, maps_page]}]}]}
-    (OUT / "Singleplayer menu.json").write_text(json.dumps(scene, indent=1) + "\n")
+    write((OUT / "Singleplayer menu.json"), scene)
 
 def node(mid, nxt, scene, mode, enemy, state, default, x, kills=10, ai=4, folders="Zombies"):
     return {"name": f"Mission {mid}", "id": f"mission{mid}", "components": [rect(x, 40, 120, 120), {"type": "Image", "id": f"icon{mid}"},
@@ -146,7 +158,7 @@ def campaign():
         {"name": "Campaign", "components": [{"type": "Canvas"}], "children": [label("Campaign Title", "Campaign", 34, (0, 200, 600, 50))] + nodes +
          [options, reader,
           button("Reset Button", 0, -270, "Reset missions", [call("mission1", "Mission", "ResetAllMissions")])]}]}
-    (OUT / "CampaignMenu.json").write_text(json.dumps(scene, indent=1) + "\n")
+    write((OUT / "CampaignMenu.json"), scene)
 
 def title():
     # Nothing on screen reacts to the buttons under a prompt until it is answered.
@@ -167,6 +179,22 @@ def title():
         button("Rate Now Button", -220, -40, "Rate now", [call("rating", "m_Rating", "OkRateNow")]),
         button("Rate Later Button", 0, -40, "Later", [call("rating", "m_Rating", "OkAskLater")]),
         button("Rate Never Button", 220, -40, "Never", [call("rating", "m_Rating", "OkNeverAsk")])]}
+    # The portal's highscores beside the menu, with a plain line when the portal cannot be reached.
+    highscores = {"name": "Highscores Panel", "components": [rect(430, 0, 340, 300), {"type": "Image", "color": PANEL}], "children": [
+        label("Highscores Title", "Portal highscores", 22, (0, 125, 320, 36)),
+        {"name": "Highscores Offline", "id": "highscoresOffline", "active": False, "components": [
+            rect(0, 40, 320, 80), {"type": "Text", "text": "The highscore service cannot be reached right now.", "fontSize": 18,
+                                   "alignment": 4, "raycastTarget": False}]},
+        {"name": "Highscores List", "components": [rect(0, -20, 320, 220),
+            {"type": "r_LeaderboardUIController", "m_Content": "highscoresContent", "m_ItemTemplate": "templates/frontend/HighscoreRow"}],
+         "children": [{"name": "Highscores Content", "id": "highscoresContent", "components": [
+             {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+             {"type": "VerticalLayoutGroup", "spacing": 4}], "children": [
+             label("Highscores Heading", "#   Player   Score", 16, (0, 0, 320, 24))]}]}]}
+    menu_canvas["children"].append(highscores)
+    menu_canvas["children"].append({"name": "Version Line", "id": "titleVersion", "components": [
+        {"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0], "anchoredPosition": [-8, 4], "sizeDelta": [200, 20]},
+        {"type": "Text", "text": "", "fontSize": 14, "alignment": 5, "color": [0.6, 0.6, 0.6, 1], "raycastTarget": False}]})
     prompts = {"name": "Prompts", "components": [{"type": "Canvas", "sortingOrder": 1}], "children": [consent, rating]}
     loading = {"name": "Loading Canvas", "components": [{"type": "Canvas", "sortingOrder": 2}], "children": [
         {"name": "Title Loading", "id": "titleLoading", "components": [{"type": "Image", "color": DARK}], "children": [
@@ -178,8 +206,10 @@ def title():
         {"name": "Scene Buttons", "id": "sceneButtons", "components": [{"type": "LoadSceneManager"}, {"type": "ApplicationManager"}]},
         {"name": "Ads Consent", "id": "adsConsent", "components": [{"type": "m_Privacy", "privacyPannel": "adsConsentPanel"}]},
         {"name": "Rating", "id": "rating", "components": [{"type": "m_Rating", "ratingPannel": "ratingPanel"}]},
+        {"name": "Highscores", "components": [{"type": "r_HighscoreController", "notConnected": "highscoresOffline"}]},
+        {"name": "Version", "components": [{"type": "VersionChecker", "versionText": "titleVersion"}]},
         menu_canvas, prompts, loading]}
-    (OUT / "Title.json").write_text(json.dumps(scene, indent=1) + "\n")
+    write((OUT / "Title.json"), scene)
 
 def toggle(name, oid, x, y, text, calls):
     # The whole row answers a click, not only its box.
@@ -227,7 +257,7 @@ def touch_controls():
              "children": [{"name": "Touch Joystick Knob", "components": [rect(0, 0, 70, 70), {"type": "Image", "color": [1, 1, 1, 0.3], "raycastTarget": False}]}]}
     template = {"name": "Touch Controls", "components": [{"type": "Canvas", "sortingOrder": 1}, {"type": "TouchControls", "controls": "touchPad"}],
                 "children": [{"name": "Touch Pad", "id": "touchPad", "children": [stick] + buttons}]}
-    (OUT.parent / "templates" / "frontend" / "TouchControls.json").write_text(json.dumps(template, indent=1) + "\n")
+    write((OUT.parent / "templates" / "frontend" / "TouchControls.json"), template)
 
 def options():
     # The options of the lobby's settings and of the maps' pause screens; a map with terrain switches on its rows.
@@ -257,7 +287,15 @@ def options():
             {"type": "Text", "text": "", "fontSize": 18, "alignment": 3, "raycastTarget": False},
             {"type": "FPSCounter", "fpsText": "optionsFps"}]}] + terrain_rows}
     (OUT.parent / "templates" / "frontend").mkdir(exist_ok=True)
-    (OUT.parent / "templates" / "frontend" / "Options.json").write_text(json.dumps(template, indent=1) + "\n")
+    write((OUT.parent / "templates" / "frontend" / "Options.json"), template)
+
+def highscore_row():
+    row = {"name": "Highscore Row", "components": [rect(0, 0, 320, 26),
+           {"type": "r_StatsItem", "m_IndexText": "rowIndex", "m_UsernameText": "rowName", "m_ScoreText": "rowScore"}], "children": [
+        {"name": "Row Index", "id": "rowIndex", "components": [rect(-130, 0, 50, 26), {"type": "Text", "fontSize": 16, "alignment": 3, "supportRichText": False, "raycastTarget": False}]},
+        {"name": "Row Name", "id": "rowName", "components": [rect(-10, 0, 180, 26), {"type": "Text", "fontSize": 16, "alignment": 3, "supportRichText": False, "raycastTarget": False}]},
+        {"name": "Row Score", "id": "rowScore", "components": [rect(120, 0, 70, 26), {"type": "Text", "fontSize": 16, "alignment": 5, "supportRichText": False, "raycastTarget": False}]}]}
+    write(OUT.parent / "templates" / "frontend" / "HighscoreRow.json", row)
 
 def ad_rewards():
     # The lobby's rewarded videos, spawned by its ads glue over the lobby's top edge.
@@ -270,7 +308,7 @@ def ad_rewards():
         {"type": "Canvas", "sortingOrder": 1}, {"type": "r_XPRewarded"}, {"type": "Interstitial"}], "children": [
         reward("Reward XP Button", -420, "Video: +1000 reward XP", "r_XPRewarded"),
         reward("Reward Level Button", -150, "Video: one level up", "Interstitial")]}
-    (OUT.parent / "templates" / "frontend" / "AdRewards.json").write_text(json.dumps(template, indent=1) + "\n")
+    write((OUT.parent / "templates" / "frontend" / "AdRewards.json"), template)
 
 def box(name, position, scale, colour, extra=()):
     return {"name": name, "position": position, "scale": scale, "components": [
@@ -306,12 +344,13 @@ def demo():
         exit_zone, guns,
         {"name": "Reward", "id": "reward", "position": [10, 0.1, 0], "rotation": [0, 90, 0]},
         {"name": "Slow Motion", "components": [{"type": "SlowMotionEffect"}]}]}
-    (OUT / "Demo.json").write_text(json.dumps(scene, indent=1) + "\n")
+    write((OUT / "Demo.json"), scene)
 
 if __name__ == "__main__":
     options()
     touch_controls()
     ad_rewards()
+    highscore_row()
     title()
     demo()
     setup_menu()

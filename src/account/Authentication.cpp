@@ -13,6 +13,7 @@
 namespace game {
 
 namespace {
+const char* kLeaderboardUnreachable = "The leaderboard cannot be reached right now.";
 std::string Joined(const std::string& base, std::string_view file) { return base + std::string(file); }
 }  // namespace
 
@@ -100,6 +101,7 @@ platform::Routine Authentication::_GetLeaderboard(std::string leaderboardId) {
   auto& log = world().log();
   if (!reply->error().empty()) {
     log.Error("Error while getting leaderboard:\n" + reply->error());
+    Feedback::ShowPopup(kLeaderboardUnreachable, 2);
     co_return;
   }
   const std::string& text = reply->text();

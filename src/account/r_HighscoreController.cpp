@@ -74,7 +74,8 @@ platform::Routine r_HighscoreController::OnGetHighScores(int _top_value, bool _c
                                                             {{"action", "get"}, {"amount", std::to_string(_top_value)}});
   co_await reply;
   if (!reply->error().empty() || reply->text().find("success") == std::string::npos) {
-    if (!reply->error().empty()) world().log().Error("Highscores: " + reply->error());
+    // The player is told by `notConnected`; the log keeps why, as for the other background requests.
+    if (!reply->error().empty()) world().log().Info("Highscores: " + reply->error());
     if (notConnected) notConnected->SetActive(true);
     co_return;
   }

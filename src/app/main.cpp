@@ -23,6 +23,7 @@ const char* kHelp =
     "  --frames N        step N frames of 1/60 s, then exit (headless: 600 by default;\n"
     "                    in a window: as fast as they draw, logging the frames per second)\n"
     "  --screenshot FILE in a window, write the last of the --frames as a PNG\n"
+    "  --window WxH      the window's size in pixels (default 1280x720)\n"
     "  --data-dir DIR    keep the preferences in DIR\n"
     "  --content-dir DIR read the game's content from DIR\n"
     "  --server REGION=HOST:PORT\n"
@@ -35,6 +36,7 @@ struct Options {
   std::string scene;
   int frames = -1;  // not given
   std::string screenshot;
+  int width = 1280, height = 720;
   std::string dataDir;
   std::string contentDir;
   struct Server {
@@ -79,6 +81,15 @@ bool Parse(int argc, char** argv, Options& o) {
       o.frames = static_cast<int>(n);
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return false;
+    } else if (a == "--window") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      long w = std::strtol(v.c_str(), &end, 10);
+      if (*end != 'x') return false;
+      long h = std::strtol(end + 1, &end, 10);
+      if (*end != '\0' || w < 320 || h < 240 || w > 7680 || h > 7680) return false;
+      o.width = static_cast<int>(w);
+      o.height = static_cast<int>(h);
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return false;
     } else if (a == "--content-dir") {
@@ -127,6 +138,8 @@ int main(int argc, char** argv) {
     platform::desktop::DesktopOptions desktop;
     desktop.frames = std::max(options.frames, 0);
     desktop.screenshot = options.screenshot;
+    desktop.width = options.width;
+    desktop.height = options.height;
     return platform::desktop::RunDesktop(world, desktop);
   }
   int frames = options.frames < 0 ? 600 : options.frames;

@@ -33,8 +33,7 @@ void MoveButtonUI::LateUpdate() {
     if (pressed) {
       timePressed += world().time().deltaTime();
       // The pivot jumps under the finger.
-      const platform::vec2 parentPivot = rectT->screenPosition() - rectT->localPosition();
-      pos = touchButton->touchPosition() - parentPivot;
+      pos = rectT->localPosition() + rectT->ScreenPointToLocalPoint(touchButton->touchPosition());
       move = true;
       world().prefs().SetFloat(Key("X"), pos.x);
       world().prefs().SetFloat(Key("Y"), pos.y);

@@ -1,6 +1,7 @@
 #include "platform/touch_button.h"
 
 #include "platform/field_codec.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 
@@ -55,7 +56,7 @@ void TouchJoystick::Update() {
     Release();
     return;
   }
-  vec2 offset = (stick->touchPosition() - rect->screenRect().center()) / radius;
+  vec2 offset = (stick->touchPosition() - rect->screenRect().center()) / (radius * ui::CanvasScaleOf(gameObject()));
   if (float length = glm::length(offset); length > 1) offset /= length;
   world().input().SetAxis("Horizontal", offset.x);
   world().input().SetAxis("Vertical", offset.y);

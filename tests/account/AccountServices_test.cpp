@@ -107,10 +107,12 @@ TEST_F(Services, ALeaderboardKeepsEveryEntryThatEndsWithASpace) {
 
   server.Answer(accounttest::kBoardPath + "leaderboard.php", Reply{"", 502});
   auth->GetLeaderboard("Played");
-  Settle();
+  ASSERT_TRUE(testhttp::StepUntilIdle(world));
+  world.StepFrames(1);
   ASSERT_FALSE(world.log().lines().empty());
   EXPECT_TRUE(world.log().lines().back().error);
   EXPECT_THAT(world.log().lines().back().text, HasSubstr("HTTP error 502"));
+  EXPECT_TRUE(PopupShows("The leaderboard cannot be reached right now.")) << "the player is told in plain words";
 }
 
 TEST_F(Services, RecoveryConfirmsEveryReplyButTheRefusalAndShowsTransportErrors) {

@@ -1,5 +1,7 @@
 #include "platform/ui/canvas.h"
 
+#include <algorithm>
+
 #include "platform/field_codec.h"
 #include "platform/ui/ui_system.h"
 
@@ -30,6 +32,25 @@ bool IsRootCanvas(const GameObject& object) {
   for (const Transform* t = object.transform().parent(); t; t = t->parent())
     if (t->gameObject().GetComponent<Canvas>()) return false;
   return true;
+}
+
+void CanvasScaler::Describe(TypeInfo<CanvasScaler>& t) {
+  t.field("referenceResolution", &CanvasScaler::referenceResolution);
+}
+PLATFORM_COMPONENT(CanvasScaler);
+
+float CanvasScaler::scaleFactor() const {
+  const Screen& screen = world().screen();
+  if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.width <= 0 || screen.height <= 0) return 1;
+  return std::min(static_cast<float>(screen.width) / referenceResolution.x,
+                  static_cast<float>(screen.height) / referenceResolution.y);
+}
+
+float CanvasScaleOf(const GameObject& object) {
+  auto root = RootCanvasOf(object);
+  if (!root) return 1;
+  auto scaler = root->gameObject().GetComponent<CanvasScaler>();
+  return scaler && scaler->enabled() ? scaler->scaleFactor() : 1;
 }
 
 Ref<Canvas> RootCanvasOf(const GameObject& object) {

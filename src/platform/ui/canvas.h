@@ -25,6 +25,20 @@ class CanvasGroup : public Behaviour {
   static void Describe(TypeInfo<CanvasGroup>& t);
 };
 
+// Scales a root canvas with the screen: its layout is made for `referenceResolution` and drawn as large
+// as the screen holds it whole, so every part stays inside any window; anchors then carry the parts
+// anchored to an edge out to that edge.
+class CanvasScaler : public Behaviour {
+ public:
+  vec2 referenceResolution{1280, 720};
+
+  static void Describe(TypeInfo<CanvasScaler>& t);
+  float scaleFactor() const;
+};
+
+// Screen pixels per layout unit under the root canvas above the object: 1 without a scaler.
+float CanvasScaleOf(const GameObject& object);
+
 // A canvas with no canvas above it.
 bool IsRootCanvas(const GameObject& object);
 Ref<Canvas> RootCanvasOf(const GameObject& object);

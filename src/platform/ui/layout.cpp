@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/field_codec.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/scroll_rect.h"
 
 namespace platform::ui {
@@ -20,7 +21,7 @@ std::vector<RectTransform*> LayoutGroup::Children() const {
 }
 
 vec2 LayoutGroup::InnerSize() const {
-  vec2 size = ScreenRectOf(gameObject()).size();
+  vec2 size = ScreenRectOf(gameObject()).size() / CanvasScaleOf(gameObject());
   return {size.x - static_cast<float>(padding.left + padding.right), size.y - static_cast<float>(padding.top + padding.bottom)};
 }
 
@@ -49,7 +50,7 @@ vec2 HorizontalOrVerticalLayoutGroup::PreferredSize() const {
   vec2 size{0, 0};
   auto children = Children();
   for (RectTransform* c : children) {
-    vec2 s = c->size();
+    vec2 s = c->size() / CanvasScaleOf(gameObject());
     size[along] += s[along];
     size[across] = std::max(size[across], s[across]);
   }
@@ -66,7 +67,7 @@ void HorizontalOrVerticalLayoutGroup::Arrange() {
   vec2 content = PreferredSize() - vec2(padding.left + padding.right, padding.top + padding.bottom);
   float cursor = (inner[along] - content[along]) * align[along];
   for (RectTransform* c : children) {
-    vec2 size = c->size();
+    vec2 size = c->size() / CanvasScaleOf(gameObject());
     if (control[across]) size[across] = inner[across];
     vec2 topLeft;
     topLeft[along] = cursor;

@@ -54,10 +54,11 @@ vec2 RectTransform::parentPivot() const {
 Rect RectTransform::screenRect() const {
   if (IsRootCanvas(gameObject())) return WholeScreen(gameObject());
   Rect p = parentRect();
+  const float scale = CanvasScaleOf(gameObject());
   vec2 lo = p.min() + p.size() * anchorMin;
   vec2 hi = p.min() + p.size() * anchorMax;
-  vec2 size = hi - lo + sizeDelta;
-  vec2 pivotAt = lo + (hi - lo) * pivot + anchoredPosition;
+  vec2 size = hi - lo + sizeDelta * scale;
+  vec2 pivotAt = lo + (hi - lo) * pivot + anchoredPosition * scale;
   vec2 min = pivotAt - size * pivot;
   return {min.x, min.y, size.x, size.y};
 }
@@ -72,16 +73,24 @@ vec2 RectTransform::screenPosition() const {
   return r.min() + r.size() * pivot;
 }
 
-void RectTransform::SetScreenPosition(vec2 position) { anchoredPosition += position - screenPosition(); }
+void RectTransform::SetScreenPosition(vec2 position) {
+  anchoredPosition += (position - screenPosition()) / CanvasScaleOf(gameObject());
+}
 
-vec2 RectTransform::localPosition() const { return screenPosition() - parentPivot(); }
+vec2 RectTransform::localPosition() const { return (screenPosition() - parentPivot()) / CanvasScaleOf(gameObject()); }
 
-void RectTransform::SetLocalPosition(vec2 position) { SetScreenPosition(parentPivot() + position); }
+void RectTransform::SetLocalPosition(vec2 position) {
+  SetScreenPosition(parentPivot() + position * CanvasScaleOf(gameObject()));
+}
+
+vec2 RectTransform::ScreenPointToLocalPoint(vec2 screenPoint) const {
+  return (screenPoint - screenPosition()) / CanvasScaleOf(gameObject());
+}
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
   int a = axis == 0 ? 0 : 1;
   Rect p = parentRect();
-  sizeDelta[a] = size - p.size()[a] * (anchorMax[a] - anchorMin[a]);
+  sizeDelta[a] = size - p.size()[a] * (anchorMax[a] - anchorMin[a]) / CanvasScaleOf(gameObject());
 }
 
 }  // namespace platform::ui

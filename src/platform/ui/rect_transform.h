@@ -1,6 +1,7 @@
 #pragma once
 // A rectangle anchored in its parent's rectangle (a root canvas is the whole
-// screen). Screen points are pixels with the origin at the bottom left, y up.
+// screen). Screen points are pixels with the origin at the bottom left, y up;
+// positions and sizes are layout units, which a canvas scaler makes larger or smaller.
 
 #include "platform/behaviour.h"
 #include "platform/ui/rect.h"
@@ -34,7 +35,7 @@ class RectTransform : public Behaviour {
   void SetSizeWithCurrentAnchors(int axis, float size);
 
   // A screen point in this rectangle's coordinates, whose origin is the pivot.
-  vec2 ScreenPointToLocalPoint(vec2 screenPoint) const { return screenPoint - screenPosition(); }
+  vec2 ScreenPointToLocalPoint(vec2 screenPoint) const;
   bool ContainsScreenPoint(vec2 screenPoint) const { return screenRect().Contains(screenPoint); }
 
  private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/field_codec.h"
+#include "platform/ui/canvas.h"
 
 namespace platform::ui {
 
@@ -37,7 +38,7 @@ void ScrollRect::Apply() {
   vec2 move{0, 0};
   if (horizontal) move.x = (view.x - normalized_.x * hidden.x) - now.x;
   if (vertical) move.y = (view.yMax() + (1 - normalized_.y) * hidden.y) - now.yMax();
-  content->anchoredPosition += move;
+  content->anchoredPosition += move / CanvasScaleOf(gameObject());
 }
 
 void ScrollRect::OnDrag(const PointerEventData& e) {

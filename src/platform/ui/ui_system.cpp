@@ -1,6 +1,7 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/canvas.h"
 #include "platform/ui/dropdown.h"
@@ -58,7 +59,7 @@ struct Emitter {
         item.kind = DrawItem::Kind::Text;
         item.text = text->text;
         item.shownText = text->displayedText();
-        item.fontSize = text->fontSize;
+        item.fontSize = static_cast<int>(std::lround(static_cast<float>(text->fontSize) * CanvasScaleOf(o)));
         item.alignment = text->alignment;
         item.richText = text->supportRichText;
       } else if (auto* image = dynamic_cast<Image*>(graphic)) {
