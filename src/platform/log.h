@@ -1,5 +1,6 @@
 #pragma once
-// The platform log: plain lines and error lines, echoed to stderr and kept for tests.
+// The platform log: plain lines and error lines, echoed to stderr and kept for tests. A line is one line:
+// control characters in it (from peers, servers or files) are escaped, and it is cut at kMaxLineBytes.
 
 #include <cstddef>
 #include <deque>
@@ -27,6 +28,8 @@ class Log {
   // Whether lines also go to stderr (on by default).
   void SetEcho(bool echo) { echo_ = echo; }
   void SetPrefix(std::string prefix) { prefix_ = std::move(prefix); }
+
+  static constexpr std::size_t kMaxLineBytes = 2048;
 
  private:
   void Add(bool error, std::string_view text);

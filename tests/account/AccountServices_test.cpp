@@ -64,7 +64,7 @@ TEST_F(Services, TheRankingPositionIsAskedOnlyForAnAccountAndKeptWhenTheReplyIsN
     EXPECT_EQ(Me().PositionInRanking, c.position) << c.reply.text;
   }
   EXPECT_EQ(PostsTo("getposition.php")[0].Field("username"), "bob@x.io");
-  EXPECT_TRUE(world.log().Contains("Error while getting position in ranking:\nHTTP error 500"));
+  EXPECT_TRUE(world.log().Contains("Error while getting position in ranking:\\nHTTP error 500"));
   EXPECT_TRUE(world.log().Contains("first"));
 }
 

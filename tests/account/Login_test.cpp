@@ -75,7 +75,7 @@ TEST_F(Login, RefusalsAndFailedRepliesEndInARedLineAndLeaveTheGuestInPlace) {
   }
   ExpectLogHides({"tok-secret-1", "pw"});
   EXPECT_TRUE(world.log().Contains("Login failed: HTTP error 503"));
-  EXPECT_TRUE(world.log().Contains("Unreadable login reply:\nsuccess;<hidden>;bob@x.io;5;lots"));
+  EXPECT_TRUE(world.log().Contains("Unreadable login reply:\\nsuccess;<hidden>;bob@x.io;5;lots"));
 }
 
 TEST_F(Login, AMalformedSuccessLeavesTheStoredCountersAsTheyWere) {
@@ -190,7 +190,7 @@ TEST_F(Login, AnotherAccountFirstCarriesThisDevicesProgressToTheFormerOne) {
                                                {"gamesLost", "10"},
                                                {"zombieKills", "8"},
                                            }));
-  EXPECT_TRUE(world.log().Contains("Push Output:\nsuccess: pushed for <hidden>"));
+  EXPECT_TRUE(world.log().Contains("Push Output:\\nsuccess: pushed for <hidden>"));
   ExpectLogHides({"tok-former-99", "tok-bob-7f3a"});
   // The device now holds the new account, merged from nothing stored.
   EXPECT_EQ(Me().username, "bob@x.io");
@@ -218,7 +218,7 @@ TEST_F(Login, AProgressPushThatGetsNoReplyKeepsTheDeviceWithTheFormerAccount) {
   EXPECT_EQ(StoredString("password"), Encryption::Encrypt("annpass")) << "the clear password is replaced";
   EXPECT_EQ(Feedback(), kUnreachable);
   EXPECT_EQ(FeedbackColour(), Color::Red());
-  EXPECT_TRUE(world.log().Contains("Error while pushing progress:\nHTTP error 500"));
+  EXPECT_TRUE(world.log().Contains("Error while pushing progress:\\nHTTP error 500"));
   EXPECT_EQ(StoredInt("Kills"), 12);
   EXPECT_EQ(StoredString("username"), "ann@x.io");
   EXPECT_TRUE(Me().IsGuest);
