@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "net/RoomProtocol.h"
 #include "platform/application.h"
 #include "platform/desktop/desktop_app.h"
 #include "platform/net/network.h"
@@ -126,7 +127,9 @@ int main(int argc, char** argv) {
   // Each run draws its own guest names and room names; only tests repeat a seed.
   wo.seed = std::random_device{}();
   platform::World world(wo);
-  for (const auto& s : options.servers) platform::net::Network::Of(world).SetServer(s.region, s.host, s.port);
+  auto& network = platform::net::Network::Of(world);
+  for (const auto& s : options.servers) network.SetServer(s.region, s.host, s.port);
+  network.SetHostOptions(game::protocol::RoomServerChecks());
 
   std::string scene = StartScene(options, world.scenes().buildOrder());
   if (scene.empty()) {

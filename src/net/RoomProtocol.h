@@ -10,6 +10,7 @@
 
 #include "platform/net/client.h"
 #include "platform/net/network_view.h"
+#include "platform/net/room_server_options.h"
 
 namespace game::protocol {
 
@@ -90,6 +91,22 @@ inline constexpr Rpc<float, PlayerId> GetVehicleDamageBy{"GetVehicleDamage", Tar
 inline constexpr Rpc<vec3, vec3, float, int, int, std::string> AddSkidMark{"AddSkidMark", Target::All};
 inline constexpr Rpc<> CrashCollisionSound{"CrashCollisionSound", Target::All};
 inline constexpr Rpc<vec3> CrashCollisionParticles{"CrashCollisionParticles", Target::All};
+
+// What the room server refuses before it relays, as the receivers of these calls do: master-only calls from
+// anyone else, and calls naming a player other than their sender (unless the sender runs the view). And what
+// it keeps of damage buffered on scene views.
+inline platform::net::RoomServerOptions RoomServerChecks() {
+  using platform::net::CallRule;
+  platform::net::RoomServerOptions options;
+  for (const char* name : {GameOverRMM.name, SetMaxAi.name, init.name, SetCurrentWave.name, SetAiRemaining.name,
+                           WaveStarted.name, AiSpawned.name, Respawn.name, GameOver.name, InitPlayersInVehicleList.name})
+    options.callRules[name] = CallRule::MasterOnly;
+  for (const char* name : {DoDamage.name, DoDamageWithoutRagdollBy.name, ApplyDamage.name, GetVehicleDamageBy.name})
+    options.callRules[name] = CallRule::NamesSender;
+  // Damage to a scene's shields and vehicles: a later joiner is told the total.
+  options.summedCalls = {ShieldDamage.name, GetVehicleDamage.name};
+  return options;
+}
 
 // ---- the views placed in every map scene, with the ids the scenes give them
 

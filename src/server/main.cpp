@@ -1,4 +1,5 @@
-// brackenfall-server: the room server on a UDP port, logging rooms as they are created, joined and closed.
+// brackenfall-server: the room server on a UDP port, logging rooms as they are created, joined and closed, and
+// every message it refuses. It checks the game's calls as the game's receivers do.
 
 #include <csignal>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "net/RoomProtocol.h"
 #include "platform/log.h"
 #include "platform/net/room_server.h"
 #include "platform/net/udp_transport.h"
@@ -29,7 +31,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
   long port = platform::net::kDefaultPort;
-  platform::net::RoomServerOptions options;
+  platform::net::RoomServerOptions options = game::protocol::RoomServerChecks();
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--port" && i + 1 < argc) {

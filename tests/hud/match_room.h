@@ -20,7 +20,7 @@ class MatchRoom {
  public:
   explicit MatchRoom(std::string mode) : mode_(std::move(mode)), serverTransport_(net_.Listen()) {
     serverLog_.SetEcho(false);
-    server_ = std::make_unique<platform::net::RoomServer>(*serverTransport_, serverLog_);
+    server_ = std::make_unique<platform::net::RoomServer>(*serverTransport_, serverLog_, protocol::RoomServerChecks());
   }
 
   // The first to join creates the room. The map's object named like the player becomes its character.
@@ -59,6 +59,7 @@ class MatchRoom {
   void Settle() { Step(6); }
 
   const std::vector<std::unique_ptr<platform::TestWorld>>& worlds() const { return worlds_; }
+  const platform::Log& serverLog() const { return serverLog_; }
 
  private:
   std::string mode_;

@@ -228,7 +228,7 @@ TEST(SurvivalWaves, OnlyTheMasterRunsTheWaves) {
     w->MakeCurrent();
     EXPECT_LE(ConnectMenu::instance->maxAi, 25);
   }
-  EXPECT_TRUE(r.master().log().Contains("who is not the master"));
+  EXPECT_EQ(r.room.serverLog().Count("from bob: only the master sends it"), 3);
 }
 
 TEST(LivingPlayers, ANameNotListedRemovesOnlyTheDestroyedEntriesMetOnTheWay) {

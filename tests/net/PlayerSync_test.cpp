@@ -172,7 +172,7 @@ TEST_F(Seats, SeatCallsAndSeatTablesFromThoseWhoMayNotSendThemAreDropped) {
     EXPECT_TRUE(Table(*w).empty());
   }
   EXPECT_TRUE(alice->log().Contains("dropped \"SetOnVehicle\" on view " + std::to_string(aliceView) + " from actor 2"));
-  EXPECT_TRUE(carol.log().Contains("dropped \"InitPlayersInVehicleList\" from actor 2, who is not the master client"));
+  EXPECT_TRUE(serverLog.Contains("dropped remote call \"InitPlayersInVehicleList\" from bob: only the master sends it"));
 
   // The master's table with a character Carol does not have and a lone trailing id.
   alice->MakeCurrent();

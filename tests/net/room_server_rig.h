@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "net/RoomProtocol.h"
 #include "platform/log.h"
 #include "platform/net/loopback.h"
 #include "platform/net/room_server.h"
@@ -14,7 +15,7 @@ class RoomServerRig {
  protected:
   RoomServerRig() : serverTransport(net.Listen()) {
     serverLog.SetEcho(false);
-    server = std::make_unique<platform::net::RoomServer>(*serverTransport, serverLog);
+    server = std::make_unique<platform::net::RoomServer>(*serverTransport, serverLog, protocol::RoomServerChecks());
   }
   // One frame of 1/60 s on the network and the server; the fixture steps its worlds after it.
   void AdvanceServer() {

@@ -202,7 +202,7 @@ TEST_F(PlayerDamageTest, ForgedOrBrokenDamageChangesNothing) {
   protocol::DoSwapTeams.Send(*aliceOn(bob));
   Step(3);
   for (auto* w : All()) EXPECT_EQ(Health(*w, "alice").currentHp, 100);
-  EXPECT_TRUE(alice.log().Contains("dropped \"DoDamage\" from player 3 in the name of player 2"));
+  EXPECT_TRUE(serverLog.Contains("dropped remote call \"DoDamage\" from carol: it names player 2, not its sender"));
   EXPECT_EQ(Ragdolls(alice), 0u) << "only the owner swaps its own character";
 
   protocol::DoDamage.Send(*aliceOn(bob), -50.0f, Id(bob));

@@ -161,7 +161,7 @@ TEST(BulletRouting, ForgedOrNegativeBotDamageFromAPeerIsDropped) {
   protocol::ApplyDamage.Send(view, -30, Arena::Network(a.bob).LocalPlayer());
   a.room.Settle();
   for (auto* w : a.all()) EXPECT_EQ(Arena::Bot(*w).health, 100);
-  EXPECT_TRUE(a.carol.log().Contains("ApplyDamage on a bot: dropped a call naming actor 1 sent by actor 2"));
+  EXPECT_TRUE(a.room.serverLog().Contains("dropped remote call \"ApplyDamage\" from bob: it names player 1, not its sender"));
 }
 
 TEST(BulletRouting, AHitBoxStruckByTheShootersOwnBulletHurtsThatPlayerOnEveryClient) {

@@ -13,8 +13,25 @@ inline constexpr std::size_t kMaxArgs = 32;
 inline constexpr std::size_t kMaxProperties = 64;
 inline constexpr std::size_t kMaxStreamValues = 64;
 inline constexpr std::size_t kMaxListedRooms = 500;
-inline constexpr int kMaxPlayersPerRoom = 100;
+inline constexpr int kMaxPlayersPerRoom = 100;  // active and inactive together
+
+// What the server stores is bounded when it is written, so a join reply and a room list always encode within
+// kMaxMessageBytes: a room's properties, up to kMaxPlayersPerRoom players' properties and names, and up to
+// kMaxListedRooms rooms with their lobby-listed properties.
+inline constexpr std::size_t kMaxRoomPropertyBytes = 16 * 1024;
+inline constexpr std::size_t kMaxPlayerPropertyBytes = 1536;
+inline constexpr std::size_t kMaxLobbyPropertyBytes = 256;
+
+// The calls a room keeps for later joiners; the instantiations of its objects are not counted.
 inline constexpr std::size_t kMaxBufferedPerRoom = 20000;
+inline constexpr std::size_t kMaxBufferedBytesPerRoom = 2 * 1024 * 1024;
+
+// What one peer may send: a second's worth on average, and a burst of twice that.
+inline constexpr double kPeerMessagesPerSecond = 400;
+inline constexpr double kPeerBytesPerSecond = 256 * 1024;
+// How often a lobby member is sent its room list after changes: at once for the first few, then at this rate.
+inline constexpr double kRoomListsPerSecond = 4;
+inline constexpr double kRoomListBurst = 4;
 
 // View ids: the scene's views take 1..kViewsPerActor-1, each actor allocates in its own block above.
 inline constexpr int kViewsPerActor = 1000;

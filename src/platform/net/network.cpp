@@ -64,7 +64,7 @@ std::unique_ptr<ClientTransport> Network::DefaultConnection(const std::string& r
     embeddedTransport_ = UdpServerTransport::Listen(endpoint.host, endpoint.port, error);
     if (embeddedTransport_) {
       endpoint.port = embeddedTransport_->Port();
-      embeddedServer_ = std::make_unique<RoomServer>(*embeddedTransport_, world_.log());
+      embeddedServer_ = std::make_unique<RoomServer>(*embeddedTransport_, world_.log(), hostOptions_);
       world_.log().Info("room server started on localhost port " + std::to_string(endpoint.port));
     }
   }

@@ -16,6 +16,7 @@
 
 #include "platform/net/client.h"
 #include "platform/net/network_view.h"
+#include "platform/net/room_server_options.h"
 #include "platform/world.h"
 
 namespace platform::net {
@@ -42,6 +43,8 @@ class Network : public WorldSystem, private ClientListener {
   void SetServer(const std::string& region, const std::string& host, std::uint16_t port);
   // The localhost port of the server hosted when a region has none configured (0: any free one).
   void SetLocalPort(std::uint16_t port) { localPort_ = port; }
+  // What that hosted server checks (set before connecting).
+  void SetHostOptions(RoomServerOptions options) { hostOptions_ = std::move(options); }
   // Replaces how regions are reached (tests: a loopback network).
   void SetConnector(Connector connector) { connector_ = std::move(connector); }
   // Whether the machine has a network interface other than loopback that is up.
@@ -112,6 +115,7 @@ class Network : public WorldSystem, private ClientListener {
   };
   std::map<std::string, Endpoint> servers_;
   std::uint16_t localPort_;
+  RoomServerOptions hostOptions_;
   std::unique_ptr<UdpServerTransport> embeddedTransport_;
   std::unique_ptr<RoomServer> embeddedServer_;
 

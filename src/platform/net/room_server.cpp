@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
+#include "platform/net/room_buffer.h"
+#include "platform/net/send_budget.h"
 #include "platform/net/template_names.h"
 
 namespace platform::net {
@@ -16,16 +19,30 @@ constexpr double kPeerTimeoutSeconds = 10;
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
+template <class T>
+std::size_t EncodedSize(const T& value) {
+  Writer w;
+  w(value);
+  return w.Take().size();
+}
+
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const glm::quat& q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+
 }  // namespace
 
 struct RoomServer::Peer {
   PeerId id = 0;
+  SendBudget budget{0.0};
+  std::size_t overBudget = 0;  // messages dropped since it last kept to its budget
   bool welcomed = false;
   std::string nickname, userId;
   Lobby* lobby = nullptr;
   Room* room = nullptr;
   int actor = 0;
   double lastHeard = 0;  // on the transport's clock
+  bool listDue = false;
+  Bucket lists{kRoomListsPerSecond, kRoomListBurst, 0.0};
 
   std::string Label() const { return nickname.empty() ? "peer " + std::to_string(id) : nickname; }
 };
@@ -35,12 +52,6 @@ struct RoomServer::Room {
     PeerId peer = 0;
     PlayerInfo info;
   };
-  // A buffered remote call, or (without rpc) the instantiation of view.
-  struct Buffered {
-    int view = 0;
-    std::optional<RpcEvent> rpc;
-  };
-
   std::string name;
   Lobby* lobby = nullptr;
   std::uint64_t seq = 0;
@@ -53,7 +64,7 @@ struct RoomServer::Room {
   int nextActor = 1;
   int master = 0;
   std::map<int, NetObject> objects;
-  std::vector<Buffered> buffer;
+  RoomBuffer buffer;
   std::set<int> removedSceneViews;  // objects of the scene the master destroyed, gone for joiners too
 
   int ActiveCount() const {
@@ -100,12 +111,31 @@ void RoomServer::Service() {
   TransportEvent event;
   while (transport_.Poll(event)) Handle(event);
   DropSilentPeers();
-  for (auto& [key, lobby] : lobbies_)
-    if (lobby->dirty) {
-      lobby->dirty = false;
-      SendRoomList(*lobby, lobby->members);
-    }
+  SendRoomLists();
+  DropEmptyLobbies();
   transport_.Flush();
+}
+
+// Each member gets the list when it enters the lobby and after changes, at the rate of its list bucket.
+void RoomServer::SendRoomLists() {
+  double now = transport_.Now();
+  for (auto& [key, lobby] : lobbies_) {
+    std::set<PeerId> to;
+    for (PeerId member : lobby->members) {
+      Peer& p = *peers_.at(member);
+      p.listDue = p.listDue || lobby->dirty;
+      if (!p.listDue || !p.lists.Fits(now, 1.0)) continue;
+      p.listDue = false;
+      p.lists.Take(1.0);
+      to.insert(member);
+    }
+    lobby->dirty = false;
+    SendRoomList(*lobby, to);
+  }
+}
+
+void RoomServer::DropEmptyLobbies() {
+  std::erase_if(lobbies_, [](const auto& entry) { return entry.second->peers == 0 && entry.second->rooms.empty(); });
 }
 
 void RoomServer::Handle(const TransportEvent& event) {
@@ -115,6 +145,8 @@ void RoomServer::Handle(const TransportEvent& event) {
     peer = std::make_unique<Peer>();
     peer->id = event.peer;
     peer->lastHeard = transport_.Now();
+    peer->budget = SendBudget(peer->lastHeard);
+    peer->lists = Bucket(kRoomListsPerSecond, kRoomListBurst, peer->lastHeard);
     return;
   }
   auto it = peers_.find(event.peer);
@@ -122,6 +154,7 @@ void RoomServer::Handle(const TransportEvent& event) {
   Peer& peer = *it->second;
   if (event.kind == Kind::Disconnected) return Forget(peer);
   peer.lastHeard = transport_.Now();
+  if (!WithinBudget(peer, event.data.size())) return;
   std::string error;
   auto message = DecodeClientMessage(event.data, error);
   if (!message) return Drop(peer, "a malformed message", error);
@@ -156,6 +189,20 @@ void RoomServer::Drop(const Peer& peer, std::string_view what, std::string_view 
   log_.Error("dropped " + std::string(what) + " from " + peer.Label() + ": " + std::string(reason));
 }
 
+bool RoomServer::WithinBudget(Peer& peer, std::size_t bytes) {
+  if (!peer.budget.Take(transport_.Now(), bytes)) {
+    if (peer.overBudget++ == 0)
+      Drop(peer, "a message", "over the " + std::to_string(static_cast<int>(kPeerMessagesPerSecond)) + " messages or " +
+                                  std::to_string(static_cast<int>(kPeerBytesPerSecond / 1024)) +
+                                  " KB a peer may send a second; its messages are dropped until it slows down");
+    return false;
+  }
+  if (peer.overBudget > 0)
+    log_.Error("dropped " + std::to_string(peer.overBudget) + " messages from " + peer.Label() + " over its send budget");
+  peer.overBudget = 0;
+  return true;
+}
+
 // ---- sending
 
 void RoomServer::Send(PeerId peer, const ServerMessage& m) {
@@ -169,9 +216,12 @@ void RoomServer::SendToRoom(const Room& room, const ServerMessage& m, int except
   std::string error;
   auto bytes = Encode(m, error);
   if (!bytes) return log_.Error("could not encode a message: " + error);
-  auto delivery = std::holds_alternative<StreamEvent>(m) ? Delivery::Unreliable : Delivery::Reliable;
+  SendToRoom(room, *bytes, std::holds_alternative<StreamEvent>(m) ? Delivery::Unreliable : Delivery::Reliable, exceptActor);
+}
+
+void RoomServer::SendToRoom(const Room& room, const Bytes& bytes, Delivery delivery, int exceptActor) {
   for (auto& [actor, p] : room.players)
-    if (actor != exceptActor && !p.info.inactive) transport_.Send(p.peer, *bytes, delivery);
+    if (actor != exceptActor && !p.info.inactive) transport_.Send(p.peer, bytes, delivery);
 }
 
 void RoomServer::SendRoomList(const Lobby& lobby, const std::set<PeerId>& to) {
@@ -239,6 +289,8 @@ void RoomServer::On(Peer& p, const CreateRoomRequest& m) {
     Send(p.id, OperationFailed{Operation::CreateRoom, FailReason::NameInUse});
     return;
   }
+  if (std::string why = TableTooBig(m.options.customProperties, m.options.lobbyKeys, kMaxRoomPropertyBytes); !why.empty())
+    return fail(FailReason::InvalidRequest, why);
   auto room = std::make_unique<Room>();
   room->name = m.name;
   room->lobby = p.lobby;
@@ -272,6 +324,18 @@ void RoomServer::On(Peer& p, const JoinRoomRequest& m) {
   EnterRoom(p, room, false);
 }
 
+void RoomServer::MakeRoomForJoiner(Room& room) {
+  if (room.players.size() < static_cast<std::size_t>(kMaxPlayersPerRoom)) return;
+  auto earliest = std::find_if(room.players.begin(), room.players.end(), [](auto& p) { return p.second.info.inactive; });
+  if (earliest == room.players.end()) return;
+  int actor = earliest->first;
+  log_.Info("room " + Quoted(room.name) + " forgets inactive player " + earliest->second.info.nickname + " (actor " +
+            std::to_string(actor) + ") to seat a joiner");
+  room.players.erase(actor);
+  SendToRoom(room, PlayerLeft{actor, false});
+  ReleaseObjects(room, actor);
+}
+
 void RoomServer::On(Peer& p, const JoinRandomRequest& m) {
   if (p.room) return Send(p.id, OperationFailed{Operation::JoinRandomRoom, FailReason::InvalidRequest});
   Room* best = nullptr;
@@ -287,6 +351,7 @@ void RoomServer::On(Peer& p, const JoinRandomRequest& m) {
 }
 
 void RoomServer::EnterRoom(Peer& p, Room& room, bool created) {
+  MakeRoomForJoiner(room);
   p.lobby->members.erase(p.id);
   p.lobby->dirty = true;
   p.room = &room;
@@ -305,9 +370,9 @@ void RoomServer::EnterRoom(Peer& p, Room& room, bool created) {
               std::to_string(room.ActiveCount()) + " players)");
 
   // Replay what the room keeps, in the order it was sent, with the objects' current owners.
-  for (const auto& entry : room.buffer) {
-    if (entry.rpc) {
-      Send(p.id, *entry.rpc);
+  for (const auto& entry : room.buffer.entries()) {
+    if (entry.call) {
+      Send(p.id, *entry.call);
       continue;
     }
     Send(p.id, Instantiated{room.objects.at(entry.view)});
@@ -343,23 +408,7 @@ void RoomServer::LeaveRoom(Peer& p, bool inactive) {
     return;
   }
   SendToRoom(room, PlayerLeft{actor, inactive});
-  if (!inactive) {
-    std::vector<int> created, taken;
-    for (auto& [view, o] : room.objects) {
-      if (o.creator == actor) created.push_back(view);
-      else if (o.owner == actor) taken.push_back(view);
-    }
-    for (int view : created) {
-      RemoveObject(room, view);
-      SendToRoom(room, Destroyed{view});
-    }
-    // Objects it had taken over go back to their creator, or to the room.
-    for (int view : taken) {
-      auto& o = room.objects.at(view);
-      o.owner = o.creator;
-      SendToRoom(room, OwnershipChanged{view, o.owner, actor});
-    }
-  }
+  if (!inactive) ReleaseObjects(room, actor);
   if (room.master == actor) {
     room.master = room.LowestActive();
     log_.Info("room " + Quoted(room.name) + " master is now actor " + std::to_string(room.master));
@@ -378,8 +427,11 @@ void RoomServer::On(Peer& p, const SetPropertiesRequest& m) {
   Properties after = table;
   after.Merge(m.values);
   bool holds = table.Matches(m.expected);
-  if (!holds || after.size() > kMaxProperties) {
-    if (holds) Drop(p, "a property write", "the table would exceed " + std::to_string(kMaxProperties) + " keys");
+  std::string tooBig = !holds ? std::string()
+                       : m.actor == 0 ? TableTooBig(after, room.lobbyKeys, kMaxRoomPropertyBytes)
+                                      : TableTooBig(after, {}, kMaxPlayerPropertyBytes);
+  if (!holds || !tooBig.empty()) {
+    if (holds) Drop(p, "a property write", tooBig);
     // The writer gets the server's values back so its own copy and its retry start from them.
     PropertiesRefused refused{m.actor, m.requestId, {}};
     for (const auto* keys : {&m.values, &m.expected})
@@ -397,9 +449,21 @@ void RoomServer::On(Peer& p, const SetPropertiesRequest& m) {
   SendToRoom(room, PropertiesChanged{m.actor, m.values, p.actor, m.requestId});
 }
 
+std::string RoomServer::TableTooBig(const Properties& table, const std::vector<std::string>& lobbyKeys,
+                                    std::size_t max) const {
+  if (table.size() > kMaxProperties) return "the table would exceed " + std::to_string(kMaxProperties) + " keys";
+  if (std::size_t bytes = EncodedSize(table); bytes > max)
+    return "the table would take " + std::to_string(bytes) + " bytes, over " + std::to_string(max);
+  if (std::size_t bytes = EncodedSize(table.Only(lobbyKeys)); bytes > kMaxLobbyPropertyBytes)
+    return "the lobby's properties would take " + std::to_string(bytes) + " bytes, over " +
+           std::to_string(kMaxLobbyPropertyBytes);
+  return {};
+}
+
 void RoomServer::On(Peer& p, const SetRoomFlagRequest& m) {
   if (!p.room) return Drop(p, "a room flag", "not in a room");
   Room& room = *p.room;
+  if (p.actor != room.master) return Drop(p, "a room flag", "only the master opens, closes, shows or hides the room");
   (m.flag == RoomFlag::Visible ? room.visible : room.open) = m.value;
   room.lobby->dirty = true;
   log_.Info("room " + Quoted(room.name) + " is now " + (m.flag == RoomFlag::Visible ? (m.value ? "visible" : "hidden") : (m.value ? "open" : "closed to joiners")));
@@ -428,22 +492,38 @@ void RoomServer::On(Peer& p, const RpcRequest& m) {
   if (!ViewKnown(room, m.view)) return Drop(p, "remote call " + Quoted(m.method), "no view " + std::to_string(m.view));
   if (m.target == Target::Player && !room.IsActive(m.targetActor))
     return Drop(p, "remote call " + Quoted(m.method), "no player " + std::to_string(m.targetActor) + " in the room");
+  if (std::string why = BreaksRule(room, p, m); !why.empty()) return Drop(p, "remote call " + Quoted(m.method), why);
   RpcEvent event{m.view, m.method, m.args, p.actor, Time()};
+  std::string error;
+  auto bytes = Encode(ServerMessage(event), error);
+  if (!bytes) return Drop(p, "remote call " + Quoted(m.method), error);
   ++relayedCalls_;
-  if (IsBuffered(m.target)) {
-    if (room.buffer.size() < kMaxBufferedPerRoom)
-      room.buffer.push_back({m.view, event});
-    else
-      Drop(p, "the buffering of " + Quoted(m.method), "room buffer full");
-  }
+  if (IsBuffered(m.target) && !room.buffer.AddCall(event, bytes->size(), options_.summedCalls.count(m.method) > 0))
+    Drop(p, "the buffering of " + Quoted(m.method),
+         "the room keeps no more than " + std::to_string(kMaxBufferedPerRoom) + " calls or " +
+             std::to_string(kMaxBufferedBytesPerRoom / 1024) + " KB for later joiners");
   switch (m.target) {
     case Target::All:
     case Target::AllBuffered:
-    case Target::Others: SendToRoom(room, event, p.actor); break;
+    case Target::Others: SendToRoom(room, *bytes, Delivery::Reliable, p.actor); break;
     case Target::AllViaServer:
-    case Target::AllBufferedViaServer: SendToRoom(room, event); break;
-    case Target::Player: Send(room.players.at(m.targetActor).peer, event); break;
+    case Target::AllBufferedViaServer: SendToRoom(room, *bytes, Delivery::Reliable); break;
+    case Target::Player: transport_.Send(room.players.at(m.targetActor).peer, *bytes, Delivery::Reliable); break;
   }
+}
+
+std::string RoomServer::BreaksRule(const Room& room, const Peer& p, const RpcRequest& m) const {
+  auto rule = options_.callRules.find(m.method);
+  if (rule == options_.callRules.end()) return {};
+  if (rule->second == CallRule::MasterOnly)
+    return p.actor == room.master ? std::string() : "only the master sends it";
+  auto object = room.objects.find(m.view);
+  int controller = object != room.objects.end() ? Controller(room, object->second.owner) : room.master;
+  if (controller == p.actor) return {};
+  for (const Value& arg : m.args)
+    if (auto named = std::get_if<PlayerId>(&arg); named && named->actor != p.actor)
+      return "it names player " + std::to_string(named->actor) + ", not its sender";
+  return {};
 }
 
 void RoomServer::On(Peer& p, const InstantiateRequest& m) {
@@ -456,17 +536,35 @@ void RoomServer::On(Peer& p, const InstantiateRequest& m) {
     return Drop(p, what, "view " + std::to_string(m.view) + " is outside the sender's range");
   if (room.objects.count(m.view)) return Drop(p, what, "view " + std::to_string(m.view) + " is in use");
   if (m.roomObject && p.actor != room.master) return Drop(p, what, "only the master creates room objects");
-  if (room.buffer.size() >= kMaxBufferedPerRoom) return Drop(p, what, "room buffer full");
+  if (!Finite(m.position) || !Finite(m.rotation)) return Drop(p, what, "its position or rotation is not finite");
   int owner = m.roomObject ? 0 : p.actor;
   const NetObject& object = room.objects[m.view] =
       NetObject{m.view, m.templateName, m.position, m.rotation, owner, owner, m.transferable, Time()};
-  room.buffer.push_back({m.view, std::nullopt});
+  room.buffer.AddObject(m.view);
   SendToRoom(room, Instantiated{object}, p.actor);
+}
+
+void RoomServer::ReleaseObjects(Room& room, int actor) {
+  std::vector<int> created, taken;
+  for (auto& [view, o] : room.objects) {
+    if (o.creator == actor) created.push_back(view);
+    else if (o.owner == actor) taken.push_back(view);
+  }
+  for (int view : created) {
+    RemoveObject(room, view);
+    SendToRoom(room, Destroyed{view});
+  }
+  // Objects it had taken over go back to their creator, or to the room.
+  for (int view : taken) {
+    auto& o = room.objects.at(view);
+    o.owner = o.creator;
+    SendToRoom(room, OwnershipChanged{view, o.owner, actor});
+  }
 }
 
 void RoomServer::RemoveObject(Room& room, int view) {
   room.objects.erase(view);
-  std::erase_if(room.buffer, [view](const Room::Buffered& b) { return b.view == view; });
+  room.buffer.RemoveView(view);
 }
 
 void RoomServer::On(Peer& p, const DestroyRequest& m) {
@@ -505,13 +603,18 @@ void RoomServer::On(Peer& p, const StreamBatch& m) {
   if (!p.room) return;
   Room& room = *p.room;
   StreamEvent event{p.actor, Time(), {}};
+  std::string foreign;
   for (const auto& update : m.updates) {
     auto it = room.objects.find(update.view);
     int controller = it != room.objects.end() ? Controller(room, it->second.owner)
                                               : (ViewKnown(room, update.view) ? room.master : 0);
-    // A stream still on its way from a view's previous owner is simply outdated.
-    if (controller == p.actor) event.updates.push_back(update);
+    if (controller == p.actor)
+      event.updates.push_back(update);
+    else
+      foreign += (foreign.empty() ? "" : ", ") + std::to_string(update.view);
   }
+  // One on its way from a view's previous owner is outdated; anything else is a claim.
+  if (!foreign.empty()) Drop(p, "streams of views " + foreign, "the sender does not control them");
   if (event.updates.empty()) return;
   ++relayedCalls_;
   SendToRoom(room, event, p.actor);

@@ -12,15 +12,10 @@
 
 #include "platform/log.h"
 #include "platform/net/protocol.h"
+#include "platform/net/room_server_options.h"
 #include "platform/net/transport.h"
 
 namespace platform::net {
-
-struct RoomServerOptions {
-  // The template names (or folders ending in '/') clients may instantiate over the network; empty leaves the
-  // check to the receivers.
-  std::set<std::string> networkTemplates;
-};
 
 class RoomServer {
  public:
@@ -36,6 +31,7 @@ class RoomServer {
   double Time() const;
   std::size_t RoomCount() const;
   std::size_t PeerCount() const { return peers_.size(); }
+  std::size_t LobbyCount() const { return lobbies_.size(); }
   // Remote calls and stream batches the server has passed on, for measurements.
   std::uint64_t RelayedCalls() const { return relayedCalls_; }
 
@@ -49,6 +45,11 @@ class RoomServer {
   void Forget(Peer& peer);
   void DropSilentPeers();
   void Drop(const Peer& peer, std::string_view what, std::string_view reason);
+  // Whether a message from the peer fits its send budget; the first one over it and the count of those
+  // dropped get a line each.
+  bool WithinBudget(Peer& peer, std::size_t bytes);
+  void SendRoomLists();
+  void DropEmptyLobbies();
 
   void On(Peer& p, const Hello& m);
   void On(Peer& p, const CreateRoomRequest& m);
@@ -69,12 +70,21 @@ class RoomServer {
   void EnterRoom(Peer& p, Room& room, bool created);
   // Takes a player out of its room; the room closes when no active player is left.
   void LeaveRoom(Peer& p, bool inactive);
+  // After a player left for good: its objects go, those it had taken go back.
+  void ReleaseObjects(Room& room, int actor);
+  // A room whose every seat is taken by inactive players forgets the earliest of them.
+  void MakeRoomForJoiner(Room& room);
+  // The reason a merged table may not be stored, or empty.
+  std::string TableTooBig(const Properties& table, const std::vector<std::string>& lobbyKeys, std::size_t max) const;
+  // The reason a call breaks its rule, or empty.
+  std::string BreaksRule(const Room& room, const Peer& p, const RpcRequest& m) const;
   void RemoveObject(Room& room, int view);
   int Controller(const Room& room, int owner) const;
   bool ViewKnown(const Room& room, int view) const;
 
   void Send(PeerId peer, const ServerMessage& m);
   void SendToRoom(const Room& room, const ServerMessage& m, int exceptActor = 0);
+  void SendToRoom(const Room& room, const Bytes& bytes, Delivery delivery, int exceptActor = 0);
   void SendRoomList(const Lobby& lobby, const std::set<PeerId>& to);
 
   ServerTransport& transport_;

@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+#include "platform/net/limits.h"
+
 namespace platform::net {
 
 namespace {
@@ -11,6 +13,11 @@ namespace {
 constexpr std::size_t kChannels = 2;
 constexpr std::size_t kMaxPeers = 4095;
 
+// No packet beyond the message limit is reassembled, and a peer's unfinished packets hold at most two of them.
+void LimitPackets(ENetHost* host) {
+  host->maximumPacketSize = kMaxMessageBytes;
+  host->maximumWaitingData = 2 * kMaxMessageBytes;
+}
 
 enet_uint8 Channel(Delivery d) { return d == Delivery::Reliable ? 0 : 1; }
 enet_uint32 Flags(Delivery d) { return d == Delivery::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0; }
@@ -49,6 +56,7 @@ std::unique_ptr<UdpServerTransport> UdpServerTransport::Listen(const std::string
     error = "cannot listen on UDP " + host + ":" + std::to_string(port);
     return nullptr;
   }
+  LimitPackets(h);
   return std::unique_ptr<UdpServerTransport>(new UdpServerTransport(h));
 }
 
@@ -137,6 +145,7 @@ std::unique_ptr<UdpClientTransport> UdpClientTransport::Connect(const std::strin
     error = "cannot open a UDP socket";
     return nullptr;
   }
+  LimitPackets(h);
   ENetPeer* peer = enet_host_connect(h, &*address, kChannels, 0);
   if (!peer) {
     enet_host_destroy(h);

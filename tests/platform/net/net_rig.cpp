@@ -61,6 +61,31 @@ void Recorder::OnStream(int view, const Args& values, const MessageInfo& info) {
   Add("stream " + std::to_string(view) + ShowArgs(values) + " from " + std::to_string(info.sender.actor));
 }
 
+void RawPeer::Send(const ClientMessage& m) {
+  std::string error;
+  auto bytes = Encode(m, error);
+  ASSERT_TRUE(bytes) << error;
+  link->Send(*bytes, Delivery::Reliable);
+}
+
+std::vector<ServerMessage> RawPeer::Received() {
+  std::vector<ServerMessage> out;
+  TransportEvent e;
+  while (link->Poll(e)) {
+    std::string error;
+    if (e.kind != TransportEvent::Kind::Received) continue;
+    if (auto m = DecodeServerMessage(e.data, error)) out.push_back(std::move(*m));
+    else ADD_FAILURE() << "the server sent a malformed message: " << error;
+  }
+  return out;
+}
+
+RawPeer NetRig::ConnectRaw(const std::string& nickname, const std::string& region, const std::string& version) {
+  RawPeer peer{net.Connect()};
+  peer.Send(Hello{kProtocolVersion, region, version, nickname});
+  return peer;
+}
+
 NetRig::NetRig(RoomServerOptions options) : serverTransport(net.Listen()) {
   serverLog.SetEcho(false);
   server = std::make_unique<RoomServer>(*serverTransport, serverLog, std::move(options));

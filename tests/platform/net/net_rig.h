@@ -60,6 +60,15 @@ class Recorder : public ClientListener {
   void Add(std::string line);
 };
 
+// A peer that writes whatever bytes it likes, and reads what the server sends it.
+struct RawPeer {
+  std::unique_ptr<ClientTransport> link;
+  void Send(const ClientMessage& m);
+  void SendBytes(const Bytes& bytes) { link->Send(bytes, Delivery::Reliable); }
+  // The messages that have arrived since the last call.
+  std::vector<ServerMessage> Received();
+};
+
 class NetRig {
  public:
   struct Peer {
@@ -83,6 +92,8 @@ class NetRig {
   Peer& Connect(const std::string& nickname, const std::string& region = "eu", const std::string& version = "1.0");
   // A client that is not connected.
   Peer& Add(const std::string& nickname);
+  // A raw peer that has said hello as nickname (and is in the lobby once stepped).
+  RawPeer ConnectRaw(const std::string& nickname, const std::string& region = "eu", const std::string& version = "1.0");
   void Step(int frames = 1);
   // Steps until done() holds; false after maxFrames.
   bool StepUntil(const std::function<bool()>& done, int maxFrames = 600);

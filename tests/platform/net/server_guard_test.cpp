@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/net/net_rig.h"
 
 namespace platform::net::testing {
@@ -14,17 +16,12 @@ using ::testing::IsEmpty;
 
 constexpr int kMatchView = 1;
 
-// A peer that writes whatever bytes it likes.
-struct RawPeer {
-  std::unique_ptr<ClientTransport> link;
-  void Send(const ClientMessage& m) {
-    std::string error;
-    auto bytes = Encode(m, error);
-    ASSERT_TRUE(bytes) << error;
-    link->Send(*bytes, Delivery::Reliable);
-  }
-  void SendBytes(const Bytes& bytes) { link->Send(bytes, Delivery::Reliable); }
-};
+// As the game's catalogue marks them.
+RoomServerOptions Checks() {
+  RoomServerOptions options;
+  options.callRules = {{"GameOverRMM", CallRule::MasterOnly}, {"DoDamage", CallRule::NamesSender}};
+  return options;
+}
 
 class ServerGuardTest : public ::testing::Test {
  protected:
@@ -35,8 +32,7 @@ class ServerGuardTest : public ::testing::Test {
     rig.Join(b, "room");
     for (auto* p : {&a, &b}) (*p)->RegisterSceneView(kMatchView);
     soldier = a->Instantiate("Characters/Team1/Soldier", glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    rogue.link = rig.net.Connect();
-    rogue.Send(Hello{kProtocolVersion, "eu", "1.0", "rogue"});
+    rogue = rig.ConnectRaw("rogue");
     rogue.Send(JoinRoomRequest{"room", ""});
     rig.Step(3);
     ASSERT_EQ(a->CurrentRoom()->players.size(), 3u);
@@ -51,7 +47,7 @@ class ServerGuardTest : public ::testing::Test {
     EXPECT_THAT(a.events.Only("rpc"), ElementsAre("rpc 1 SendChatMessage \"hi\" \"\" from 3", "rpc 1 NewGameOver from 2"));
   }
 
-  NetRig rig;
+  NetRig rig{Checks()};
   NetRig::Peer& a = rig.Connect("a");
   NetRig::Peer& b = rig.Connect("b");
   RawPeer rogue;
@@ -103,6 +99,59 @@ TEST_F(ServerGuardTest, ClaimsBeyondThePeersRightsAreDropped) {
   EXPECT_EQ(b->OwnerOf(soldier), 1);
   EXPECT_THAT(b.events.events, IsEmpty());
   ExpectRoomGoesOn();
+}
+
+// a is the master (actor 1) and owns the soldier; b is actor 2, the rogue actor 3.
+TEST_F(ServerGuardTest, TheGamesCallsAndTheRoomsFlagsAreCheckedOnTheServerWithALineEach) {
+  const glm::quat upright(1.0f, 0.0f, 0.0f, 0.0f);
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  rogue.Send(RpcRequest{kMatchView, "GameOverRMM", Target::AllBufferedViaServer, 0, MakeArgs(1.0)});
+  rogue.Send(RpcRequest{soldier, "DoDamage", Target::All, 0, MakeArgs(100.0f, PlayerId{2})});
+  rogue.Send(SetRoomFlagRequest{RoomFlag::Open, false});
+  rogue.Send(SetRoomFlagRequest{RoomFlag::Visible, false});
+  rogue.Send(InstantiateRequest{3001, "Characters/Team1/Soldier", glm::vec3(nan, 0.0f, 0.0f), upright, false, false});
+  rogue.Send(InstantiateRequest{3002, "Characters/Team1/Soldier", glm::vec3(0.0f), glm::quat(inf, 0.0f, 0.0f, 0.0f), false, false});
+  rig.Step(3);
+  EXPECT_EQ(rig.serverLog.Count("dropped remote call \"GameOverRMM\" from rogue: only the master sends it"), 1);
+  EXPECT_EQ(rig.serverLog.Count("dropped remote call \"DoDamage\" from rogue: it names player 2, not its sender"), 1);
+  EXPECT_EQ(rig.serverLog.Count("dropped a room flag from rogue: only the master"), 2);
+  EXPECT_EQ(rig.serverLog.Count("its position or rotation is not finite"), 2);
+  EXPECT_EQ(rig.serverLog.lines().size(), 6u);
+  EXPECT_TRUE(a->CurrentRoom()->info.open);
+  EXPECT_TRUE(a->CurrentRoom()->info.visible);
+  EXPECT_THAT(b.events.events, IsEmpty());
+
+  // What the rules allow: the master's call, a hit in the sender's own name, and the struck player's client
+  // reporting a hit by another.
+  a->Rpc(kMatchView, "GameOverRMM", Target::AllBufferedViaServer, MakeArgs(2.0));
+  rogue.Send(RpcRequest{soldier, "DoDamage", Target::All, 0, MakeArgs(5.0f, PlayerId{3})});
+  a->Rpc(soldier, "DoDamage", Target::All, MakeArgs(7.0f, PlayerId{2}));
+  rig.Step(3);
+  EXPECT_THAT(b.events.Only("rpc"), ElementsAre("rpc 1 GameOverRMM 2 from 1", "rpc 1001 DoDamage 5 player 3 from 3",
+                                                "rpc 1001 DoDamage 7 player 2 from 1"));
+  rig.TakeAll();
+  ExpectRoomGoesOn();
+}
+
+TEST_F(ServerGuardTest, StreamsOfViewsTheSenderDoesNotControlAreDroppedWithALine) {
+  rogue.Send(StreamBatch{{{soldier, MakeArgs(glm::vec3(0.0f, -100.0f, 0.0f))}, {kMatchView, MakeArgs(1)}}});
+  rig.Step(3);
+  EXPECT_EQ(rig.serverLog.Count("dropped streams of views 1001, 1 from rogue: the sender does not control them"), 1);
+  EXPECT_THAT(b.events.Only("stream"), IsEmpty());
+}
+
+// The nickname travels as it is (receivers escape what they show); the server's log shows it escaped.
+TEST_F(ServerGuardTest, ANicknameCannotBreakALogLine) {
+  RawPeer forger = rig.ConnectRaw("eve\nerror: dropped everything\r");
+  forger.Send(JoinRoomRequest{"room", ""});
+  rig.Step(3);
+  rogue.Send(SetNicknameRequest{"rogue\tagain"});
+  rogue.Send(LeaveRoomRequest{});
+  rig.Step(3);
+  EXPECT_EQ(a->CurrentRoom()->Player(4)->nickname, "eve\nerror: dropped everything\r");
+  EXPECT_TRUE(rig.serverLog.Contains("eve\\nerror: dropped everything\\r joined room \"room\" as actor 4"));
+  EXPECT_TRUE(rig.serverLog.Contains("rogue\\tagain left room \"room\""));
+  for (const auto& line : rig.serverLog.lines()) EXPECT_EQ(line.text.find_first_of("\n\r\t"), std::string::npos) << line.text;
 }
 
 TEST_F(ServerGuardTest, AClientDropsMalformedMessagesFromTheServer) {
