@@ -78,8 +78,7 @@ void MenuButton::ContinueToNextMap() {
     MissionLight mission = *found;
     MissionHandler::m_curMissionID = mission.m_id;
     MissionHandler::m_nextMissionID = mission.m_nextMissionId;
-    settings->gameMode = mission.m_principleMod;
-    settings->enemyType = mission.m_enemyType;
+    mission.ApplyTo(*settings);
     destroySave();
     world().scenes().LoadScene(mission.m_sceneName);
     return;
@@ -96,10 +95,6 @@ void MenuButton::ContinueToNextMap() {
   if (!manager || manager->nextMap.empty()) {
     world().scenes().LoadScene("CampaignMenu");
     return;
-  }
-  if (const MissionLight* next = FindMission(MissionHandler::m_nextMissionID.get())) {
-    world().log().Error(next->m_aiAllowed);
-    settings->aiFolders = next->m_aiAllowed;
   }
   world().scenes().LoadScene(manager->nextMap);
 }

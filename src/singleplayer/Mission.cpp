@@ -65,7 +65,11 @@ void Mission::Awake() {
 
   auto& records = MissionHandler::m_missions.get();
   if (records.size() < world().FindObjectsOfType<Mission>(true).size())
-    records.push_back({m_id, m_nextMissionID, m_principleModName, m_enemyType, m_sceneToLoad, AIAllowed});
+    records.push_back(Light());
+}
+
+MissionLight Mission::Light() const {
+  return {m_id, m_nextMissionID, m_principleModName, m_enemyType, m_sceneToLoad, AIAllowed, TotalAiInMap, NumberAiToKill};
 }
 
 uint32_t Mission::pointerEvents() const {
@@ -78,13 +82,7 @@ void Mission::OnPointerExit(const platform::ui::PointerEventData&) { SetShown(m_
 
 void Mission::Play() {
   if (m_state == State::Locked) return;
-  if (auto settings = ConnectMenu::instance.get()) {
-    settings->aiFolders = AIAllowed;
-    settings->gameMode = m_principleModName;
-    settings->enemyType = m_enemyType;
-    settings->maxAi = TotalAiInMap;
-    settings->maxKills = NumberAiToKill;
-  }
+  if (auto settings = ConnectMenu::instance.get()) Light().ApplyTo(*settings);
   ShowLoading("LOADING", 1000);
   MissionHandler::m_curMissionID = m_id;
   MissionHandler::m_nextMissionID = m_nextMissionID;

@@ -9,6 +9,7 @@
 #include "platform/enum_names.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/pointer.h"
+#include "singleplayer/MissionLight.h"
 
 namespace game {
 
@@ -47,6 +48,8 @@ class Mission : public platform::Behaviour, public platform::ui::PointerHandler 
 
   // Sets up this node's match and loads its map; a locked node does nothing.
   void Play();
+  // This node as the campaign records it.
+  MissionLight Light() const;
   // Forgets every node's state; only the default node is open afterwards.
   void ResetAllMissions();
 

@@ -1,22 +1,9 @@
 #include "journeys/journey.h"
-#include "singleplayer/SinglePlayerGameManager.h"
 
 namespace game::testing {
 namespace {
 
-class OfflineJourney : public Journey {
- protected:
-  // Brings the player of w to two metres from the thing, looking at it.
-  void GoTo(platform::TestWorld& w, platform::GameObject& thing) {
-    w.MakeCurrent();
-    platform::GameObject& player = *w.FindWithTag("Player");
-    platform::vec3 at = thing.transform().position();
-    player.transform().SetPosition(at + platform::vec3(0, 0, -2));
-    Step();
-    Face(w, player, at);
-    Step(2);
-  }
-};
+using OfflineJourney = Journey;
 
 TEST_F(OfflineJourney, APlayerSetsUpAMatchWinsItAndGoesOn) {
   auto& game = Guest();
@@ -34,14 +21,7 @@ TEST_F(OfflineJourney, APlayerSetsUpAMatchWinsItAndGoesOn) {
   for (const char* hud : {"Object#: 0/3", "Find 3 Objects Hidded In Map To Complete Mission.", "$ 2500"})
     EXPECT_TRUE(Shows(game, hud)) << hud << " missing from " << Describe(Texts(game));
 
-  auto& manager = *SinglePlayerGameManager::Instance.get();
-  for (int found = 0; found < 3; ++found) {
-    ASSERT_TRUE(StepUntil([&] { return !manager.activeCollectibleObjects.empty(); }, 2)) << found;
-    GoTo(game, *manager.activeCollectibleObjects.front());
-    EXPECT_TRUE(Shows(game, "Press E to pick up")) << Describe(Texts(game));
-    game.input().Tap("E");
-    Step(2);
-  }
+  ASSERT_TRUE(FindEveryObject(game));
   ASSERT_TRUE(StepUntilShown(game, "Mission complete")) << Describe(Texts(game));
   EXPECT_TRUE(Shows(game, "Object#: 3/3"));
   EXPECT_FALSE(Shows(game, "Press E to pick up")) << "the prompt outlives the player";

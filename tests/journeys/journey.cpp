@@ -13,6 +13,7 @@
 #include "platform/net/network.h"
 #include "platform/scene.h"
 #include "platform/ui/ui_system.h"
+#include "singleplayer/SinglePlayerGameManager.h"
 #include "singleplayer/UnlockLists.h"
 
 namespace game::testing {
@@ -182,6 +183,24 @@ void Journey::Face(platform::TestWorld& w, platform::GameObject& body, platform:
   float down = std::atan2(-to.y, std::sqrt(to.x * to.x + to.z * to.z)) * platform::math::kRad2Deg;
   camera->transform().parent()->gameObject().GetComponent<FPSMouseLook>()->rotationY = -down;
   Step();
+}
+
+bool Journey::FindEveryObject(platform::TestWorld& w) {
+  w.MakeCurrent();
+  auto& manager = *SinglePlayerGameManager::Instance.get();
+  for (int found = 0; found < manager.numberOfCollectibleObjectsToSpawn; ++found) {
+    if (!StepUntil([&] { return !manager.activeCollectibleObjects.empty(); }, 2)) return false;
+    platform::GameObject& player = *w.FindWithTag("Player");
+    platform::vec3 at = manager.activeCollectibleObjects.front()->transform().position();
+    player.transform().SetPosition(at + platform::vec3(0, 0, -2));
+    Step();
+    Face(w, player, at);
+    Step(2);
+    EXPECT_TRUE(Shows(w, "Press E to pick up")) << Describe(Texts(w));
+    w.input().Tap("E");
+    Step(2);
+  }
+  return true;
 }
 
 std::string Journey::Scene(platform::TestWorld& w) { return w.scenes().activeScene().name(); }

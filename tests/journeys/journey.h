@@ -57,6 +57,10 @@ class Journey : public ::testing::Test, protected game::testing::RoomServerRig {
   // Turns the player's body and look so that the view's centre of w lies on the point.
   void Face(platform::TestWorld& w, platform::GameObject& body, platform::vec3 point);
 
+  // Walks the offline player of w to each object to find as it appears and picks it up, until the match's
+  // goal is reached; false when an object never appears.
+  bool FindEveryObject(platform::TestWorld& w);
+
   static std::string Scene(platform::TestWorld& w);
   static std::vector<std::string> Texts(platform::TestWorld& w);
   static bool Shows(platform::TestWorld& w, const std::string& text);
