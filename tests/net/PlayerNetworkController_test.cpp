@@ -255,9 +255,9 @@ TEST_F(PlayerCopies, AMalformedStateUpdateIsDroppedWholeWithOneErrorLineAndTheNe
   vec3 before = copy.correctPlayerPos;
   std::string weaponBefore = copy.currentWeaponName;
   // Alice's client replaced by one that writes what it likes into her character's stream.
-  PlayerNetworkController& own = AliceOwn();
-  alice->Destroy(own);
-  auto& saboteur = own.gameObject().AddComponent<StreamSaboteur>();
+  platform::GameObject& character = AliceOwn().gameObject();
+  alice->Destroy(AliceOwn());
+  auto& saboteur = character.AddComponent<StreamSaboteur>();
   const float nan = std::numeric_limits<float>::quiet_NaN();
   auto update = [](platform::Value position, platform::Value rotation, platform::Value protectedNow) {
     return platform::Args{position, rotation, std::string("mallory"), vec3(0), platform::kIdentity,

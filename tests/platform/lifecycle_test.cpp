@@ -97,8 +97,6 @@ TEST_F(Lifecycle, DestroyedObjectLeavesAtOnceAndItsHooksRunAtTheFrameEnd) {
   world.StepFrames(2);
   ASSERT_TRUE(checked);
   EXPECT_EQ(CallsOf("victim"), (std::vector<std::string>{"Awake", "OnEnable", "Start", "OnDisable", "OnDestroy"}));
-  int updates = victim.updates;  // victim is freed after the frame; read nothing more of it
-  (void)updates;
 }
 
 // A hit keeps what it struck whole while its damage runs, so a death it causes leaves the objects to it.

@@ -286,11 +286,14 @@ TEST_F(OfflineExplosions, AnEnemyWithTwoCollidersInRangeIsHurtTwiceAndPaidForOnc
   EXPECT_EQ(brute.health, 1000 - 48 - 42) << "the body at 2.6 and the head at 2.87";
   EXPECT_EQ(Money(), 2500 + 48 + 42);
 
+  // The kill removes the brute: what the test reads of it is read before.
+  platform::Ref<AI> killed(&brute);
+  const int reward = brute.KillReward;
   brute.health = 30;
   Explode(world, kCentre, Blast::Thrower);
   world.StepFrames(1);
-  EXPECT_LE(brute.health, 0);
-  EXPECT_EQ(Money(), 2500 + 48 + 42 + brute.KillReward);
+  EXPECT_TRUE(!killed || killed->health <= 0);
+  EXPECT_EQ(Money(), 2500 + 48 + 42 + reward);
   EXPECT_EQ(world.Find("Soldier")->GetComponent<SinglePlayerDamage>()->hp, 100) << "the player's own blast";
 }
 
