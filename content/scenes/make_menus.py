@@ -226,6 +226,12 @@ def slider(name, oid, x, y, w, low, high, calls, whole=False):
                 {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 1], "sizeDelta": [0, 0]},
                 {"type": "Image", "color": [0.3, 0.6, 0.9, 1], "raycastTarget": False}]}]}
 
+def rain_switch():
+    # Shows or hides the rain of a map that has some (its "RainManager"); elsewhere only the choice is kept.
+    row = toggle("Options Rain", "optionsRain", -140, -20, "Rain", [call("optionsRain", "RainOn", "RainChangedboolean")])
+    row["components"].append({"type": "RainOn", "Raintoggle": "optionsRain", "RainTrue": True})
+    return row
+
 def touch_switch():
     row = toggle("Options Touch Controls", "optionsTouch", -140, 20, "On-screen controls",
                  [call("optionsTouch", "TouchControls", "Switched")])
@@ -283,6 +289,7 @@ def options():
         toggle("Options Shadows", "optionsShadows", -140, 60, "Shadows", opt("ShadowsChangedboolean")),
         toggle("Options Fog", "optionsFog", 140, 60, "Fog", opt("FogChangedboolean")),
         touch_switch(),
+        rain_switch(),
         {"name": "Options Frame Rate", "id": "optionsFps", "components": [rect(140, 20, 250, 32),
             {"type": "Text", "text": "", "fontSize": 18, "alignment": 3, "raycastTarget": False},
             {"type": "FPSCounter", "fpsText": "optionsFps"}]}] + terrain_rows}
