@@ -83,11 +83,11 @@ def picker(name, oid, text_id, numbers, y, caption, kind="ListHandler", active=T
                         [label(name + " Caption", caption, 20, (-220, 0, 180, 40), 5)]}
     return obj
 
-def map_slot(name, x, first, slot_type="SingleplayerMapSlot"):
+def map_slot(name, shown, x, first, slot_type="SingleplayerMapSlot"):
     key = name
     return {"name": name + " Slot", "components": [rect(x, 0, 180, 120), {"type": "Image", "color": [0.3, 0.35, 0.3, 1]},
             {"type": slot_type, "mapName": name, "setSelectedOnStart": first, "lockIcon": f"{key}Lock", "tickIcon": f"{key}Tick"}],
-            "children": [label(name + " Name", name, 22),
+            "children": [label(name + " Name", shown, 22),
                          {"name": name + " Lock", "id": f"{key}Lock", "active": False, "components": [rect(0, -40, 24, 24), {"type": "Image", "color": [0.9, 0.6, 0.1, 1], "raycastTarget": False}]},
                          {"name": name + " Tick", "id": f"{key}Tick", "active": False, "components": [rect(70, 45, 24, 24), {"type": "Image", "color": [0.2, 0.9, 0.3, 1], "raycastTarget": False}]}]}
 
@@ -115,10 +115,11 @@ def setup_menu():
     maps_page = {"name": "Maps Page", "id": "mapsPage", "active": False, "components": [rect(0, 0, 900, 560)],
                  "children": [label("Maps Title", "Maps", 30, (0, 200, 600, 50)),
                               {"name": "Map List", "components": [rect(0, 40, 800, 140)],
-                               "children": [map_slot("SpEmpire", -100, True), map_slot("SpDocks", 100, False)]},
+                               "children": [map_slot("SpEmpire", "Empire", -100, True), map_slot("SpDocks", "Docks", 100, False)]},
                               button("Back Button", -120, -160, "Back", [call("menu", "SingleplayerCreateMenu", "SetScreen", 0)]),
                               button("Start Button", 120, -160, "Start", [], extra=[{"type": "MenuButton", "action": "LoadMapSp", "SelectedColor": SELECTED}])]}
-    menu = {"type": "SingleplayerCreateMenu", "spObjectButton": "spObjectButton", "spKillsButton": "spKillsButton",
+    # A new player may hunt objects or fight to a kill count; the later modes are won.
+    menu = {"type": "SingleplayerCreateMenu", "defaultUnlockedMode": "SpFind Object;SpKill a number of zombies;", "spObjectButton": "spObjectButton", "spKillsButton": "spKillsButton",
             "spTimeButton": "spTimeButton", "spWaveButton": "spWaveButton", "Main": "mainPage", "Maps": "mapsPage",
             "FindObjectModText": "findPicker", "GetNumberOfKillsModText": "killsPicker", "TimeModText": "timePicker",
             "WaveModText": "wavePicker", "objectsToFindText": "objectsToFindText", "zombiesToKillText": "zombiesToKillText",

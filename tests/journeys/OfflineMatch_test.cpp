@@ -16,7 +16,7 @@ TEST_F(OfflineJourney, APlayerSetsUpAMatchWinsItAndGoesOn) {
   ASSERT_TRUE(Click(game, "Find objects"));
   ASSERT_TRUE(StepUntilScene(game, "Singleplayer menu"));
   ASSERT_TRUE(Click(game, "Choose a map"));
-  ASSERT_TRUE(Click(game, "SpEmpire"));
+  ASSERT_TRUE(Click(game, "Empire"));
   ASSERT_TRUE(Click(game, "Start"));
   ASSERT_TRUE(StepUntilScene(game, "SpEmpire")) << Scene(game) << " " << Popup(game) << Errors(game);
   EXPECT_TRUE(StepUntilShown(game, "12 | 60", 2)) << "no armed player in the map";

@@ -133,7 +133,7 @@ platform::TestWorld& Journey::GuestFacingHumans(const std::string& player) {
   EXPECT_TRUE(StepUntilScene(w, "Singleplayer menu"));
   Step(2);
   EXPECT_TRUE(Click(w, "Choose a map"));
-  EXPECT_TRUE(Click(w, "SpEmpire"));
+  EXPECT_TRUE(Click(w, "Empire"));
   EXPECT_TRUE(Click(w, "Start"));
   EXPECT_TRUE(StepUntilScene(w, "SpEmpire")) << Scene(w) << " " << Popup(w) << Errors(w);
   return w;

@@ -62,9 +62,9 @@ class SetUpMenu : public ::testing::Test {
   ConnectMenu* settings = nullptr;
 };
 
-TEST_F(SetUpMenu, TheFirstStartSeedsTheListsAndOpensOnlyFindingObjectsWithZombies) {
+TEST_F(SetUpMenu, TheFirstStartSeedsTheListsAndOpensFindingObjectsAndAKillCountWithZombies) {
   Open();
-  EXPECT_EQ(Stored("ZombiesUnlockedGameModes"), "SpFind Object;");
+  EXPECT_EQ(Stored("ZombiesUnlockedGameModes"), "SpFind Object;SpKill a number of zombies;");
   EXPECT_EQ(Stored("UnlockedEnemys"), "Zombies;");
   EXPECT_EQ(Stored("LastSpMode"), "SpFind Object");
   EXPECT_EQ(Stored("LastSpEnemy"), "Zombies");
@@ -73,8 +73,15 @@ TEST_F(SetUpMenu, TheFirstStartSeedsTheListsAndOpensOnlyFindingObjectsWithZombie
       EXPECT_EQ(Stored(std::string(enemy) + mode + "UnlockedMaps"), "SpEmpire") << enemy << mode;
   EXPECT_EQ(settings->enemyType, "Zombies");
   EXPECT_EQ(Entries(Menu().singleplayerGameModes),
-            (std::vector<std::string>{"SpFind Object:1/0", "SpKill a number of zombies:0/1", "SpTime:0/1", "SpWave:0/1"}));
+            (std::vector<std::string>{"SpFind Object:1/0", "SpKill a number of zombies:0/0", "SpTime:0/1", "SpWave:0/1"}));
   EXPECT_EQ(Entries(Menu().singlePlayerEnemys), (std::vector<std::string>{"Zombies:1/0", "Humans:0/1", "ImZombie:0/1"}));
+  Menu().SetGameMode("SpKill a number of zombies");
+  EXPECT_EQ(settings->gameMode, "SpKill a number of zombies") << "a kill count is open from the start";
+  Menu().SetScreen(1);
+  auto shown = world.system<platform::ui::UiSystem>().TextsOnScreen();
+  for (const char* map : {"Empire", "Docks"})
+    EXPECT_NE(std::find(shown.begin(), shown.end(), map), shown.end()) << "the slot names the map " << map;
+  EXPECT_EQ(std::find(shown.begin(), shown.end(), "SpEmpire"), shown.end()) << "no scene name on a slot";
   EXPECT_TRUE(Menu().spObjectButton->SetSelectedOnStart);
   EXPECT_FALSE(Menu().spTimeButton->SetSelectedOnStart);
   EXPECT_EQ(settings->objectsToFind, 3) << "the limits shown reach the match settings";
@@ -87,7 +94,7 @@ TEST_F(SetUpMenu, ALockedModeOnlyMovesTheTickAndAnOpenOneBecomesTheMatchsModeWit
   settings->gameMode = "SpFind Object";
   Menu().SetGameMode("SpTime");
   EXPECT_EQ(Entries(Menu().singleplayerGameModes),
-            (std::vector<std::string>{"SpFind Object:0/0", "SpKill a number of zombies:0/1", "SpTime:1/1", "SpWave:0/1"}));
+            (std::vector<std::string>{"SpFind Object:0/0", "SpKill a number of zombies:0/0", "SpTime:1/1", "SpWave:0/1"}));
   EXPECT_EQ(settings->gameMode, "SpFind Object");
   EXPECT_FALSE(Shown(Menu().TimeModText));
 
@@ -108,7 +115,8 @@ TEST_F(SetUpMenu, EnemyKindsOpenAsTheyAreUnlockedAndTheLastChoiceIsPreselected) 
   EXPECT_EQ(settings->enemyType, "ImZombie");
   EXPECT_EQ(Entries(Menu().singlePlayerEnemys), (std::vector<std::string>{"Zombies:0/0", "Humans:0/0", "ImZombie:1/0"}));
   EXPECT_TRUE(world.Find("Play a zombie Button")->GetComponent<MenuButton>()->SetSelectedOnStart);
-  EXPECT_EQ(Stored("ImZombieUnlockedGameModes"), "SpFind Object;") << "a kind's first visit opens its first mode";
+  EXPECT_EQ(Stored("ImZombieUnlockedGameModes"), "SpFind Object;SpKill a number of zombies;")
+      << "a kind's first visit opens its first two modes";
   Menu().SetEnemy("Humans");
   EXPECT_EQ(settings->enemyType, "Humans");
   EXPECT_EQ(Entries(Menu().singlePlayerEnemys), (std::vector<std::string>{"Zombies:0/0", "Humans:1/0", "ImZombie:0/0"}));
