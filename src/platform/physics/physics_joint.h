@@ -14,7 +14,7 @@ class PhysicsBody;
 
 enum class JointKind { Hinge, ConeTwist };
 
-struct JointSpec {
+struct JointSettings {
   JointKind kind = JointKind::ConeTwist;
   glm::vec3 anchor{0};             // world point the two bodies share
   glm::quat frame{1, 0, 0, 0};     // world rotation; its X axis is the hinge or twist axis
@@ -35,7 +35,7 @@ class PhysicsJoint {
 
  private:
   friend class PhysicsScene;
-  PhysicsJoint(PhysicsBody& a, PhysicsBody& b, const JointSpec& spec);
+  PhysicsJoint(PhysicsBody& a, PhysicsBody& b, const JointSettings& settings);
 
   PhysicsBody* a_;
   PhysicsBody* b_;

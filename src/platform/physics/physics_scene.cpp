@@ -90,8 +90,8 @@ void PhysicsScene::RemoveBody(PhysicsCollider& collider) {
   collider.RefreshInWorld();
 }
 
-PhysicsJoint& PhysicsScene::AddJoint(PhysicsBody& a, PhysicsBody& b, const JointSpec& spec) {
-  joints_.push_back(std::unique_ptr<PhysicsJoint>(new PhysicsJoint(a, b, spec)));
+PhysicsJoint& PhysicsScene::AddJoint(PhysicsBody& a, PhysicsBody& b, const JointSettings& settings) {
+  joints_.push_back(std::unique_ptr<PhysicsJoint>(new PhysicsJoint(a, b, settings)));
   // The joined bodies do not collide with each other.
   world_->addConstraint(joints_.back()->constraint_.get(), true);
   return *joints_.back();

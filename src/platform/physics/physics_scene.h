@@ -45,7 +45,7 @@ class PhysicsScene {
   void RemoveBody(PhysicsCollider& collider);
 
   // Joins two bodies; the joint goes when either body or collider does.
-  PhysicsJoint& AddJoint(PhysicsBody& a, PhysicsBody& b, const JointSpec& spec);
+  PhysicsJoint& AddJoint(PhysicsBody& a, PhysicsBody& b, const JointSettings& settings);
   void RemoveJoint(PhysicsJoint& joint);
 
   // An upright capsule, 2 high with a radius of 0.5, its middle at `position`.

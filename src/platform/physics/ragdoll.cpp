@@ -129,15 +129,15 @@ void Ragdoll::Build() {
     PhysicsBody* child = bone.gameObject().GetComponent<Rigidbody>()->Link();
     PhysicsBody* holder = parent->bone->gameObject().GetComponent<Rigidbody>()->Link();
     if (!child || !holder) continue;
-    JointSpec spec;
-    spec.kind = b.joint;
-    spec.anchor = bone.TransformPoint(b.anchor);
-    spec.frame = bone.rotation() * math::FromToRotation(axis::right, math::Normalize(b.axis));
-    spec.lowDegrees = b.lowLimit;
-    spec.highDegrees = b.highLimit;
-    spec.swingDegrees = b.swingLimit;
-    spec.twistDegrees = b.twistLimit;
-    physics.scene().AddJoint(*holder, *child, spec);
+    JointSettings settings;
+    settings.kind = b.joint;
+    settings.anchor = bone.TransformPoint(b.anchor);
+    settings.frame = bone.rotation() * math::FromToRotation(axis::right, math::Normalize(b.axis));
+    settings.lowDegrees = b.lowLimit;
+    settings.highDegrees = b.highLimit;
+    settings.swingDegrees = b.swingLimit;
+    settings.twistDegrees = b.twistLimit;
+    physics.scene().AddJoint(*holder, *child, settings);
   }
 }
 
