@@ -2,8 +2,9 @@
 """Writes the menu scenes: "Title" (the title menu with its advertising-consent
 and rating prompts), "Demo" (the demo map with its own menu and timer),
 "Singleplayer menu" (enemy kinds, modes with their limit pickers and the map
-page) and "CampaignMenu" (the chain of four mission nodes, the campaign options
-and the reset button). Run from anywhere; the output is committed."""
+page), "CampaignMenu" (the chain of four mission nodes, the campaign options
+and the reset button), and the option and control rows that the lobby's
+settings and the maps' pause screens share. Run from anywhere; the output is committed."""
 
 import json
 from pathlib import Path
@@ -266,6 +267,30 @@ def touch_controls():
                 "children": [{"name": "Touch Pad", "id": "touchPad", "children": [stick] + buttons}]}
     write((OUT.parent / "templates" / "frontend" / "TouchControls.json"), template)
 
+def volume_slider(calls):
+    # The volume keeper's own slider, shown at the listener's volume and storing what the keeper reads.
+    row = slider("Options Volume", "optionsVolume", 80, 100, 360, 0, 1, calls + [call("optionsVolume", "AudioSetting", "SetVolume")])
+    row["components"].append({"type": "AudioSetting"})
+    return row
+
+def key_layout_button(name, x, text, modifier):
+    return {"name": name, "components": [rect(x, 0, 80, 34), {"type": "Image", "color": [0.25, 0.27, 0.32, 1]},
+            {"type": "MenuButton", "action": "None", "kind": "keyLayout", "SelectedColor": SELECTED},
+            {"type": "SettingsModifier", "modifierType": modifier}], "children": [label(name + " Label", text, 18)]}
+
+def controls():
+    # The keyboard layout and the autorun and autofire switches, one row under the options.
+    autorun = toggle("Controls Autorun", "controlsAutorun", 95, 0, "Autorun", [call("controlsAutorun", "AutorunToggle", "SetAutorun")])
+    autorun["components"].append({"type": "AutorunToggle"})
+    autofire = toggle("Controls Autofire", "controlsAutofire", 300, 0, "Autofire", [call("controlsAutofire", "AutofireToggle", "SetAutofire")])
+    autofire["components"].append({"type": "AutofireToggle"})
+    template = {"name": "Controls", "components": [rect(0, 0, 600, 36)], "children": [
+        label("Controls Keys Caption", "Keys", 18, (-250, 0, 80, 34), 3),
+        key_layout_button("Controls WASD", -170, "WASD", 3),
+        key_layout_button("Controls ZQSD", -84, "ZQSD", 4),
+        autorun, autofire]}
+    write((OUT.parent / "templates" / "frontend" / "Controls.json"), template)
+
 def options():
     # The options of the lobby's settings and of the maps' pause screens; a map with terrain switches on its rows.
     panel = "options"
@@ -286,7 +311,7 @@ def options():
         fields[key + "Txt"] = key + "Txt"
     template = {"name": "Options", "id": panel, "components": [rect(0, 0, 560, 260), fields], "children": [
         label("Options Volume Caption", "Volume", 18, (-200, 100, 160, 32), 3),
-        slider("Options Volume", "optionsVolume", 80, 100, 360, 0, 1, opt("ChangeVolume")),
+        volume_slider(opt("ChangeVolume")),
         toggle("Options Shadows", "optionsShadows", -140, 60, "Shadows", opt("ShadowsChangedboolean")),
         toggle("Options Fog", "optionsFog", 140, 60, "Fog", opt("FogChangedboolean")),
         touch_switch(),
@@ -356,6 +381,7 @@ def demo():
 
 if __name__ == "__main__":
     options()
+    controls()
     touch_controls()
     ad_rewards()
     highscore_row()

@@ -83,6 +83,7 @@ class IngameInterface : public platform::Behaviour {
   void ShowPanels(int i);
   void ShowMatchOver();
   void ToggleScoreboard();
+  void TogglePause();
   platform::Routine HideGainPopup();
   void ShowUpgradePoints();
 

@@ -153,6 +153,7 @@ void IngameInterface::Update() {
       ToggleScoreboard();
     }
   }
+  if (world().input().GetKeyDown("Escape") && !manager->roundEnded && !buyOpen) TogglePause();
   Show(manager->weaponsAvailableGrid, static_cast<bool>(manager->Player()));
   buyOpenLastFrame = IsOpen(manager->buyMenu) || IsOpen(manager->buyGunMenu);
 }
@@ -168,6 +169,17 @@ void IngameInterface::ToggleScoreboard() {
     FeedScoreboard();
     manager->isPaused = true;
     SetScreen(kScoreboard);
+  }
+}
+
+// Escape pauses as it does in every desktop game, and from a pause or its settings goes back to play; a
+// player without a character stays on the team choice.
+void IngameInterface::TogglePause() {
+  auto manager = RoomMultiplayerMenu::instance.get();
+  if (curScreen == kPlaying || curScreen == kScoreboard) {
+    SetScreen(kPause);
+  } else if ((curScreen == kPause || curScreen == kSettings) && manager && manager->Player()) {
+    SetScreen(kPlaying);
   }
 }
 

@@ -11,7 +11,9 @@ namespace {
 platform::Ref<WeaponPickUp> PickerOf(platform::Collider& other) {
   platform::GameObject& root = other.transform().root().gameObject();
   if (!root.CompareTag(WeaponItem::kPlayerTag)) return nullptr;
-  return root.GetComponent<WeaponPickUp>();
+  // Another player's character on this client carries a switched-off picker: its owner picks on its own client.
+  auto picker = root.GetComponent<WeaponPickUp>();
+  return picker && picker->isActiveAndEnabled() ? picker : nullptr;
 }
 
 }  // namespace

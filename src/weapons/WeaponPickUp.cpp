@@ -137,6 +137,9 @@ void WeaponPickUp::AgeMessages() {
 
 void WeaponPickUp::OnGUI() {
   namespace gui = platform::gui;
+  // What this pass sets is put back for the components that draw after it.
+  gui::GUISkin skinBefore = gui::skin();
+  platform::Color colorBefore = gui::color();
   gui::SetSkin(guiStyle);
   if (WeaponToPick) weapName = WeaponToPick->name();
   float target = WeaponToPick ? kHintOpacity : 0;
@@ -156,6 +159,8 @@ void WeaponPickUp::OnGUI() {
   gui::layout::BeginArea({10, static_cast<float>(height - 33 * count - 10), 300, static_cast<float>(33 * count)});
   for (const auto& message : actionsList) gui::layout::Box(message, {300, 30});
   gui::layout::EndArea();
+  gui::SetColor(colorBefore);
+  gui::SetSkin(skinBefore);
 }
 
 }  // namespace game

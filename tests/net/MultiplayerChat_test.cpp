@@ -18,12 +18,7 @@ using ::testing::ElementsAre;
 
 class Chat : public OnlineMatch {
  protected:
-  // The map's chat, as the map scenes carry it.
-  static MultiplayerChat& AddChat(platform::TestWorld& w) {
-    w.MakeCurrent();
-    auto chat = w.resources().LoadContent<platform::Template>("templates/net/Chat");
-    return *w.Instantiate(*chat).GetComponent<MultiplayerChat>();
-  }
+  // The map's own chat.
   static MultiplayerChat& ChatOf(platform::TestWorld& w) { return *Local(w, MultiplayerChat::SP); }
   static std::vector<std::string> Lines(platform::TestWorld& w) {
     std::vector<std::string> lines;
@@ -50,7 +45,6 @@ class Chat : public OnlineMatch {
 TEST_F(Chat, ALineReachesEveryClientInTheSendersTeamColourUnderTheNameTheRoomKnows) {
   auto& p1 = Play("P1", 1);
   auto& ann = Play("Ann", 2);
-  for (auto* w : {&p1, &ann}) AddChat(*w);
   Step();
 
   Say(p1, "hi");
@@ -78,7 +72,6 @@ TEST_F(Chat, ALineReachesEveryClientInTheSendersTeamColourUnderTheNameTheRoomKno
 
 TEST_F(Chat, APlayerWithoutANameIsShownByNumberAndASpectatorInTheSecondColour) {
   auto& p1 = Play("P1", 1);
-  AddChat(p1);
   platform::Log rawLog;
   rawLog.SetEcho(false);
   platform::net::Client raw(rawLog, [this] { return net.Now(); });
@@ -96,7 +89,7 @@ TEST_F(Chat, APlayerWithoutANameIsShownByNumberAndASpectatorInTheSecondColour) {
 
 TEST_F(Chat, AFullListDropsItsOldestLine) {
   auto& p1 = Play("P1", 1);
-  MultiplayerChat& chat = AddChat(p1);
+  MultiplayerChat& chat = ChatOf(p1);
   Step();
   p1.MakeCurrent();
   for (int i = 1; i <= 6; ++i) chat.AddMessage("n: ", std::to_string(i), protocol::kTeam1Name);
@@ -110,7 +103,10 @@ TEST(ChatOffline, WithoutARoomTheChatIsOffAndReturnOpensNothing) {
   platform::TestWorld w;
   w.MakeCurrent();
   ASSERT_TRUE(w.scenes().LoadScene("Outpost"));
-  auto& chat = *w.Instantiate(*w.resources().LoadContent<platform::Template>("templates/net/Chat")).GetComponent<MultiplayerChat>();
+  w.StepFrames(1);
+  auto chats = w.FindObjectsOfType<MultiplayerChat>(true);
+  ASSERT_EQ(chats.size(), 1u) << "the map carries its chat";
+  auto& chat = *chats.front();
   EXPECT_FALSE(chat.enabled());
   w.input().Tap("Return");
   w.StepFrames(2);

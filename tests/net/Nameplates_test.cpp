@@ -31,8 +31,7 @@ class Nameplates : public OnlineMatch {
     eye.transform().SetPosition({0, 24, -34});
     eye.transform().SetEulerAngles({35, 0, 0});
     eye.AddComponent<platform::Camera>();
-    auto plates = w.resources().LoadContent<platform::Template>("templates/net/Nameplates");
-    return *w.Instantiate(*plates).GetComponent<NameplatesHandler>();
+    return *Local(w, NameplatesHandler::instance);
   }
   // Each plate as its player's name and whether it is shown.
   static std::vector<std::string> Plates(platform::TestWorld& w, const NameplatesHandler& handler) {

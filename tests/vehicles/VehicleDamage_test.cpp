@@ -87,9 +87,11 @@ TEST_F(VehicleDamageTest, TheShooterSeesAMarkerOnADrivenVehicleAndTheDriverAFlas
   room.Step();
   EXPECT_GT(Health(*alice).fadeValueB, 1.8f);
 
+  // The characters draw their own overlays too; these are the vehicle's.
   auto drawn = [](platform::TestWorld& w) {
     for (const auto& item : w.system<platform::gui::GuiSystem>().drawn())
-      if (item.kind == platform::gui::GuiItem::Kind::Texture) return item;
+      if (item.kind == platform::gui::GuiItem::Kind::Texture && item.texture && item.texture->name().ends_with("Crosshair"))
+        return item;
     return platform::gui::GuiItem{};
   };
   auto marker = drawn(*bob);

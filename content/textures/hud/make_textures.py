@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the weapon HUD's placeholder pictures into this folder: the crosshair
-bars' fill, the slot grid's selection markers and the scope picture (black
-with a clear round lens and thin cross lines). Run from anywhere; the output
+bars' fill, the slot grid's selection markers, the scope picture (black
+with a clear round lens and thin cross lines) and the vehicle weapon's
+cooldown ring (open at the top, so that its spin shows) and the white fill of the
+nameplates' health bars, which take their colour from the health left. Run from anywhere; the output
 is committed."""
 
 import struct
@@ -30,6 +32,14 @@ def scope(x, y, size=256):
     return (0, 0, 0, 255 if not inside or on_cross else 0)
 
 
+def cooldown(x, y, size=64):
+    c = (size - 1) / 2
+    dx, dy = x - c, y - c
+    r = (dx * dx + dy * dy) ** 0.5
+    gap = dy < 0 and abs(dx) < 0.3 * -dy
+    return (255, 255, 255, 230 if 0.32 * size < r < 0.46 * size and not gap else 0)
+
+
 def marker(colour):
     def pixel(x, y, size=32):
         edge = x < 3 or y < 3 or x >= size - 3 or y >= size - 3
@@ -42,6 +52,8 @@ def main():
     png("SlotSelected", 32, 32, marker((255, 200, 40)))
     png("SlotNotSelected", 32, 32, marker((90, 90, 90)))
     png("Scope", 256, 256, scope)
+    png("Cooldown", 64, 64, cooldown)
+    png("HealthBar", 4, 4, lambda x, y: (255, 255, 255, 255))
 
 
 if __name__ == "__main__":
