@@ -112,7 +112,11 @@ void IngameInterface::HideExpForKillPopup() {
 }
 
 void IngameInterface::SetWeaponSelection(std::string weaponName) {
-  if (m_WeaponIcon) m_WeaponIcon->texture = world().resources().Load<platform::Texture>("GunImage/" + weaponName);
+  if (m_WeaponIcon) {
+    m_WeaponIcon->texture = world().resources().Load<platform::Texture>("GunImage/" + weaponName);
+    // No picture shows nothing rather than a blank box.
+    m_WeaponIcon->SetEnabled(static_cast<bool>(m_WeaponIcon->texture));
+  }
   if (m_WeaponNameText) m_WeaponNameText->text = std::move(weaponName);
 }
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes the weapon HUD's placeholder pictures into this folder: the crosshair
 bars' fill, the slot grid's selection markers, the scope picture (black
-with a clear round lens and thin cross lines) and the vehicle weapon's
-cooldown ring (open at the top, so that its spin shows) and the white fill of the
-nameplates' health bars, which take their colour from the health left. Run from anywhere; the output
+with a clear round lens and thin cross lines), the vehicle weapon's cooldown
+ring (open at the top, so that its spin shows), the armed vehicles' crosshair
+(a thin ring round a dot) and the white fill of the nameplates' health bars,
+which take their colour from the health left. Run from anywhere; the output
 is committed."""
 
 import struct
@@ -40,6 +41,12 @@ def cooldown(x, y, size=64):
     return (255, 255, 255, 230 if 0.32 * size < r < 0.46 * size and not gap else 0)
 
 
+def vehicle_crosshair(x, y, size=64):
+    c = (size - 1) / 2
+    r = ((x - c) ** 2 + (y - c) ** 2) ** 0.5
+    return (255, 255, 255, 220 if 0.40 * size < r < 0.46 * size or r < 0.06 * size else 0)
+
+
 def marker(colour):
     def pixel(x, y, size=32):
         edge = x < 3 or y < 3 or x >= size - 3 or y >= size - 3
@@ -54,6 +61,7 @@ def main():
     png("Scope", 256, 256, scope)
     png("Cooldown", 64, 64, cooldown)
     png("HealthBar", 4, 4, lambda x, y: (255, 255, 255, 255))
+    png("VehicleCrosshair", 64, 64, vehicle_crosshair)
 
 
 if __name__ == "__main__":
