@@ -137,7 +137,8 @@ class PlayerNetworkController : public platform::Behaviour, public platform::net
   void WriteState(platform::net::Stream& stream);
   void ReadState(platform::net::Stream& stream, const platform::CallInfo& info);
   bool FromOwner(const char* call, const platform::CallInfo& info) const;
-  void RelayShot(const char* kind, float value);
+  // Rapid shots travel lossy; a grenade or a stab is sent reliably.
+  void RelayShot(const char* kind, float value, bool rapid = false);
   platform::GameObject* SeatHiddenChild() const;
   // The body renderers and the seat-shifted objects.
   void SetBodyShown(bool shown);

@@ -45,13 +45,15 @@ void PlayerNetworkController::ISpawnedCall(const platform::CallInfo& info) {
 
 // ---- shots
 
-void PlayerNetworkController::RelayShot(const char* kind, float value) {
-  if (view_) protocol::SyncWeaponsRPC.Send(*view_, kind, value);
+void PlayerNetworkController::RelayShot(const char* kind, float value, bool rapid) {
+  if (view_) (rapid ? protocol::SyncRapidShotRPC : protocol::SyncWeaponsRPC).Send(*view_, kind, value);
 }
 
-void PlayerNetworkController::syncMachineGun(float errorAngle) { RelayShot(protocol::message::syncMachineGun, errorAngle); }
+void PlayerNetworkController::syncMachineGun(float errorAngle) {
+  RelayShot(protocol::message::syncMachineGun, errorAngle, true);
+}
 void PlayerNetworkController::syncShotGun(int fractions) {
-  RelayShot(protocol::message::syncShotGun, static_cast<float>(fractions));
+  RelayShot(protocol::message::syncShotGun, static_cast<float>(fractions), true);
 }
 void PlayerNetworkController::syncGrenadeLauncher(float initialSpeed) {
   RelayShot(protocol::message::syncGrenadeLauncher, initialSpeed);

@@ -24,8 +24,10 @@ template <class... A>
 struct Rpc {
   const char* name;
   Target target;
+  // Lossy for a call a later one makes stale, whose loss a player would not miss (a shot's flash).
+  platform::net::Delivery delivery = platform::net::Delivery::Reliable;
   bool Send(platform::net::NetworkView& view, const A&... args) const {
-    return view.RPC(name, target, platform::MakeArgs(args...));
+    return view.RPC(name, target, platform::MakeArgs(args...), delivery);
   }
 };
 
@@ -75,6 +77,8 @@ inline constexpr Rpc<> DoSwapTeams{"DoSwapTeams", Target::All};
 inline constexpr Rpc<int> ShieldDamage{"_DoDamage", Target::AllBuffered};
 inline constexpr Rpc<> ISpawned{"ISpawned", Target::AllViaServer};
 inline constexpr Rpc<std::string, float> SyncWeaponsRPC{"SyncWeaponsRPC", Target::Others};
+// A gun's shot, fired many times a second: a lost one is a missing flash, the next shot follows.
+inline constexpr Rpc<std::string, float> SyncRapidShotRPC{"SyncWeaponsRPC", Target::Others, platform::net::Delivery::Unreliable};
 inline constexpr Rpc<int> SetOnVehicle{"SetOnVehicle", Target::AllViaServer};
 inline constexpr Rpc<vec3> TeleportPosition{"TeleportPosition", Target::All};
 inline constexpr Rpc<> HideBody{"HideBody", Target::All};

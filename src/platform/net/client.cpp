@@ -63,7 +63,7 @@ void Client::SetNickName(std::string name) {
   if (Online() && welcomed_) SendToServer(SetNicknameRequest{nickname_});
 }
 
-bool Client::SendToServer(const ClientMessage& m) {
+bool Client::SendToServer(const ClientMessage& m, Delivery delivery) {
   if (!transport_) return false;
   std::string error;
   auto bytes = Encode(m, error);
@@ -71,7 +71,7 @@ bool Client::SendToServer(const ClientMessage& m) {
     log_.Error(std::string("cannot send the ") + MessageName(m) + ": " + error);
     return false;
   }
-  transport_->Send(*bytes, std::holds_alternative<StreamBatch>(m) ? Delivery::Unreliable : Delivery::Reliable);
+  transport_->Send(*bytes, std::holds_alternative<StreamBatch>(m) ? Delivery::Unreliable : delivery);
   return true;
 }
 
@@ -280,7 +280,7 @@ void Client::RunLocally(int view, const std::string& method, const Args& args) {
   if (listener_) listener_->OnRpc(view, method, args, MessageInfo{PlayerId{room_ ? actor_ : 1}, ServerTime(), view});
 }
 
-bool Client::Rpc(int view, const std::string& method, Target target, const Args& args) {
+bool Client::Rpc(int view, const std::string& method, Target target, const Args& args, Delivery delivery) {
   if (target == Target::Player) {
     log_.Error("remote call \"" + method + "\": a call to one player names the player (RpcTo)");
     return false;
@@ -292,7 +292,8 @@ bool Client::Rpc(int view, const std::string& method, Target target, const Args&
       RunLocally(view, method, args);
     return true;
   }
-  if (!SendToServer(RpcRequest{view, method, target, 0, args})) return false;
+  if (IsBuffered(target)) delivery = Delivery::Reliable;
+  if (!SendToServer(RpcRequest{view, method, target, 0, args}, delivery)) return false;
   if (target == Target::All || target == Target::AllBuffered) RunLocally(view, method, args);
   return true;
 }

@@ -92,8 +92,10 @@ class Client {
   bool IsMine(int view) const;
   void RequestOwnership(int view);
 
-  // ---- remote calls; the listener runs All and AllBuffered for this client before Rpc returns
-  bool Rpc(int view, const std::string& method, Target target, const Args& args);
+  // ---- remote calls; the listener runs All and AllBuffered for this client before Rpc returns. An unbuffered
+  // call that a later one makes stale (a shot's effect) may be sent Unreliable: it may then be lost, and is not
+  // ordered with the reliable calls. Buffered calls always travel reliably.
+  bool Rpc(int view, const std::string& method, Target target, const Args& args, Delivery delivery = Delivery::Reliable);
   bool RpcTo(int view, const std::string& method, int actor, const Args& args);
 
   // ---- streams, time, queue
@@ -119,7 +121,7 @@ class Client {
   bool Online() const { return transport_ != nullptr && !offline_; }
   bool LocalPlay() const { return offline_ || !room_; }
   bool CanRequest(const char* what) const;
-  bool SendToServer(const ClientMessage& m);
+  bool SendToServer(const ClientMessage& m, Delivery delivery = Delivery::Reliable);
   void SetRoomFlag(RoomFlag flag, bool value);
   bool SetProperties(int actor, const Properties& values, const Properties& expected, WriteDone done);
   int AllocateView();

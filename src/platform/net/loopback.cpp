@@ -15,7 +15,7 @@ class LoopbackServer final : public ServerTransport {
   void Send(PeerId peer, std::span<const std::uint8_t> data, Delivery delivery) override {
     auto it = net_.links_.find(peer);
     if (it == net_.links_.end() || !it->second.open) return;
-    net_.Post(it->second.toClient, {TransportEvent::Kind::Received, 0, {data.begin(), data.end()}}, delivery);
+    net_.Post(it->second.toClient, {TransportEvent::Kind::Received, 0, {data.begin(), data.end()}, delivery}, delivery);
   }
 
   void Disconnect(PeerId peer) override {
@@ -48,7 +48,7 @@ class LoopbackClient final : public ClientTransport {
   void Send(std::span<const std::uint8_t> data, Delivery delivery) override {
     auto it = net_.links_.find(peer_);
     if (it == net_.links_.end() || !it->second.open) return;
-    net_.Post(net_.toServer_, {TransportEvent::Kind::Received, peer_, {data.begin(), data.end()}}, delivery);
+    net_.Post(net_.toServer_, {TransportEvent::Kind::Received, peer_, {data.begin(), data.end()}, delivery}, delivery);
   }
 
   void Disconnect() override {

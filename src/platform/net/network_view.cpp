@@ -30,8 +30,8 @@ PlayerId NetworkView::owner() const { return PlayerId{Network::Of(world()).clien
 
 PlayerId NetworkView::controller() const { return PlayerId{Network::Of(world()).client().ControllerOf(viewID)}; }
 
-bool NetworkView::RPC(std::string_view method, Target target, const Args& args) {
-  return Network::Of(world()).client().Rpc(viewID, std::string(method), target, args);
+bool NetworkView::RPC(std::string_view method, Target target, const Args& args, Delivery delivery) {
+  return Network::Of(world()).client().Rpc(viewID, std::string(method), target, args, delivery);
 }
 
 bool NetworkView::RPC(std::string_view method, PlayerId player, const Args& args) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/behaviour.h"
+#include "platform/net/transport.h"
 #include "platform/net/types.h"
 
 namespace platform::net {
@@ -58,7 +59,7 @@ class NetworkView : public Behaviour {
   // Who runs the view now: the owner, or the master for the room's objects and for inactive owners.
   PlayerId controller() const;
 
-  bool RPC(std::string_view method, Target target, const Args& args);
+  bool RPC(std::string_view method, Target target, const Args& args, Delivery delivery = Delivery::Reliable);
   bool RPC(std::string_view method, PlayerId player, const Args& args);
   template <class... A>
     requires ValueArgs<A...>

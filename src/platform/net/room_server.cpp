@@ -16,6 +16,8 @@ constexpr std::array<std::string_view, 6> kRegions = {"eu", "us", "asia", "jp", 
 // A client pings every second; one the server has heard nothing from for this long has lost its connection.
 // It is well above the longest frame a client stalls for, a map's load on a slow device.
 constexpr double kPeerTimeoutSeconds = 10;
+constexpr double kMaxReadSeconds = 0.005;
+constexpr double kSilenceCheckSeconds = 0.25;
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
@@ -108,9 +110,14 @@ std::size_t RoomServer::RoomCount() const {
 }
 
 void RoomServer::Service() {
+  // A pass reads for a bounded time, so what it relays goes out even while more keeps arriving.
   TransportEvent event;
-  while (transport_.Poll(event)) Handle(event);
-  DropSilentPeers();
+  double until = transport_.Now() + kMaxReadSeconds;
+  while (transport_.Now() <= until && transport_.Poll(event)) Handle(event);
+  if (double now = transport_.Now(); now >= nextSilenceCheck_) {
+    nextSilenceCheck_ = now + kSilenceCheckSeconds;
+    DropSilentPeers();
+  }
   SendRoomLists();
   DropEmptyLobbies();
   transport_.Flush();
@@ -159,7 +166,12 @@ void RoomServer::Handle(const TransportEvent& event) {
   auto message = DecodeClientMessage(event.data, error);
   if (!message) return Drop(peer, "a malformed message", error);
   if (!peer.welcomed && !std::holds_alternative<Hello>(*message)) return Drop(peer, MessageName(*message), "no hello yet");
-  std::visit([&](const auto& m) { On(peer, m); }, *message);
+  std::visit(
+      [&](const auto& m) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(m)>, RpcRequest>) On(peer, m, event.delivery);
+        else On(peer, m);
+      },
+      *message);
 }
 
 void RoomServer::Forget(Peer& peer) {
@@ -486,7 +498,7 @@ bool RoomServer::ViewKnown(const Room& room, int view) const {
 
 int RoomServer::Controller(const Room& room, int owner) const { return room.IsActive(owner) ? owner : room.master; }
 
-void RoomServer::On(Peer& p, const RpcRequest& m) {
+void RoomServer::On(Peer& p, const RpcRequest& m, Delivery delivery) {
   if (!p.room) return Drop(p, "a remote call", "not in a room");
   Room& room = *p.room;
   if (!ViewKnown(room, m.view)) return Drop(p, "remote call " + Quoted(m.method), "no view " + std::to_string(m.view));
@@ -498,6 +510,8 @@ void RoomServer::On(Peer& p, const RpcRequest& m) {
   auto bytes = Encode(ServerMessage(event), error);
   if (!bytes) return Drop(p, "remote call " + Quoted(m.method), error);
   ++relayedCalls_;
+  // A call that came on the lossy channel leaves on it; what is kept for joiners is never lossy.
+  if (IsBuffered(m.target)) delivery = Delivery::Reliable;
   if (IsBuffered(m.target) && !room.buffer.AddCall(event, bytes->size(), options_.summedCalls.count(m.method) > 0))
     Drop(p, "the buffering of " + Quoted(m.method),
          "the room keeps no more than " + std::to_string(kMaxBufferedPerRoom) + " calls or " +
@@ -505,10 +519,10 @@ void RoomServer::On(Peer& p, const RpcRequest& m) {
   switch (m.target) {
     case Target::All:
     case Target::AllBuffered:
-    case Target::Others: SendToRoom(room, *bytes, Delivery::Reliable, p.actor); break;
+    case Target::Others: SendToRoom(room, *bytes, delivery, p.actor); break;
     case Target::AllViaServer:
-    case Target::AllBufferedViaServer: SendToRoom(room, *bytes, Delivery::Reliable); break;
-    case Target::Player: transport_.Send(room.players.at(m.targetActor).peer, *bytes, Delivery::Reliable); break;
+    case Target::AllBufferedViaServer: SendToRoom(room, *bytes, delivery); break;
+    case Target::Player: transport_.Send(room.players.at(m.targetActor).peer, *bytes, delivery); break;
   }
 }
 

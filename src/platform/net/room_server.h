@@ -24,7 +24,8 @@ class RoomServer {
   RoomServer(const RoomServer&) = delete;
   RoomServer& operator=(const RoomServer&) = delete;
 
-  // Handles everything that has arrived, then sends the room lists that changed.
+  // Handles what has arrived (reading for a few milliseconds at most), sends the room lists that changed and
+  // flushes what it sent.
   void Service();
 
   // Seconds since the server started, shared by every room.
@@ -59,7 +60,7 @@ class RoomServer {
   void On(Peer& p, const SetPropertiesRequest& m);
   void On(Peer& p, const SetRoomFlagRequest& m);
   void On(Peer& p, const SetNicknameRequest& m);
-  void On(Peer& p, const RpcRequest& m);
+  void On(Peer& p, const RpcRequest& m, Delivery delivery);
   void On(Peer& p, const InstantiateRequest& m);
   void On(Peer& p, const DestroyRequest& m);
   void On(Peer& p, const OwnershipRequest& m);
@@ -96,6 +97,7 @@ class RoomServer {
   int nextUser_ = 1;
   std::uint64_t nextRoomSeq_ = 1;
   std::uint64_t relayedCalls_ = 0;
+  double nextSilenceCheck_ = 0;
 };
 
 }  // namespace platform::net

@@ -1,7 +1,7 @@
 #pragma once
 // How bytes reach the room server and back: one interface for the server side and one for a client, with an
 // in-process loopback and UDP behind them. Reliable messages arrive once and in order; unreliable ones (state
-// streams) may be lost.
+// streams, calls that a later one makes stale) may be lost, and are not ordered with the reliable ones.
 
 #include <cstdint>
 #include <span>
@@ -18,6 +18,7 @@ struct TransportEvent {
   Kind kind = Kind::Received;
   PeerId peer = 0;  // server side only
   std::vector<std::uint8_t> data;
+  Delivery delivery = Delivery::Reliable;  // how a received message came
 };
 
 class ServerTransport {

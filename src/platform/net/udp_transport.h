@@ -1,12 +1,15 @@
 #pragma once
-// UDP transports over ENet: reliable ordered messages on one channel, unreliable streams on another.
+// UDP transports over ENet: reliable ordered messages on one channel, those that may be lost on another. What
+// one end sends the other between flushes travels packed in as few datagrams as hold it.
 
 #include <cstdint>
-#include <map>
+#include <deque>
 #include <memory>
-#include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "platform/net/outbox.h"
 #include "platform/net/transport.h"
 
 struct _ENetHost;
@@ -31,15 +34,24 @@ class UdpServerTransport final : public ServerTransport {
   std::uint16_t Port() const;
   // Sleeps until something arrives or the time is up; what arrived is the next Poll's.
   void Wait(int milliseconds);
+  // For measurements: the datagrams this end has received, and the stale lossy messages it dropped.
+  std::uint64_t DatagramsReceived() const;
+  std::uint64_t DroppedStale() const { return droppedStale_; }
 
  private:
+  struct Link {
+    _ENetPeer* peer = nullptr;
+    Outbox outbox;
+  };
   explicit UdpServerTransport(_ENetHost* host) : host_(host) {}
-  bool Take(TransportEvent& out, int timeoutMs);
+  bool Take(int timeoutMs);
 
   _ENetHost* host_;
-  std::map<PeerId, _ENetPeer*> peers_;
+  std::unordered_map<PeerId, Link> links_;
+  std::vector<PeerId> waitingToSend_;  // links whose outbox holds something
   PeerId nextPeer_ = 1;
-  std::optional<TransportEvent> waiting_;
+  std::deque<TransportEvent> arrived_;
+  std::uint64_t droppedStale_ = 0;
 };
 
 class UdpClientTransport final : public ClientTransport {
@@ -59,6 +71,8 @@ class UdpClientTransport final : public ClientTransport {
   _ENetHost* host_;
   _ENetPeer* peer_;
   bool connected_ = false;
+  Outbox outbox_;
+  std::deque<TransportEvent> arrived_;
 };
 
 }  // namespace platform::net

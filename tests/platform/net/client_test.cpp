@@ -110,6 +110,35 @@ TEST(Client, LossDropsOnlyStreams) {
   EXPECT_LT(streams, 80u);
 }
 
+TEST(Client, LossDropsOnlyCallsSentLossyAndKeepsBufferedCallsReliable) {
+  NetRig rig;
+  auto& a = rig.Connect("a");
+  auto& b = rig.Connect("b");
+  rig.CreateRoom(a, "room");
+  rig.Join(b, "room");
+  a->RegisterSceneView(1);
+  b->RegisterSceneView(1);
+  rig.net.SetLoss(0.5);
+  for (int i = 0; i < 40; ++i) {
+    a->Rpc(1, "SyncWeaponsRPC", Target::Others, MakeArgs(std::to_string(i)), Delivery::Unreliable);
+    a->Rpc(1, "SendChatMessage", Target::Others, MakeArgs(std::to_string(i)));
+    // Kept for joiners, so it travels reliably whatever the sender asks.
+    a->Rpc(1, "SetCurrentWave", Target::AllBuffered, MakeArgs(i), Delivery::Unreliable);
+    rig.Step();
+  }
+  rig.Step(60);
+  std::vector<std::string> chat, waves;
+  for (int i = 0; i < 40; ++i) {
+    chat.push_back("rpc 1 SendChatMessage \"" + std::to_string(i) + "\" from 1");
+    waves.push_back("rpc 1 SetCurrentWave " + std::to_string(i) + " from 1");
+  }
+  EXPECT_EQ(b.events.Only("rpc 1 SendChatMessage"), chat);
+  EXPECT_EQ(b.events.Only("rpc 1 SetCurrentWave"), waves);
+  auto shots = b.events.Only("rpc 1 SyncWeaponsRPC").size();
+  EXPECT_GT(shots, 5u);
+  EXPECT_LT(shots, 35u);
+}
+
 TEST(Client, LosingTheServerReportsDisconnectedWhileStillInTheRoom) {
   NetRig rig;
   auto& a = rig.Connect("a");
