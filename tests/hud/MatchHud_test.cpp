@@ -164,6 +164,17 @@ TEST_F(MatchHud, EscapePausesTheMatchAndGoesBackToIt) {
   EXPECT_EQ(Hud(ann).curScreen, -1);
   EXPECT_FALSE(Manager(ann).isPaused);
   EXPECT_FALSE(Hud(ann).Menu->activeInHierarchy());
+
+  // From the pause, the settings offer what the lobby's do, and Escape goes back to play from there too.
+  PressKey(ann, "Escape");
+  ASSERT_TRUE(Press(ann, "Match Settings"));
+  Step(2);
+  for (const char* control : {"Options Volume", "Options Shadows", "Controls WASD", "Controls ZQSD", "Controls Autorun",
+                              "Controls Autofire", "Match Sensitivity", "Match Quality"})
+    EXPECT_TRUE(ann.Find(control) && ann.Find(control)->activeInHierarchy()) << control;
+  PressKey(ann, "Escape");
+  EXPECT_EQ(Hud(ann).curScreen, -1);
+  EXPECT_FALSE(Hud(ann).Settings->activeInHierarchy());
 }
 
 TEST_F(MatchHud, TheNoticePanelOffersTheStationInFrontOfThePlayer) {

@@ -1,0 +1,61 @@
+#include "core/GameResources.h"
+#include "core/Settings.h"
+#include "journeys/journey.h"
+#include "platform/net/network.h"
+
+namespace game::testing {
+namespace {
+
+using LobbyJourney = Journey;
+
+TEST_F(LobbyJourney, QuickPlayTakesAPlayerIntoTheOpenMatchAndEmptyListsSayWhy) {
+  auto& host = GuestInLobby("host");
+  auto& guest = GuestInLobby("guest");
+  EXPECT_TRUE(StepUntilShown(guest, "No open matches in this region right now. Create one, or press Quick Play to start one."))
+      << Describe(Texts(guest));
+  ASSERT_TRUE(Click(guest, "Players"));
+  Step(2);
+  EXPECT_TRUE(Shows(guest, "Guests have no ranking. Log in with an account to see the top players.")) << Describe(Texts(guest));
+
+  ASSERT_TRUE(HostMatch(host, "Team Deathmatch"));
+  ASSERT_TRUE(Click(guest, "Find Match"));
+  ASSERT_TRUE(StepUntilShown(guest, "Map: Outpost"));
+  EXPECT_FALSE(Shows(guest, "No open matches in this region right now. Create one, or press Quick Play to start one."));
+  ASSERT_TRUE(Click(guest, "Quick Play"));
+  ASSERT_TRUE(StepUntilScene(guest, "Outpost")) << Popup(guest) << Errors(guest);
+  const auto* room = platform::net::Network::Of(guest).client().CurrentRoom();
+  ASSERT_TRUE(room);
+  EXPECT_EQ(room->info.playerCount, 2) << "the guest joined the host's match rather than making one";
+}
+
+TEST_F(LobbyJourney, TheSettingsChooseTheKeyLayoutAutorunAndAutofire) {
+  auto& game = GuestInLobby("first");
+  ASSERT_TRUE(Click(game, "Settings"));
+  game.MakeCurrent();
+  const bool autofire = GameResources::instance->autofire();
+  const bool autorun = GameResources::instance->autorun();
+  ASSERT_TRUE(Click(game, "ZQSD"));
+  ASSERT_TRUE(Click(game, "Autofire"));
+  ASSERT_TRUE(Click(game, "Autorun"));
+  game.MakeCurrent();
+  EXPECT_EQ(Settings::CurrentStyle(), KeyboardStyle::zqsd);
+  EXPECT_NE(GameResources::instance->autofire(), autofire);
+  EXPECT_NE(GameResources::instance->autorun(), autorun);
+  ASSERT_TRUE(Click(game, "WASD"));
+  game.MakeCurrent();
+  EXPECT_EQ(Settings::CurrentStyle(), KeyboardStyle::wasd);
+}
+
+TEST_F(LobbyJourney, TheLobbyLeadsToTheOfflineGameAndTheCampaignWithoutLoggingOut) {
+  auto& game = GuestInLobby("first");
+  ASSERT_TRUE(Click(game, "Play offline"));
+  EXPECT_TRUE(StepUntilScene(game, "Singleplayer menu")) << Scene(game) << Popup(game) << Errors(game);
+
+  auto& other = GuestInLobby("second");
+  ASSERT_TRUE(Click(other, "Campaign"));
+  EXPECT_TRUE(StepUntilScene(other, "CampaignMenu")) << Scene(other) << Popup(other) << Errors(other);
+  EXPECT_TRUE(Shows(other, "Mission 1")) << Describe(Texts(other));
+}
+
+}  // namespace
+}  // namespace game::testing
