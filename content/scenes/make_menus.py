@@ -39,6 +39,10 @@ LOADING_TEXTS = ["Loading", "Loading.", "Loading..", "Loading..."]
 # A chosen button keeps its white label readable.
 SELECTED = [0.3, 0.42, 0.6, 1]
 
+# The offline maps in the order players meet them: scene name and the name players know.
+OFFLINE_MAPS = [("SpEmpire", "Empire"), ("SpDocks", "Docks")]
+MAP_NAMES = dict(OFFLINE_MAPS)
+
 def label(name, text, size=20, at=None, alignment=4):
     graphic = {"type": "Text", "text": text, "fontSize": size, "alignment": alignment, "raycastTarget": False}
     return {"name": name, "components": ([rect(*at)] if at else []) + [graphic]}
@@ -110,13 +114,18 @@ def setup_menu():
                picker("Time Picker", "timePicker", "matchTimeText", [2, 5, 10], 20, "Minutes to survive", active=False),
                picker("Enemies Picker", "wavePicker", "maxAiPerPlayerText", [4, 8, 12], 20, "Enemies at once", "ListHandlerMaxAiSP",
                       active=False)]
+    load = lambda scene: [call("sceneButtons", "LoadSceneManager", "LoadSceneName", scene)]
     main_page = {"name": "Main Page", "id": "mainPage", "components": [rect(0, 0, 900, 560)],
                  "children": [label("Title", "Single player", 34, (0, 270, 600, 50))] + enemies + modes + pickers +
-                 [button("Maps Button", 0, -120, "Choose a map", [call("menu", "SingleplayerCreateMenu", "SetScreen", 1)])]}
+                 [button("Maps Button", 0, -120, "Choose a map", [call("menu", "SingleplayerCreateMenu", "SetScreen", 1)]),
+                  button("Campaign Button", -230, -190, "Campaign", load("CampaignMenu")),
+                  button("Levels Button", 230, -190, "Levels", load("Level select")),
+                  button("Lobby Button", 0, -260, "Back", load("Main"))]}
     maps_page = {"name": "Maps Page", "id": "mapsPage", "active": False, "components": [rect(0, 0, 900, 560)],
                  "children": [label("Maps Title", "Maps", 30, (0, 200, 600, 50)),
                               {"name": "Map List", "components": [rect(0, 40, 800, 140)],
-                               "children": [map_slot("SpEmpire", "Empire", -100, True), map_slot("SpDocks", "Docks", 100, False)]},
+                               "children": [map_slot(scene, shown, 200 * i - 100 * (len(OFFLINE_MAPS) - 1), i == 0)
+                                            for i, (scene, shown) in enumerate(OFFLINE_MAPS)]},
                               button("Back Button", -120, -160, "Back", [call("menu", "SingleplayerCreateMenu", "SetScreen", 0)]),
                               button("Start Button", 120, -160, "Start", [], extra=[{"type": "MenuButton", "action": "LoadMapSp", "SelectedColor": SELECTED}])]}
     # A new player may hunt objects or fight to a kill count; the later modes are won.
@@ -127,11 +136,38 @@ def setup_menu():
             "matchTimeText": "matchTimeText", "maxAiPerPlayerText": "maxAiPerPlayerText",
             "singleplayerGameModes": mode_records, "singlePlayerEnemys": enemy_records}
     scene = {"objects": [
+        {"name": "Scene Buttons", "id": "sceneButtons", "components": [{"type": "LoadSceneManager"}]},
         {"name": "Set-up", "components": [{"type": "Canvas"}], "children": [
             {"name": "Menu", "id": "menu", "components": [rect(0, 0, 900, 560), menu], "children": [main_page, maps_page]}]}]}
     write((OUT / "Singleplayer menu.json"), scene)
 
+def level_select():
+    # Eighty numbered levels over the offline maps in turn, played in the mode and against the kind chosen on
+    # the set-up menu; the lock opens those up to the number of levels passed.
+    columns, levels = 10, 80
+    buttons, lock = [], {"type": "LevelManagerLock"}
+    for n in range(1, levels + 1):
+        row, column = divmod(n - 1, columns)
+        scene = OFFLINE_MAPS[(n - 1) % len(OFFLINE_MAPS)][0]
+        b = button(f"Level {n}", -405 + 90 * column, 200 - 56 * row, str(n),
+                   [call("sceneButtons", "LoadSceneManager", "LoadSceneName", scene)], w=80, h=48)
+        b["id"] = f"L{n}"
+        b["components"][2]["interactable"] = False
+        buttons.append(b)
+        lock[f"L{n}"] = f"L{n}"
+    scene = {"objects": [
+        {"name": "Scene Buttons", "id": "sceneButtons", "components": [{"type": "LoadSceneManager"}]},
+        {"name": "Level Select", "components": [{"type": "Canvas"}, lock], "children": [
+            backdrop("Level Select Background", DARK),
+            label("Level Select Title", "Levels", 34, (0, 280, 600, 50))] + buttons + [
+            button("Level Select Back", 0, -270, "Back", [call("sceneButtons", "LoadSceneManager", "LoadSceneName", "Singleplayer menu")])]}]}
+    write((OUT / "Level select.json"), scene)
+
+MISSION_GOALS = {"SpFind": "Find the objects", "SpKill": "Kill {kills}", "SpTime": "Survive the time", "SpWave": "Survive the waves"}
+
 def node(mid, nxt, scene, mode, enemy, state, default, x, kills=10, ai=4, folders="Zombies"):
+    # What the mission asks, under its node, read before it is chosen.
+    brief = "\n".join((MAP_NAMES.get(scene, scene), MISSION_GOALS[mode].format(kills=kills), enemy))
     return {"name": f"Mission {mid}", "id": f"mission{mid}", "components": [rect(x, 40, 120, 120), {"type": "Image", "id": f"icon{mid}"},
             {"type": "Mission", "m_id": mid, "m_nextMissionID": nxt, "m_state": state, "isDefault": default,
              "m_icon": f"icon{mid}", "m_unlockedIcon": {"texture": "textures/offline/MissionOpen"}, "m_lockedIcon": {"texture": "textures/offline/MissionLocked"},
@@ -139,6 +175,7 @@ def node(mid, nxt, scene, mode, enemy, state, default, x, kills=10, ai=4, folder
              "TotalAiInMap": ai, "NumberAiToKill": kills, "PrinincipleMod": mode, "EnemyType": enemy,
              "rotateCircle": f"ring{mid}", "m_whiteCircle": f"hover{mid}"}],
             "children": [label(f"Mission {mid} Name", f"Mission {mid}", 18),
+                         label(f"Mission {mid} Brief", brief, 17, (0, -110, 190, 72)),
                          {"name": f"Mission {mid} Ring", "id": f"ring{mid}", "active": False, "components": [rect(0, 0, 140, 140), {"type": "Image", "color": [1, 1, 1, 0.4], "raycastTarget": False}]},
                          {"name": f"Mission {mid} Hover", "id": f"hover{mid}", "active": False, "components": [rect(0, 0, 150, 150), {"type": "Image", "color": [1, 1, 1, 0.2], "raycastTarget": False}]}]}
 
@@ -157,9 +194,11 @@ def campaign():
         for arrow in p["children"][1:3]:
             arrow["components"][2]["onClick"] = arrow["components"][2]["onClick"][:1]
     scene = {"objects": [
+        {"name": "Scene Buttons", "id": "sceneButtons", "components": [{"type": "LoadSceneManager"}]},
         {"name": "Campaign", "components": [{"type": "Canvas"}], "children": [label("Campaign Title", "Campaign", 34, (0, 200, 600, 50))] + nodes +
          [options, reader,
-          button("Reset Button", 0, -270, "Reset missions", [call("mission1", "Mission", "ResetAllMissions")])]}]}
+          button("Reset Button", 150, -270, "Reset missions", [call("mission1", "Mission", "ResetAllMissions")]),
+          button("Campaign Back Button", -150, -270, "Back", [call("sceneButtons", "LoadSceneManager", "LoadSceneName", "Singleplayer menu")])]}]}
     write((OUT / "CampaignMenu.json"), scene)
 
 def title():
@@ -388,4 +427,5 @@ if __name__ == "__main__":
     title()
     demo()
     setup_menu()
+    level_select()
     campaign()

@@ -27,11 +27,27 @@ RAIN = {
     }],
 }
 
+# Scenery dressed at random as a map loads: two of five crate places, a row of props along a wall and one
+# corner prop, all drawn from the "Scenery" resource folder.
+def scenery_spawners(crates, row, corner):
+    spawner = lambda name, at, kind="Spawner": {"name": name, "position": at, "components": [{"type": kind, "m_folder": "Scenery"}]}
+    return {"name": "Scenery Spawners", "children": [
+        {"name": "Random Crates", "components": [{"type": "SpawnManager", "m_numberToSpawn": 2}],
+         "children": [spawner(f"Crate Place {i + 1}", at) for i, at in enumerate(crates)]},
+        {"name": "Wall Props", "components": [{"type": "SpawnerObject", "m_folder": "Scenery"}],
+         "children": [{"name": f"Wall Prop {i + 1}", "position": at} for i, at in enumerate(row)]},
+        spawner("Corner Prop", corner, "SpawnerDirectObject")]}
+
+
 MAPS = {
     "SpEmpire": {"next": "SpDocks", "points": [[-22, 1, -22], [22, 1, -22], [0, 1, 18]],
                  # a day sky or an evening one, picked as the map starts
-                 "objects": [{"name": "Sky", "components": [{"type": "RandomSkyboxSDK", "skyBox": [CLOUDS, EVENING]}]}]},
-    "SpDocks": {"next": "", "points": [[-24, 1, 0], [24, 1, 12], [-6, 1, -24]], "sky": OVERCAST, "objects": [RAIN]},
+                 "objects": [{"name": "Sky", "components": [{"type": "RandomSkyboxSDK", "skyBox": [CLOUDS, EVENING]}]},
+                             scenery_spawners([[-6, 0.5, -20], [6, 0.5, -20], [-22, 0.5, 6], [22, 0.5, 6], [12, 0.5, 18]],
+                                              [[-5, 0.6, 11], [0, 0.6, 11], [5, 0.6, 11]], [-17, 0.6, -12])]},
+    "SpDocks": {"next": "", "points": [[-24, 1, 0], [24, 1, 12], [-6, 1, -24]], "sky": OVERCAST,
+                "objects": [RAIN, scenery_spawners([[-4, 0.5, -22], [8, 0.5, -22], [-24, 0.5, 10], [24, 0.5, -4], [-10, 0.5, 20]],
+                                                   [[-5, 0.6, 9], [0, 0.6, 9], [5, 0.6, 9]], [18, 0.6, -16])]},
 }
 
 

@@ -19,7 +19,11 @@ void r_ArrowController::Start() { SceneName = world().scenes().activeScene().nam
 
 void r_ArrowController::Update() {
   FindNearestTarget();
-  if (m_Target && m_Arrow) TurnArrow();
+  if (!m_Arrow) return;
+  // An arrow with nothing to point at would mislead, so it shows only while it has a target.
+  bool pointing = static_cast<bool>(m_Target);
+  if (m_Arrow->gameObject().activeSelf() != pointing) m_Arrow->gameObject().SetActive(pointing);
+  if (pointing) TurnArrow();
 }
 
 // Only a strictly nearer object takes the target over.

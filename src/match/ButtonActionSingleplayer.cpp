@@ -44,7 +44,8 @@ void MenuButton::ChooseEnemy(const std::string& enemy, bool real) {
   m_PrefsHandler::SetString("LastSpEnemy", enemy);
   m_PrefsHandler::SetString("LastSpMode", kFirstMode);
   std::string modes = settings->enemyType + "UnlockedGameModes";
-  if (!m_PrefsHandler::HasKey(modes)) m_PrefsHandler::SetString(modes, std::string(kFirstMode) + ";");
+  // Seeded as the menu seeds it, so a kind opens the same modes whichever way it is reached.
+  if (!m_PrefsHandler::HasKey(modes)) m_PrefsHandler::SetString(modes, menu->defaultUnlockedMode);
   if (real) world().scenes().LoadScene(kSetUpScene);
 }
 

@@ -4,6 +4,7 @@
 #include "core/GameResources.h"
 #include "platform/net/network.h"
 #include "platform/scene.h"
+#include "singleplayer/MissionHandler.h"
 #include "singleplayer/SinglePlayerGameManager.h"
 #include "vehicles/DrivableVehicle.h"
 #include "vehicles/VehicleDetector.h"
@@ -32,6 +33,10 @@ platform::Routine LeaveMap(platform::World& world, std::string offlineScene, boo
   world.time().SetTimeScale(1);
   if (unlockCursor)
     if (auto resources = GameResources::instance.get()) resources->CursorLocked(false);
+}
+
+std::string LeaveButtonScene() {
+  return MissionHandler::m_curMissionID.get().empty() ? "Singleplayer menu" : "CampaignMenu";
 }
 
 }  // namespace game

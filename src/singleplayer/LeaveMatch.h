@@ -16,5 +16,8 @@ void ExitCurrentVehicle();
 // "Loading...", out of the vehicle, one real second, out of a room, then `offlineScene` when a
 // single-player match manager exists, else "Main", at time scale 1.
 platform::Routine LeaveMap(platform::World& world, std::string offlineScene, bool unlockCursor);
+// Where the leave buttons of the pause menu and the end screen both go: back to the campaign from a
+// mission, else to the set-up menu.
+std::string LeaveButtonScene();
 
 }  // namespace game

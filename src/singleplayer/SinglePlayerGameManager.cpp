@@ -51,6 +51,7 @@ void SinglePlayerGameManager::Describe(platform::TypeInfo<SinglePlayerGameManage
       .field("collectibleObjectsSpawnPoints", &SinglePlayerGameManager::collectibleObjectsSpawnPoints)
       .field("VehicleCrosshair", &SinglePlayerGameManager::VehicleCrosshair)
       .message("Restart", &SinglePlayerGameManager::Restart)
+      .message("BackToPauseMenu", &SinglePlayerGameManager::BackToPauseMenu)
       .message("HideExpForKillPopup", &SinglePlayerGameManager::HideExpForKillPopup);
 }
 PLATFORM_COMPONENT(SinglePlayerGameManager);
@@ -147,11 +148,7 @@ void SinglePlayerGameManager::Update() {
 void SinglePlayerGameManager::TabKey() {
   if (!world().input().GetKeyDown("Tab") || gameOver || Shown(winScreen)) return;
   auto* pause = tabmenusp::Instance();
-  if (Shown(settingsMenu)) {
-    if (pause) pause->gameObject().SetActive(true);
-    settingsMenu->SetActive(false);
-    return;
-  }
+  if (Shown(settingsMenu)) return BackToPauseMenu();
   // The pause menu's own Tab closes it.
   if (!pause || pause->gameObject().activeSelf() || pause->ToggledThisFrame()) return;
   auto settings = ConnectMenu::instance.get();
@@ -159,6 +156,11 @@ void SinglePlayerGameManager::TabKey() {
   if (!zombiePlayer && AnyBuyMenuOpen()) return;
   SetShown(weaponsAvailableGrid, false);
   pause->Show();
+}
+
+void SinglePlayerGameManager::BackToPauseMenu() {
+  SetShown(settingsMenu, false);
+  if (auto* pause = tabmenusp::Instance()) pause->Show();
 }
 
 void SinglePlayerGameManager::SpawnCollectibleObjects() {

@@ -76,6 +76,8 @@ class SinglePlayerGameManager : public platform::Behaviour {
   // Whether the end of this match has begun; the win screen counts the match only then.
   bool Ending() const { return ending_; }
   void Restart();
+  // From the settings page back to the pause menu (Tab or the page's back button).
+  void BackToPauseMenu();
   // Places the next collectible unless one is in the map or on its way.
   void SpawnCollectibleObjects();
 

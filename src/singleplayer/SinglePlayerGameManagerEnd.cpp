@@ -1,7 +1,7 @@
 // The end of an offline match: outcome sounds and counters, the custom progression's unlocks, best times,
 // campaign mission states and the end screen.
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 
 #include "account/Authentication.h"
@@ -108,6 +108,8 @@ platform::Routine SinglePlayerGameManager::IeEndGame(bool Won) {
     SetShown(screen->winIon, Won);
     SetShown(screen->looseIcon, !Won);
   }
+  // A lost map opens nothing to go on to; the player restarts or leaves.
+  if (!Won) SetShown(buttonContinue, false);
   const std::string& mission = MissionHandler::m_curMissionID.get();
   if (Won && !mission.empty()) {
     m_PrefsHandler::SetInt(Mission::StateKey(mission), 2);
@@ -133,7 +135,8 @@ void SinglePlayerGameManager::RecordBestTime(const std::string& mode) {
     if (line) line->SetActive(false);
     return;
   }
-  int duration = static_cast<int>(std::floor(WallClockSeconds(world()) - spawner->refTime));
+  // The clock's origin is rounded, so a match ended within its first half second reads slightly below it.
+  int duration = std::max(0, static_cast<int>(WallClockSeconds(world()) - spawner->refTime));
   std::string key = mode + " best time";
   int best = duration;
   if (m_PrefsHandler::HasKey(key) && m_PrefsHandler::GetInt(key, m_PrefsHandler::kNoDefault) <= duration)

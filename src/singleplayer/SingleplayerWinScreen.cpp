@@ -45,7 +45,7 @@ void SingleplayerWinScreen::SubmitScore() {
 void SingleplayerWinScreen::DisConn() { StartRoutine(IngameDisconnect(world())); }
 
 platform::Routine SingleplayerWinScreen::IngameDisconnect(platform::World& world) {
-  return LeaveMap(world, "Singleplayer menu", false);
+  return LeaveMap(world, LeaveButtonScene(), false);
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
 // The end screen of an offline match, filled by the end sequence: it counts the finished match in the
-// account once when the sequence shows it, and leaves for the set-up menu through its leave button.
+// account once when the sequence shows it, and leaves the map through its leave button.
 
 #include "core/Singleton.h"
 #include "platform/routine.h"
@@ -21,7 +21,8 @@ class SingleplayerWinScreen : public Harrowgate::Utilities::Singleton<Singleplay
   // Adds the match to the account: kills, a game played, and a win or a death.
   void SubmitScore();
   void DisConn();
-  // Out of the vehicle and the map, to "Singleplayer menu" (or "Main" without a match manager).
+  // Out of the vehicle and the map, where the pause menu's leave button goes (or "Main" without a match
+  // manager).
   static platform::Routine IngameDisconnect(platform::World& world);
 
  private:

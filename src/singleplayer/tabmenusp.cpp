@@ -25,7 +25,8 @@ void SwitchCrosshair(bool on) {
 }  // namespace
 
 void tabmenusp::Describe(platform::TypeInfo<tabmenusp>& t) {
-  t.message("Show", &tabmenusp::Show).message("Continue", &tabmenusp::Continue).message("DisConn", &tabmenusp::DisConn);
+  t.message("Show", &tabmenusp::Show).message("Continue", &tabmenusp::Continue).message("DisConn", &tabmenusp::DisConn)
+      .message("OpenSettings", &tabmenusp::OpenSettings);
 }
 PLATFORM_COMPONENT(tabmenusp);
 
@@ -58,13 +59,21 @@ void tabmenusp::Continue() {
   LockCursor(true);
 }
 
+void tabmenusp::OpenSettings() {
+  auto manager = SinglePlayerGameManager::Instance.get();
+  if (!manager || !manager->settingsMenu) return world().log().Error("tabmenusp: no settings page to open");
+  manager->settingsMenu->SetActive(true);
+  gameObject().SetActive(false);
+  toggledFrame_ = world().time().frameCount();
+}
+
 bool tabmenusp::ToggledThisFrame() const { return toggledFrame_ == world().time().frameCount(); }
 
 void tabmenusp::DisConn() {
   // The routine outlives this hidden menu on the match manager.
   auto manager = SinglePlayerGameManager::Instance.get();
   platform::Behaviour& runner = manager ? static_cast<platform::Behaviour&>(*manager) : *this;
-  runner.StartRoutine(IngameDisconnect(world()));
+  runner.StartRoutine(LeaveMap(world(), LeaveButtonScene(), true));
 }
 
 platform::Routine tabmenusp::IngameDisconnect(platform::World& world) {

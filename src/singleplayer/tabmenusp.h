@@ -19,8 +19,12 @@ class tabmenusp : public Harrowgate::Utilities::Singleton<tabmenusp> {
 
   void Show();
   void Continue();
+  // The match manager's settings page in place of the menu; Tab or its back button return here.
+  void OpenSettings();
+  // Out of the map where the end screen's leave button also goes.
   void DisConn();
-  // Out of the vehicle and the map, to "CampaignMenu" (or "Main" without a match manager).
+  // Out of the vehicle and the map, to "CampaignMenu" (or "Main" without a match manager): the way on
+  // after the last map of a chain.
   static platform::Routine IngameDisconnect(platform::World& world);
   // Whether the menu opened or closed in this frame, so one Tab does not do both.
   bool ToggledThisFrame() const;

@@ -5,18 +5,12 @@ namespace {
 
 using CampaignJourney = Journey;
 
-// No menu opens the campaign: a player reaches it by leaving an offline map.
+// The campaign opens from the single-player menu, and a mission is left back to it.
 TEST_F(CampaignJourney, TheFirstMissionPlaysItsMapInItsModeAndContinuesToTheSecondWithItsGoal) {
   auto& game = Guest();
   ASSERT_TRUE(Click(game, "Play offline"));
   ASSERT_TRUE(StepUntilScene(game, "Singleplayer menu")) << Popup(game) << Errors(game);
-  ASSERT_TRUE(Click(game, "Choose a map"));
-  ASSERT_TRUE(Click(game, "Start"));
-  ASSERT_TRUE(StepUntil([&] { return Scene(game) != "Singleplayer menu"; })) << Popup(game) << Errors(game);
-  ASSERT_TRUE(StepUntilShown(game, "12 | 60", 2));
-  game.input().Tap("Tab");
-  Step(2);
-  ASSERT_TRUE(Click(game, "Leave"));
+  ASSERT_TRUE(Click(game, "Campaign"));
   ASSERT_TRUE(StepUntilScene(game, "CampaignMenu")) << Scene(game) << " " << Popup(game) << Errors(game);
   ASSERT_TRUE(Click(game, "Mission 1"));
   ASSERT_TRUE(StepUntilScene(game, "SpEmpire")) << Scene(game) << " " << Popup(game) << Errors(game);
@@ -32,6 +26,11 @@ TEST_F(CampaignJourney, TheFirstMissionPlaysItsMapInItsModeAndContinuesToTheSeco
   ASSERT_TRUE(StepUntilScene(game, "SpDocks")) << Scene(game) << " " << Popup(game) << Errors(game);
   EXPECT_TRUE(StepUntilShown(game, "Ai remaining: 0/12", 2)) << Describe(Texts(game));
   EXPECT_FALSE(Shows(game, "Object#: 0/3")) << "the first mission's goal stays behind";
+
+  game.input().Tap("Tab");
+  Step(2);
+  ASSERT_TRUE(Click(game, "Leave"));
+  EXPECT_TRUE(StepUntilScene(game, "CampaignMenu")) << Scene(game) << " " << Popup(game) << Errors(game);
 }
 
 }  // namespace

@@ -142,12 +142,12 @@ platform::TestWorld& Journey::GuestFacingHumans(const std::string& player) {
 void Journey::Step(int frames) {
   for (int i = 0; i < frames; ++i) {
     AdvanceServer();
-    for (auto& w : worlds) w->Step(1.0f / 60.0f);
+    for (auto& w : worlds) w->Step(frame);
   }
 }
 
 bool Journey::StepUntil(const std::function<bool()>& done, float seconds) {
-  for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) Step();
+  for (int i = 0; i < static_cast<int>(seconds / frame) && !done(); ++i) Step();
   return done();
 }
 
@@ -176,13 +176,17 @@ bool Journey::Click(platform::TestWorld& w, const std::string& label) {
 }
 
 void Journey::Face(platform::TestWorld& w, platform::GameObject& body, platform::vec3 point) {
+  Aim(w, body, point);
+  Step();
+}
+
+void Journey::Aim(platform::TestWorld& w, platform::GameObject& body, platform::vec3 point) {
   w.MakeCurrent();
   auto camera = platform::Camera::main(w);
   platform::vec3 to = point - camera->transform().position();
   body.transform().SetRotation(platform::math::Euler(0, std::atan2(to.x, to.z) * platform::math::kRad2Deg, 0));
   float down = std::atan2(-to.y, std::sqrt(to.x * to.x + to.z * to.z)) * platform::math::kRad2Deg;
   camera->transform().parent()->gameObject().GetComponent<FPSMouseLook>()->rotationY = -down;
-  Step();
 }
 
 bool Journey::FindEveryObject(platform::TestWorld& w) {

@@ -45,7 +45,7 @@ class Journey : public ::testing::Test, protected game::testing::RoomServerRig {
   platform::TestWorld& GuestFacingHumans(const std::string& player = "first");
 
   void Step(int frames = 1);
-  void StepSeconds(float seconds) { Step(static_cast<int>(seconds * 60 + 0.5f)); }
+  void StepSeconds(float seconds) { Step(static_cast<int>(seconds / frame + 0.5f)); }
   bool StepUntil(const std::function<bool()>& done, float seconds = 10);
   bool StepUntilScene(platform::TestWorld& w, const std::string& scene, float seconds = 10);
   // Steps until that text is on screen.
@@ -54,8 +54,10 @@ class Journey : public ::testing::Test, protected game::testing::RoomServerRig {
   // Moves the mouse onto the topmost text that reads label and clicks there; false when no such text is shown.
   bool Click(platform::TestWorld& w, const std::string& label);
 
-  // Turns the player's body and look so that the view's centre of w lies on the point.
+  // Turns the player's body and look so that the view's centre of w lies on the point, and steps a frame.
   void Face(platform::TestWorld& w, platform::GameObject& body, platform::vec3 point);
+  // The same turn, as the mouse gives it in the coming frame.
+  static void Aim(platform::TestWorld& w, platform::GameObject& body, platform::vec3 point);
 
   // Walks the offline player of w to each object to find as it appears and picks it up, until the match's
   // goal is reached; false when an object never appears.
@@ -69,6 +71,8 @@ class Journey : public ::testing::Test, protected game::testing::RoomServerRig {
   // The error lines the game logged, for failure messages.
   static std::string Errors(platform::TestWorld& w);
 
+  // The length of a frame: a test may play longer frames to cover match time in fewer steps.
+  float frame = 1.0f / 60;
   std::filesystem::path dataRoot;
   std::vector<std::unique_ptr<platform::TestWorld>> worlds;
 };

@@ -1,4 +1,4 @@
-// The level-select page as it opens with a number of levels passed stored, or none.
+// The shipped level-select page as it opens with a number of levels passed stored, or none.
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ TEST(LevelSelectLock, OpensTheLevelsPassedAndOnlyTheFirstForAnythingOffThePage) 
     SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "none");
     platform::TestWorld world;
     if (c.stored) world.prefs().SetInt("LevelPassed", *c.stored);
-    ASSERT_TRUE(world.Load("tests/singleplayer/level_select"));
+    ASSERT_TRUE(world.Load("scenes/Level select"));
     world.StepFrames(1);
     auto& lock = world.Find<LevelManagerLock>();
     EXPECT_EQ(lock.levelPassed, c.stored.value_or(0));

@@ -4,6 +4,7 @@
 #include "hud/WeaponCrosshair.h"
 #include "net/MultiplayerBuyGunMenu.h"
 #include "platform/scene.h"
+#include "singleplayer/MissionHandler.h"
 #include "singleplayer/SingleplayerWinScreen.h"
 #include "singleplayer/offline_map.h"
 #include "singleplayer/tabmenusp.h"
@@ -70,7 +71,7 @@ TEST_F(PauseMenu, TabIsIgnoredOverABuyMenuAndStepsBackFromSettingsButNotFromTheE
   EXPECT_FALSE(Paused());
 }
 
-TEST_F(PauseMenu, LeavingFromThePauseMenuLoadsTheCampaignMenuAfterARealSecondEvenWhenStopped) {
+TEST_F(PauseMenu, LeavingFromThePauseMenuLoadsTheSetUpMenuAfterARealSecondEvenWhenStopped) {
   Tab();
   world.time().SetTimeScale(0);
   tabmenusp::Instance()->DisConn();
@@ -78,18 +79,33 @@ TEST_F(PauseMenu, LeavingFromThePauseMenuLoadsTheCampaignMenuAfterARealSecondEve
   world.StepFrames(55);
   EXPECT_EQ(Scene(), "SpTestMap");
   world.StepFrames(10);
-  EXPECT_EQ(Scene(), "CampaignMenu");
+  EXPECT_EQ(Scene(), "Singleplayer menu");
   EXPECT_EQ(world.time().timeScale(), 1);
   EXPECT_FALSE(CursorLocked());
 }
 
-TEST_F(PauseMenu, LeavingFromTheEndScreenLoadsTheSetUpMenu) {
-  Health().DoDamage(1000);
-  world.StepSeconds(4.1f);
-  SingleplayerWinScreen::Instance()->DisConn();
-  EXPECT_EQ(Popup(), "Loading...");
-  world.StepSeconds(1.1f);
-  EXPECT_EQ(Scene(), "Singleplayer menu");
+// Both leave buttons go to the same menu: the campaign's from a mission, the set-up menu's otherwise.
+TEST_F(PauseMenu, ThePauseMenuAndTheEndScreenLeaveToTheSameMenu) {
+  for (const char* mission : {"", "2"}) {
+    SCOPED_TRACE(*mission ? "a campaign mission" : "a custom match");
+    const char* expected = *mission ? "CampaignMenu" : "Singleplayer menu";
+    for (bool fromEndScreen : {false, true}) {
+      LoadMap();
+      MissionHandler::m_curMissionID = std::string(mission);
+      if (fromEndScreen) {
+        Health().DoDamage(1000);
+        world.StepSeconds(4.1f);
+        SingleplayerWinScreen::Instance()->DisConn();
+      } else {
+        Tab();
+        tabmenusp::Instance()->DisConn();
+      }
+      EXPECT_EQ(Popup(), "Loading...");
+      world.StepSeconds(1.1f);
+      EXPECT_EQ(Scene(), expected) << (fromEndScreen ? "from the end screen" : "from the pause menu");
+    }
+  }
+  MissionHandler::m_curMissionID = std::string();
 }
 
 TEST(LeavingAMap, TakesThePlayerOutOfTheCarFirst) {

@@ -70,5 +70,23 @@ TEST_F(SceneSpawners, AManagerAskedForMoreThanItHasUsesEveryPlaceOnce) {
   EXPECT_TRUE(world.log().Contains("SpawnManager: asked for 5 spawns with only 3 spawners"));
 }
 
+// Each offline map is dressed as it loads: two of its five crate places, its three wall props and its corner.
+TEST(ShippedSceneSpawners, DressEveryOfflineMapAsItLoads) {
+  for (const char* map : {"scenes/SpEmpire", "scenes/SpDocks"}) {
+    SCOPED_TRACE(map);
+    platform::TestWorld world;
+    world.MakeCurrent();
+    ASSERT_TRUE(world.Load(map));
+    world.StepFrames(2);
+    int dressing = 0;
+    for (auto* root : world.RootObjects())
+      if (root->name().rfind("Crate", 0) == 0 || root->name().rfind("Barrel", 0) == 0) ++dressing;
+    EXPECT_EQ(dressing, 2 + 3 + 1);
+    auto crates = world.Find("Random Crates");
+    ASSERT_TRUE(crates);
+    EXPECT_EQ(crates->transform().childCount(), 3) << "the two places used are gone";
+  }
+}
+
 }  // namespace
 }  // namespace game
