@@ -8,6 +8,7 @@
 #include "ai/randomTexture.h"
 #include "core/GameResources.h"
 #include "hud/AmmoDisplay.h"
+#include "player/RagdollPose.h"
 #include "singleplayer/AiSpawner.h"
 #include "singleplayer/SinglePlayerDamage.h"
 #include "singleplayer/SinglePlayerGameManager.h"
@@ -69,11 +70,13 @@ platform::Routine AI::DeathSequence() {
     std::erase_if(spawner->aiAlive, [&](const auto& alive) { return alive.get() == &gameObject(); });
   platform::vec3 at = transform().position();
   platform::quat facing = transform().rotation();
+  if (ragdoll) {
+    auto& body = world().Instantiate(*ragdoll, at, facing);
+    TakePoseOf(body, transform(), platform::vec3(0));
+    if (skinned)
+      if (auto bodySkin = body.GetComponentInChildren<randomTexture>(true)) bodySkin->applyNewTexture(skinIndex);
+  }
   world().Destroy(gameObject());
-  if (!ragdoll) co_return;
-  auto& body = world().Instantiate(*ragdoll, at, facing);
-  if (skinned)
-    if (auto bodySkin = body.GetComponentInChildren<randomTexture>(true)) bodySkin->applyNewTexture(skinIndex);
 }
 
 void AI::CountKillStreak() {

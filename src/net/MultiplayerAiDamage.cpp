@@ -15,6 +15,7 @@
 #include "net/RoomScores.h"
 #include "net/WaveZombieSpectatorManager.h"
 #include "platform/net/network.h"
+#include "player/RagdollPose.h"
 #include "platform/world.h"
 
 namespace game {
@@ -97,9 +98,10 @@ void MultiplayerAi::Die() {
   platform::quat facing = transform().rotation();
   std::string ragdollName = RagdollName();
   auto& network = Network::Of(world());
+  platform::Ref<platform::GameObject> body;
+  if (!ragdollName.empty()) body = network.Instantiate(ragdollName, at, facing);
+  if (body) TakePoseOf(*body, root.transform(), platform::vec3(0));
   network.Destroy(root);
-  if (ragdollName.empty()) return;
-  auto body = network.Instantiate(ragdollName, at, facing);
   if (!body || !body->GetComponentInChildren<randomTexture>(true)) return;
   if (auto bodyView = body->GetComponent<platform::net::NetworkView>()) protocol::applyNewTexture.Send(*bodyView, skinIndex);
 }

@@ -60,6 +60,8 @@ void PlayerNetworkController::Describe(platform::TypeInfo<PlayerNetworkControlle
       .field("remoteScriptsToDeactivate", &P::remoteScriptsToDeactivate)
       .field("headLookController", &P::headLookController)
       .field("lookTarget", &P::lookTarget)
+      .field("shoulderR", &P::shoulderR)
+      .field("shoulderL", &P::shoulderL)
       .field("characterAnimation", &P::characterAnimation)
       .field("animationSpeed", &P::animationSpeed)
       .field("thirdPersonWeapons", &P::thirdPersonWeapons)

@@ -55,6 +55,9 @@ class PlayerNetworkController : public platform::Behaviour, public platform::net
   // on its object plays the body animations.
   platform::Ref<platform::Behaviour> headLookController;
   platform::Ref<platform::Transform> lookTarget;  // the point the head looks at
+  // The bones the hands clips are limited to, so the legs keep walking under a reload or a shot.
+  platform::Ref<platform::Transform> shoulderR;
+  platform::Ref<platform::Transform> shoulderL;
   platform::Ref<CharacterAnimation> characterAnimation;
   AnimationSpeed animationSpeed;
   platform::Ref<platform::Transform> thirdPersonWeapons;  // one child per weapon, named after it

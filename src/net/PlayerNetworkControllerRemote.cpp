@@ -77,6 +77,8 @@ void PlayerNetworkController::PlayHandsAnimation() {
       if (platform::AnimationState* clip = body.State(currentBlendedAnimation)) {
         clip->layer = 4;
         clip->wrapMode = platform::WrapMode::Once;
+        if (shoulderR) clip->AddMixingTransform(*shoulderR);
+        if (shoulderL) clip->AddMixingTransform(*shoulderL);
         mixedAnimations.push_back(currentBlendedAnimation);
       }
   }

@@ -15,11 +15,13 @@
 #include "platform/camera.h"
 #include "platform/field_codec.h"
 #include "platform/net/network.h"
+#include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/text_format.h"
 #include "platform/ui/gui.h"
 #include "player/HitBox.h"
+#include "player/RagdollPose.h"
 #include "vehicles/HelicopterBehaviour.h"
 #include "vehicles/VehicleBehaviour.h"
 #include "vehicles/VehicleDamage.h"
@@ -242,7 +244,10 @@ platform::GameObject* PlayerDamage::SpawnRagdoll(bool hideBody) {
     world().log().Error("PlayerDamage: \"" + Character().name() + "\" has no ragdoll");
     return nullptr;
   }
-  return &world().Instantiate(*ragdoll, root.position(), root.rotation());
+  platform::GameObject& body = world().Instantiate(*ragdoll, root.position(), root.rotation());
+  auto controller = Character().GetComponent<platform::CharacterController>();
+  TakePoseOf(body, root, controller ? controller->velocity() : platform::vec3(0));
+  return &body;
 }
 
 void PlayerDamage::CountOwnDeath(platform::GameObject* body) {

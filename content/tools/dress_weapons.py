@@ -1,0 +1,130 @@
+#!/usr/bin/env python3
+"""Puts the weapon models on the templates: the first-person weapons (model and fire point), the
+guns other players hold, the ground pick-ups, the thrown grenade and the launcher's shell.
+
+    python3 content/tools/dress_weapons.py
+
+Plain Python, no Blender; only visual fields change. Running it again gives the same files.
+"""
+
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from skeleton import to_game  # noqa: E402
+from weapon_specs import WEAPONS, muzzle  # noqa: E402
+
+CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+MODELS = "resources/Models/Weapons/"
+
+# Where the first-person gun's grip sits below and right of the eye.
+VIEW_GRIP = {"rifle": [0.13, -0.14, 0.26], "sniper": [0.13, -0.14, 0.26], "shotgun": [0.13, -0.14, 0.26],
+             "pistol": [0.12, -0.13, 0.3], "knife": [0.16, -0.16, 0.3], "grenade": [0.16, -0.15, 0.3]}
+
+
+def load(path):
+    with open(os.path.join(CONTENT, path)) as f:
+        return json.load(f)
+
+
+def save(path, data):
+    with open(os.path.join(CONTENT, path), "w") as f:
+        json.dump(data, f, indent=2)
+        f.write("\n")
+    print("wrote", path)
+
+
+def child(obj, name):
+    return next(c for c in obj.get("children", []) if c.get("name") == name)
+
+
+def renderer(obj):
+    return next(c for c in obj["components"] if c["type"] == "MeshRenderer")
+
+
+def wear(obj, model):
+    """Shows `model` on the object in place of its shape, at its own size."""
+    r = renderer(obj)
+    r.pop("mesh", None)
+    r.pop("material", None)
+    r["model"] = MODELS + model
+    obj.pop("scale", None)
+    obj.pop("rotation", None)
+
+
+def add(a, b):
+    return [round(x + y, 4) for x, y in zip(a, b)]
+
+
+def first_person(name):
+    path = "templates/weapons/" + name + ".json"
+    d = load(path)
+    kind = WEAPONS[name]["kind"]
+    grip = VIEW_GRIP[kind]
+    model = child(d, "Model")
+    wear(model, name)
+    model["position"] = grip
+    try:
+        child(d, "FirePoint")["position"] = add(grip, to_game(muzzle(name)))
+    except StopIteration:
+        pass
+    for c in d["components"]:
+        if c["type"] == "r_CamoGunManager":
+            c["_textures"] = ["textures/weapons/Woodland", "textures/weapons/Desert", "textures/weapons/Urban"]
+    save(path, d)
+
+
+def third_person():
+    """The guns other players see in a character's hands: the world models, grip at the holder."""
+    path = "templates/characters/ThirdPersonWeapons.json"
+    d = load(path)
+    for weapon in d["children"]:
+        name = weapon["name"]
+        if name not in WEAPONS:
+            continue
+        model = child(weapon, "Model")
+        wear(model, "World" + name)
+        model["position"] = [0, 0, 0.2] if WEAPONS[name]["kind"] not in ("knife", "grenade") else [0, 0, 0.1]
+        for c in weapon.get("children", []):
+            if c.get("id", "").startswith("muzzle"):
+                tip = add(model["position"], to_game(muzzle(name)))
+                # Shots start clear of the character's own capsule even from a short gun.
+                tip[2] = max(tip[2], 0.45)
+                c["position"] = tip
+    save(path, d)
+
+
+def pickups():
+    for name in WEAPONS:
+        path = "templates/pickups/" + name + ".json"
+        if not os.path.exists(os.path.join(CONTENT, path)):
+            continue
+        d = load(path)
+        holder = d if any(c["type"] == "MeshRenderer" for c in d.get("components", [])) else None
+        if holder is None:
+            holder = next((c for c in d.get("children", []) if any(x["type"] == "MeshRenderer" for x in c.get("components", []))), None)
+        if holder is None:
+            continue
+        wear(holder, "World" + name)
+        holder["scale"] = [1.3, 1.3, 1.3]
+        save(path, d)
+
+
+def projectiles():
+    for path, model in (("templates/weapons/LauncherGrenade.json", "LauncherShell"),
+                        ("resources/Weapons/HandGrenade.json", "HandGrenade")):
+        d = load(path)
+        wear(child(d, "Body"), model)
+        save(path, d)
+
+
+def main():
+    for name in WEAPONS:
+        first_person(name)
+    third_person()
+    pickups()
+    projectiles()
+
+
+main()

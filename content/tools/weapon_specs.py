@@ -1,0 +1,53 @@
+"""The shapes of the catalogue's weapons, as numbers both the Blender script and the template
+writer read. Metres, Blender's axes: the barrel points -Y, +Z up, origin where the right hand
+grips. Plain Python (no Blender).
+"""
+
+# kind: how it is held and animated ("rifle", "pistol", "sniper", "shotgun", "knife", "grenade").
+# receiver: length, height, width; barrel: length, radius; stock: length or 0; mag: length down,
+# angle forward in degrees, how far ahead of the grip, or 0 for none; extras: parts by name.
+WEAPONS = {
+    "Knife": {"kind": "knife"},
+    "Grenade": {"kind": "grenade"},
+    "Pistol": {"kind": "pistol", "receiver": (0.17, 0.05, 0.03), "barrel": (0.02, 0.008), "stock": 0,
+               "mag": (0.0, 0, 0.0), "extras": ["slide"]},
+    "Revolver": {"kind": "pistol", "receiver": (0.08, 0.05, 0.035), "barrel": (0.13, 0.011), "stock": 0,
+                 "mag": (0.0, 0, 0.0), "extras": ["cylinder"]},
+    "MachinePistol": {"kind": "pistol", "receiver": (0.19, 0.055, 0.032), "barrel": (0.03, 0.009), "stock": 0,
+                      "mag": (0.16, 0, 0.0), "extras": ["slide"]},
+    "SMG": {"kind": "rifle", "receiver": (0.26, 0.07, 0.045), "barrel": (0.1, 0.012), "stock": 0.18,
+            "mag": (0.17, 5, 0.07), "extras": ["foldstock"]},
+    "Carbine": {"kind": "rifle", "receiver": (0.3, 0.07, 0.045), "barrel": (0.2, 0.011), "stock": 0.22,
+                "mag": (0.16, 12, 0.09), "extras": ["handguard", "rail"]},
+    "AssaultRifle": {"kind": "rifle", "receiver": (0.32, 0.075, 0.045), "barrel": (0.26, 0.011), "stock": 0.24,
+                     "mag": (0.2, 18, 0.1), "extras": ["handguard", "wood"]},
+    "BattleRifle": {"kind": "rifle", "receiver": (0.36, 0.08, 0.05), "barrel": (0.32, 0.013), "stock": 0.26,
+                    "mag": (0.15, 5, 0.1), "extras": ["handguard", "rail"]},
+    "Bullpup": {"kind": "rifle", "receiver": (0.42, 0.09, 0.05), "barrel": (0.14, 0.011), "stock": 0,
+                "mag": (0.15, 8, -0.2), "extras": ["carry"]},
+    "MarksmanRifle": {"kind": "sniper", "receiver": (0.36, 0.075, 0.045), "barrel": (0.42, 0.012), "stock": 0.26,
+                      "mag": (0.12, 5, 0.1), "extras": ["scope", "handguard"]},
+    "Sniper": {"kind": "sniper", "receiver": (0.34, 0.07, 0.045), "barrel": (0.55, 0.014), "stock": 0.3,
+               "mag": (0.07, 0, 0.09), "extras": ["scope", "bolt", "wood"]},
+    "Shotgun": {"kind": "shotgun", "receiver": (0.26, 0.075, 0.05), "barrel": (0.42, 0.016), "stock": 0.28,
+                "mag": (0.0, 0, 0.0), "extras": ["pump", "tube", "wood"]},
+    "AutoShotgun": {"kind": "rifle", "receiver": (0.3, 0.085, 0.055), "barrel": (0.3, 0.018), "stock": 0.22,
+                    "mag": (0.14, 0, 0.1), "extras": ["handguard"]},
+    "LMG": {"kind": "rifle", "receiver": (0.42, 0.09, 0.06), "barrel": (0.38, 0.015), "stock": 0.24,
+            "mag": (0.1, 0, 0.1), "extras": ["boxmag", "bipod", "carry", "handguard"]},
+    "GrenadeLauncher": {"kind": "rifle", "receiver": (0.22, 0.08, 0.05), "barrel": (0.3, 0.035), "stock": 0.22,
+                        "mag": (0.0, 0, 0.0), "extras": ["tube_big"]},
+}
+
+
+def muzzle(name):
+    """The end of the barrel (Blender axes), where shots and flashes start."""
+    spec = WEAPONS[name]
+    kind = spec["kind"]
+    if kind == "knife":
+        return (0, -0.25, 0.01)
+    if kind == "grenade":
+        return (0, -0.05, 0.03)
+    rl, rh, _ = spec["receiver"]
+    bl, _ = spec["barrel"]
+    return (0, 0.05 - rl - bl, rh * 0.55)
