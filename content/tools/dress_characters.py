@@ -129,16 +129,19 @@ def dress_ai(path, model_name, skins, gun_holder=False):
     tex["bodyMesh"] = "bodyRenderer"
     tex["possibleTextures"] = skin_list(skins)
     old = {c["name"]: c for c in d["children"]}
-    torso = {"name": "Torso", "id": "torso", "tag": "Flesh", "position": [0, 0.2, 0],
-             "components": [{"type": "BoxCollider", "size": [0.46, 0.58, 0.32]}]}
+    # The body's box stays on the character, where players aim at it; the head's rides on the head bone.
+    torso = find(d, "id", "torso")
+    torso["position"] = [0, 1.2, 0]
+    torso.pop("scale", None)
+    torso["components"] = [{"type": "BoxCollider", "size": [0.46, 0.7, 0.3]}]
     head = {"name": "Head", "id": "head", "tag": "Flesh", "position": [0, 0.12, 0.02],
             "components": [{"type": "SphereCollider", "radius": 0.15}]}
-    attach = {"Spine": {"children": [torso]}, "Head": {"children": [head]}}
+    attach = {"Head": {"children": [head]}}
     if gun_holder:
         rifle = find(d, "id", "rifle")
         rifle["position"] = GUN_ON_HIPS
         attach["Hips"] = {"children": [rifle]}
-    d["children"] = [model("Model", "bodyRenderer", model_name, attach)] + [
+    d["children"] = [model("Model", "bodyRenderer", model_name, attach), torso] + [
         c for n, c in old.items() if n not in ("Torso", "Head", "Arm L", "Arm R", "Leg L", "Leg R", "Rifle", "Model")]
     save(path, d)
 

@@ -168,6 +168,8 @@ class Soak : public Journey {
       w.input().Tap("M");
       StepSeconds(2);
     }
+    // The counter can still show the last gun while the next is being taken in.
+    if (!StepUntil([&] { return !InHand(w).empty(); }, 3)) return c;
     if (!Own(w) || !Clip(w) || *Clip(w) == 0) return c;
     c.before = *Clip(w);
     w.input().TapMouseButton(0);
