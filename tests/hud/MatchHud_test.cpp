@@ -16,6 +16,10 @@
 #include "match/ScoreboardDM.h"
 #include "match/online_match.h"
 #include "player/FPSMouseLook.h"
+#include "weapons/WeaponItem.h"
+#include "weapons/WeaponManager.h"
+#include "weapons/WeaponPickUp.h"
+#include "weapons/WeaponScript.h"
 #include "platform/camera.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/gui.h"
@@ -198,6 +202,42 @@ TEST_F(MatchHud, AGainShowsItsPopupBesideTheMoneyForTwoSeconds) {
   EXPECT_FALSE(hud.expForKillText->gameObject().activeInHierarchy());
   EXPECT_THAT(hud.m_WeaponNameText->text, ::testing::Not(IsEmpty())) << "the weapon in hand is named";
   EXPECT_TRUE(hud.m_WeaponIcon->texture) << "and pictured";
+}
+
+TEST_F(MatchHud, WalkingOverAGroundPistolTopsUpThePistolOnlyForThePlayerWhoTookIt) {
+  auto& ann = Play("Ann", 1);
+  auto& bob = Play("Bob", 2);
+  auto pistolOf = [&](platform::TestWorld& w) -> WeaponScript& {
+    for (const auto& weapon : Local(w, WeaponManager::instance)->allWeapons)
+      if (weapon && weapon->weaponName == "Pistol") return *weapon;
+    ADD_FAILURE() << "no pistol in the loadout";
+    std::abort();
+  };
+  auto groundPistol = [](platform::TestWorld& w) -> platform::GameObject* {
+    for (const auto& item : w.FindObjectsOfType<WeaponItem>())
+      if (item->name() == "Pistol") return &item->gameObject();
+    return nullptr;
+  };
+  StepSeconds(1);  // the ground weapons have fallen onto the ground
+  ASSERT_TRUE(groundPistol(ann));
+  const int before = pistolOf(ann).machineGun.clips;
+
+  // Bob's character walks over it first on Ann's client: only his own client may take it.
+  Manager(bob).Player()->transform().SetPosition(groundPistol(bob)->transform().position() + platform::vec3(2, 0, 0));
+  Step(10);
+  Manager(ann).Player()->transform().SetPosition(groundPistol(ann)->transform().position() + platform::vec3(0, 0, 3));
+  Step(10);
+  Manager(bob).Player()->transform().SetPosition(groundPistol(bob)->transform().position());
+  Step(20);
+  EXPECT_TRUE(groundPistol(ann)) << "another player's pick-up on his client leaves this client's";
+
+  Manager(ann).Player()->transform().SetPosition(groundPistol(ann)->transform().position());
+  Step(5);
+  EXPECT_EQ(pistolOf(ann).machineGun.clips, before + pistolOf(ann).machineGun.bulletsPerClip);
+  EXPECT_FALSE(groundPistol(ann));
+  ann.MakeCurrent();
+  EXPECT_THAT(Manager(ann).Player()->GetComponent<WeaponPickUp>()->actionsList,
+              ::testing::ElementsAre("Picked ammo for | Pistol"));
 }
 
 }  // namespace
