@@ -97,6 +97,8 @@ platform::Routine SinglePlayerGameManager::IeEndGame(bool Won) {
 
   SetShown(winScreen, true);
   if (auto* pause = tabmenusp::Instance()) pause->gameObject().SetActive(false);
+  // Nor does the settings page the pause menu led to stay over the end screen.
+  SetShown(settingsMenu, false);
   auto settings = ConnectMenu::instance.get();
   RecordBestTime(settings ? settings->gameMode : std::string());
   auto* screen = SingleplayerWinScreen::Instance();

@@ -65,8 +65,12 @@ TEST_F(PauseMenu, TabIsIgnoredOverABuyMenuAndStepsBackFromSettingsButNotFromTheE
   EXPECT_TRUE(Paused());
   EXPECT_FALSE(Manager().settingsMenu->activeSelf());
 
+  tabmenusp::Instance()->OpenSettings();
+  world.StepFrames(1);
+  ASSERT_TRUE(Manager().settingsMenu->activeSelf());
   Manager().EndGame(true);
   EXPECT_FALSE(Paused()) << "the end of the match closes the pause menu";
+  EXPECT_FALSE(Manager().settingsMenu->activeSelf()) << "and the settings page it led to";
   Tab();
   EXPECT_FALSE(Paused());
 }

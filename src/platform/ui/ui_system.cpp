@@ -28,6 +28,7 @@ class CurrentWorld {
 
 // Movement in pixels past which a press becomes a drag.
 constexpr float kDragThreshold = 5;
+constexpr float kNotInteractableAlpha = 0.35f;
 
 void CollectRootCanvases(GameObject& o, std::vector<GameObject*>& out) {
   if (!o.activeSelf()) return;
@@ -86,6 +87,8 @@ struct Emitter {
     item.rect = g.screenRect();
     item.color = g.color;
     item.alpha = g.color.a * alpha;
+    // A control that cannot be worked is drawn greyed out.
+    if (auto control = o.GetComponent<Selectable>(); control && !control->interactable) item.alpha *= kNotInteractableAlpha;
     item.raycastTarget = g.raycastTarget && blocks;
     return item;
   }
