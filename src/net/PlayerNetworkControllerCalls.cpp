@@ -122,6 +122,10 @@ void PlayerNetworkController::TeleportPosition(platform::vec3 newPos) {
   if (!playerIsOurs)
     if (platform::GameObject* seat = SeatHiddenChild()) seat->SetActive(true);
   SetSeatedControls(false);
+  // The seat put the own guns away; the inventory takes its gun in again on its next frame on foot, also
+  // when the seat was left before the inventory saw it taken.
+  if (playerIsOurs)
+    if (auto inventory = GetComponentInChildren<WeaponManager>(true)) inventory->inVehicle = true;
   PlayerSync::RemoveToList(viewID());
 }
 

@@ -34,7 +34,13 @@ void BuyVehicleMenu::Describe(platform::TypeInfo<BuyVehicleMenu>& t) {
 }
 PLATFORM_COMPONENT(BuyVehicleMenu);
 
-void BuyVehicleMenu::Awake() { Instance = Self<BuyVehicleMenu>(); }
+void BuyVehicleMenu::Awake() {
+  Instance = Self<BuyVehicleMenu>();
+  // Every client takes in the vehicles any player takes out here.
+  if (buyMenu)
+    for (const auto& entry : buyMenu->GetComponentsInChildren<BuyVehicleButton>(true))
+      AcceptNetworkTemplate(entry->vehicleTemplate, world());
+}
 
 void BuyVehicleMenu::ShowMenu() {
   // The panel on screen is the one the shop's messages close, in a map with several shops too.

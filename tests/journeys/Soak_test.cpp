@@ -1,9 +1,8 @@
 // Long games played by scripted players who shoot, switch, reload, throw grenades and get in and out of
 // vehicles, online on Outpost with bots and three client worlds and offline on SpEmpire against armed humans.
-// Nothing may crash, and at the end every player can still fire, reload and switch. Getting into a vehicle is
-// part of the script but not yet of the end check: on Outpost a player other than the truck's owner cannot
-// take it over, and the offline maps have no vehicle. The game time is BRACKENFALL_SOAK_SECONDS (ten minutes
-// is 600); the suite plays less.
+// Nothing may crash, and at the end every player can still fire, reload and switch, and every online player
+// can still get into a vehicle (the offline maps have none). The game time is BRACKENFALL_SOAK_SECONDS (ten
+// minutes is 600); the suite plays less.
 
 #include <cstdlib>
 #include <optional>
@@ -15,6 +14,7 @@
 #include "match/ConnectMenu.h"
 #include "net/MultiplayerAi.h"
 #include "net/PlayerNetworkController.h"
+#include "player/PlayerDamage.h"
 #include "platform/net/network.h"
 #include "vehicles/VehicleBehaviour.h"
 #include "vehicles/VehicleDetector.h"
@@ -52,10 +52,14 @@ class Soak : public Journey {
     }
     return nullptr;
   }
+  static bool Dying(GameObject& character) {
+    auto health = character.GetComponent<PlayerDamage>();
+    return health && health->currentHp <= 0;
+  }
+  // The own inventory.
   static WeaponManager* Weapons(TestWorld& w) {
     w.MakeCurrent();
-    auto found = w.FindObjectOfType<WeaponManager>();
-    return found ? found.get() : nullptr;
+    return WeaponManager::instance.get().get();
   }
   static VehicleDetector* Detector(TestWorld& w) {
     w.MakeCurrent();
@@ -108,7 +112,9 @@ class Soak : public Journey {
     switch ((second + index * 3) % 12) {
       case 0:
       case 1:
-        if (auto bot = NearestBot(w, me->transform().position())) {
+        // A driver aims with the vehicle's camera, and a falling player looks through the death camera; a
+        // player on foot turns to the bot.
+        if (auto bot = Driving(w) || Dying(*me) ? nullptr : NearestBot(w, me->transform().position())) {
           if (auto* chest = bot->transform().Find("Torso")) Face(w, *me, chest->position());
         }
         w.input().SetMouseButton(0, true);
@@ -153,16 +159,19 @@ class Soak : public Journey {
     bool alive = false;  // the player lived through the whole check
     int before = 0, shot = 0, reloaded = 0;
     std::string held, switched;
+    bool entered = false;  // got into a vehicle that stands in the map
   };
   // The player of w, standing again, fires, reloads and switches; the check is over early if it dies.
   Check TryPlaying(TestWorld& w) {
     Check c;
-    if (Driving(w)) {
+    // A vehicle changes hands a second after the press that asked for it; then the player gets out.
+    StepSeconds(1.5f);
+    for (int i = 0; i < 3 && Driving(w); ++i) {
       w.input().Tap("E");
-      Step(30);
+      StepSeconds(0.6f);
     }
     if (!Own(w) && Shows(w, "Restart")) Click(w, "Restart");
-    if (!StepUntil([&] { return Own(w) && Weapons(w) && Clip(w); }, 15)) return c;
+    if (!StepUntil([&] { return Own(w) && InHand(w) != "" && Clip(w); }, 15)) return c;
     // A gun with rounds in hand.
     for (int i = 0; i < 6 && (!Clip(w) || *Clip(w) == 0 || InHand(w) == WeaponScript::kHandGrenade); ++i) {
       w.input().Tap("M");
@@ -184,6 +193,26 @@ class Soak : public Journey {
     w.input().Tap("M");
     StepSeconds(2);
     c.switched = InHand(w);
+    if (platform::net::Network::Of(w).client().InRoom()) {
+      GameObject* me = Own(w);
+      auto vehicle = me ? NearestVehicle(w, me->transform().position()) : nullptr;
+      if (!vehicle) return c;
+      StandBeside(*me, *vehicle);
+      Step();
+      w.input().Hold("E");
+      StepSeconds(0.3f);
+      w.input().Release("E");
+      // Another client's vehicle changes hands a second after the press.
+      StepUntil([&] { return Driving(w) || !Own(w); }, 2);
+      c.entered = Driving(w);
+      if (c.entered) {
+        StepSeconds(0.6f);
+        w.input().Tap("E");
+        StepSeconds(1);
+      }
+    } else {
+      c.entered = true;
+    }
     c.alive = Own(w) != nullptr;
     return c;
   }
@@ -195,6 +224,7 @@ class Soak : public Journey {
     EXPECT_LT(c.shot, c.before) << "the shot left the clip as it was, with " << c.held;
     EXPECT_GT(c.reloaded, c.shot) << "the reload put nothing in the clip of " << c.held;
     EXPECT_NE(c.switched, c.held) << "the switch kept " << c.held;
+    EXPECT_TRUE(c.entered) << "the player could not get into a vehicle: " << Errors(w);
   }
 };
 

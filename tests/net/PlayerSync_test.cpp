@@ -13,6 +13,7 @@
 #include "net/replication_match.h"
 #include "platform/physics/character_controller.h"
 #include "player/FPScontroller.h"
+#include "vehicles/DrivableVehicle.h"
 #include "weapons/WeaponManager.h"
 
 namespace game::testing {
@@ -69,24 +70,27 @@ class Seats : public ReplicationTest {
 
 TEST_F(Seats, ASeatedPlayerIsHiddenAndCarriedByItsVehicleOnEveryClientUntilHeGetsOut) {
   int aliceView = ViewOf(Copy(*alice, "alice")).viewID;
-  GetIn(*alice, "alice", kJeep);
+  // As the car does when she gets in.
+  DrivableVehicle::SetLayerReprocically(Vehicle(*alice, JeepView()).gameObject(), DrivableVehicle::kDrivenLayer);
+  GetIn(*alice, "alice", JeepView());
 
   for (auto* w : {alice, bob}) {
     PlayerNetworkController& character = Copy(*w, "alice");
     Seen seen = SeenOn(character);
-    EXPECT_EQ(seen.vehicle, &Vehicle(*w, kJeep));
+    EXPECT_EQ(seen.vehicle, &Vehicle(*w, JeepView()));
     EXPECT_FALSE(seen.bodyShown);
-    EXPECT_EQ(Table(*w), (std::map<int, int>{{aliceView, kJeep}}));
-    EXPECT_EQ(Vehicle(*w, kJeep).gameObject().tag(), "Metal");
-    EXPECT_TRUE(w->log().Contains("SetOnVehicle viewId 40"));
-    EXPECT_TRUE(w->log().Contains("PlayerSync - AddToList: playerViewId " + std::to_string(aliceView) + " vehicleViewId: 40"));
+    EXPECT_EQ(Table(*w), (std::map<int, int>{{aliceView, JeepView()}}));
+    EXPECT_EQ(Vehicle(*w, JeepView()).gameObject().tag(), "Metal");
+    EXPECT_TRUE(w->log().Contains("SetOnVehicle viewId " + std::to_string(JeepView())));
+    EXPECT_TRUE(w->log().Contains("PlayerSync - AddToList: playerViewId " + std::to_string(aliceView) +
+                                  " vehicleViewId: " + std::to_string(JeepView())));
   }
   EXPECT_FALSE(Copy(*alice, "alice").GetComponent<FPScontroller>()->enabled()) << "the driver's motor rests";
   alice->MakeCurrent();
   for (auto& weapon : WeaponManager::instance->allWeapons) EXPECT_FALSE(weapon->gameObject().activeSelf());
   // The driver's own client keeps the layers its vehicle chose; the others put it where their aim hits it.
-  platform::Transform& aliceJeep = Vehicle(*alice, kJeep);
-  platform::Transform& bobJeep = Vehicle(*bob, kJeep);
+  platform::Transform& aliceJeep = Vehicle(*alice, JeepView());
+  platform::Transform& bobJeep = Vehicle(*bob, JeepView());
   EXPECT_EQ(aliceJeep.gameObject().layer(), 2);
   EXPECT_EQ(bobJeep.gameObject().layer(), 0);
   EXPECT_EQ(bobJeep.GetChild(0).gameObject().layer(), 0);
@@ -114,15 +118,15 @@ TEST_F(Seats, ASeatedPlayerIsHiddenAndCarriedByItsVehicleOnEveryClientUntilHeGet
 }
 
 TEST_F(Seats, APlayerWhoJoinsSeesEveryoneWhoIsAlreadySeated) {
-  GetIn(*alice, "alice", kJeep);
-  GetIn(*bob, "bob", kTruck);
+  GetIn(*alice, "alice", JeepView());
+  GetIn(*bob, "bob", TruckView());
 
   platform::TestWorld& dave = Enter("dave", protocol::mode::TDM);
   Settle();
   EXPECT_TRUE(alice->log().Contains("PlayerSync - SendPlayersInVehicle -  count: 4 to player: dave"));
   EXPECT_FALSE(bob->log().Contains("SendPlayersInVehicle")) << "only the master answers";
   EXPECT_EQ(dave.log().Count("PlayerSync - InitPlayersInVehicleList -  count: 4"), 1);
-  for (auto [name, vehicle] : {std::pair{"alice", kJeep}, std::pair{"bob", kTruck}}) {
+  for (auto [name, vehicle] : {std::pair{"alice", JeepView()}, std::pair{"bob", TruckView()}}) {
     SCOPED_TRACE(name);
     Seen seen = SeenOn(Copy(dave, name));
     EXPECT_EQ(seen.vehicle, &Vehicle(dave, vehicle));
@@ -162,10 +166,10 @@ TEST_F(Seats, SeatCallsAndSeatTablesFromThoseWhoMayNotSendThemAreDropped) {
 
   // Bob puts Alice's character in a vehicle, and tells Carol a table of his own.
   bob->MakeCurrent();
-  protocol::SetOnVehicle.Send(ViewOf(Copy(*bob, "alice")), kJeep);
+  protocol::SetOnVehicle.Send(ViewOf(Copy(*bob, "alice")), JeepView());
   auto& bobTable = *platform::net::Network::Of(*bob).FindView(protocol::kPlayerTableViewId);
   platform::PlayerId carolId = platform::net::Network::Of(carol).LocalPlayer();
-  protocol::InitPlayersInVehicleList.Send(bobTable, carolId, std::vector<int>{aliceView, kJeep});
+  protocol::InitPlayersInVehicleList.Send(bobTable, carolId, std::vector<int>{aliceView, JeepView()});
   Settle();
   for (auto* w : {alice, bob, &carol}) {
     EXPECT_EQ(SeenOn(Copy(*w, "alice")).vehicle, nullptr);
@@ -178,10 +182,10 @@ TEST_F(Seats, SeatCallsAndSeatTablesFromThoseWhoMayNotSendThemAreDropped) {
   alice->MakeCurrent();
   auto& masterTable = *platform::net::Network::Of(*alice).FindView(protocol::kPlayerTableViewId);
   protocol::InitPlayersInVehicleList.Send(masterTable, carolId,
-                                          std::vector<int>{5555, kTruck, aliceView, kJeep, 7});
+                                          std::vector<int>{5555, TruckView(), aliceView, JeepView(), 7});
   Settle();
   EXPECT_TRUE(carol.log().Contains("PlayerSync - no character of view 5555 to seat"));
-  EXPECT_EQ(SeenOn(Copy(carol, "alice")).vehicle, &Vehicle(carol, kJeep));
+  EXPECT_EQ(SeenOn(Copy(carol, "alice")).vehicle, &Vehicle(carol, JeepView()));
 }
 
 }  // namespace

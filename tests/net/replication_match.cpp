@@ -1,5 +1,7 @@
 #include "net/replication_match.h"
 
+#include "platform/net/network_view.h"
+
 namespace game::testing {
 
 platform::TestWorld& ReplicationTest::Fresh(const std::string& name, int team, const std::string& mode) {
@@ -20,5 +22,18 @@ void ReplicationTest::Place(platform::TestWorld& owner, const std::string& name,
   Settle();
   StepSeconds(1);
 }
+
+namespace {
+int ViewOfMade(platform::TestWorld& w, const char* name) {
+  w.MakeCurrent();
+  auto vehicle = w.Find(name);
+  auto view = vehicle ? vehicle->GetComponent<platform::net::NetworkView>() : nullptr;
+  if (!view) std::abort();
+  return view->viewID;
+}
+}  // namespace
+
+int ReplicationTest::JeepView() { return ViewOfMade(*worlds.front(), "Car"); }
+int ReplicationTest::TruckView() { return ViewOfMade(*worlds.front(), "Tank"); }
 
 }  // namespace game::testing

@@ -12,9 +12,9 @@ namespace game::testing {
 
 class ReplicationTest : public OnlineMatch {
  protected:
-  // The map's vehicles, by view id.
-  static constexpr int kJeep = 40;
-  static constexpr int kTruck = 41;
+  // The view ids of the car and the tank that the map's spawners make when the match starts.
+  int JeepView();
+  int TruckView();
 
   // Enters and spawns the player for team 1 or 2, whose character is still spawn-protected.
   platform::TestWorld& Fresh(const std::string& name, int team, const std::string& mode);

@@ -51,7 +51,7 @@ TEST_F(HazardsTest, TheFloorBelowTheMapKillsAPlayerWhoFallsOffAndAVehicleDrivenO
   auto& alice = Play("alice", 1, "DM");
   Play("bob", 2);
   alice.MakeCurrent();
-  platform::Ref<VehicleDamage> jeep = alice.Find("Jeep")->GetComponent<VehicleDamage>();
+  platform::Ref<VehicleDamage> jeep = alice.Find("Car")->GetComponent<VehicleDamage>();
   ASSERT_TRUE(jeep);
   CharacterOf(alice, "alice")->transform().SetPosition({100, 2, 100});
   jeep->transform().SetPosition({-100, 2, -100});

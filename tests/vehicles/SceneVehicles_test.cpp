@@ -1,4 +1,4 @@
-// The online map's own vehicles, placed in its scene, as the players of one room see them: a wreck, by
+// The online map's own vehicles, made by its spawners, as the players of one room see them: a wreck, by
 // inactivity or by damage, goes from every client and stays gone for players who join later.
 
 #include <gtest/gtest.h>
@@ -29,13 +29,13 @@ TEST_F(SceneVehicles, AWreckedVehicleGoesFromEveryClientAndNeverReachesALateJoin
       {"left standing after a drive",
        [](platform::TestWorld& master, platform::TestWorld&) {
          master.MakeCurrent();
-         Vehicle(master, "Jeep")->PlayerEnteredAtLeastOneTime = true;
+         Vehicle(master, "Car")->PlayerEnteredAtLeastOneTime = true;
        },
        22},
       {"blown up by another player's blast",
        [](platform::TestWorld&, platform::TestWorld& other) {
          other.MakeCurrent();
-         Vehicle(other, "Jeep")->GetComponent<VehicleDamage>()->ApplyDamage(1e6f);
+         Vehicle(other, "Car")->GetComponent<VehicleDamage>()->ApplyDamage(1e6f);
        },
        1},
   };
@@ -45,17 +45,17 @@ TEST_F(SceneVehicles, AWreckedVehicleGoesFromEveryClientAndNeverReachesALateJoin
     worlds.clear();
     auto& alice = Play("alice", 1);
     auto& bob = Play("bob", 2);
-    ASSERT_TRUE(Vehicle(bob, "Jeep"));
+    ASSERT_TRUE(Vehicle(bob, "Car"));
     c.wreck(alice, bob);
     StepSeconds(c.seconds);
     for (auto* w : {&alice, &bob}) {
-      EXPECT_FALSE(Vehicle(*w, "Jeep")) << "a wreck stands on a client";
-      EXPECT_TRUE(Vehicle(*w, "Truck")) << "only that vehicle went";
+      EXPECT_FALSE(Vehicle(*w, "Car")) << "a wreck stands on a client";
+      EXPECT_TRUE(Vehicle(*w, "Tank")) << "only that vehicle went";
     }
     auto& carol = Enter("carol");
     Step(10);
-    EXPECT_FALSE(Vehicle(carol, "Jeep")) << "the late joiner finds the wreck";
-    EXPECT_TRUE(Vehicle(carol, "Truck"));
+    EXPECT_FALSE(Vehicle(carol, "Car")) << "the late joiner finds the wreck";
+    EXPECT_TRUE(Vehicle(carol, "Tank"));
   }
 }
 

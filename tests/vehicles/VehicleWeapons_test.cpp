@@ -194,7 +194,7 @@ class VehicleWeaponsOnTheMap : public OnlineMatch {};
 TEST_F(VehicleWeaponsOnTheMap, TheTanksCannonCoolingDownLeavesItsGunsCooldownToEndAndTheGunFiresItsFullRun) {
   auto& alice = Play("alice", 2);
   alice.MakeCurrent();
-  auto& truck = *alice.Find("Truck")->GetComponent<VehicleBehaviour>();
+  auto& truck = *alice.Find("Tank")->GetComponent<VehicleBehaviour>();
   StandBeside(*CharacterOf(alice, "alice"), truck);
   StepSeconds(0.2f);
   alice.input().Tap("E");

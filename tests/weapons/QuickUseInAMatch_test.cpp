@@ -52,7 +52,7 @@ TEST_F(QuickUseInAMatch, TheFirstStabOfALifePlaysItsClipAndIsRelayedToTheOthers)
 TEST_F(QuickUseInAMatch, AQuickKnifeCutShortByClimbingIntoAVehicleLeavesTheGunReady) {
   auto& alice = Play("alice", 1);
   alice.MakeCurrent();
-  auto& truck = *alice.Find("Truck")->GetComponent<VehicleBehaviour>();
+  auto& truck = *alice.Find("Tank")->GetComponent<VehicleBehaviour>();
   StandBeside(*CharacterOf(alice, "alice"), truck);
   StepSeconds(0.2f);
   alice.input().Tap("F");
