@@ -1,0 +1,133 @@
+#!/usr/bin/env python3
+"""Puts the vehicle and prop models on their templates: each shape part of the car, the tank, the
+helicopter and the wreck shows its model in place of the box or cylinder it was; the crates and
+barrels the offline maps' spawners draw from resources/Scenery wear theirs, and the other props a
+map may place are templates of their own in resources/Props (kept apart, so the spawners do not
+draw them).
+
+    python3 content/tools/dress_vehicles_props.py
+
+Plain Python, no Blender; only visual fields change, colliders and behaviour stay. Running it again
+gives the same files.
+"""
+
+import json
+import os
+
+CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+VEHICLES = "resources/Models/Vehicles/"
+PROPS = "resources/Models/Props/"
+
+# Vehicle part objects by name and the model each shows.
+PARTS = {
+    "resources/Vehicles/Car.json": {"Body": "CarBody", "Gun": "CarGun", "Tyre": "CarWheel"},
+    "resources/Vehicles/Tank.json": {"Hull": "TankHull", "Dome": "TankTurret", "Barrel": "TankBarrel",
+                                     "Wheel": "TankWheel"},
+    "resources/Vehicles/Helicopter.json": {"Fuselage": "HeliFuselage", "Tail Boom": "HeliTail"},
+    "resources/Vehicles/Wreck.json": {"Hulk": "Wreck"},
+}
+# The rotors' blades: the main rotor's lie flat, the tail rotor's stand up.
+ROTORS = {"Main Rotor": "MainRotor", "Tail Rotor": "TailRotor"}
+# Parts drawn by another part's model now.
+DROPPED = {"resources/Vehicles/Car.json": ["Cabin"]}
+
+# Props: name -> (folder, model, collider size, collider centre); crates and barrels are centred on
+# their object, the others stand on it.
+SCENERY = {
+    "Crate": ("Scenery", [1, 1, 1], [0, 0, 0]),
+    "Barrel": ("Scenery", [0.8, 1.2, 0.8], [0, 0, 0]),
+    "Wall": ("Props", [4, 2.6, 0.3], [0, 1.3, 0]),
+    "Fence": ("Props", [2.1, 1.2, 0.1], [0, 0.6, 0]),
+    "Rock": ("Props", [2.2, 1.2, 1.8], [0, 0.5, 0]),
+    "Sandbags": ("Props", [2.4, 0.76, 0.44], [0, 0.38, 0]),
+    "Ladder": ("Props", [0.6, 4, 0.1], [0, 2, 0]),
+    "BuyStation": ("Props", [1.2, 2, 0.8], [0, 1, 0]),
+}
+
+
+def load(path):
+    with open(os.path.join(CONTENT, path)) as f:
+        return json.load(f)
+
+
+def save(path, data):
+    with open(os.path.join(CONTENT, path), "w") as f:
+        json.dump(data, f, indent=2)
+        f.write("\n")
+    print("wrote", path)
+
+
+def show(obj, model):
+    for c in obj["components"]:
+        if c["type"] == "MeshRenderer":
+            c.pop("mesh", None)
+            c.pop("material", None)
+            c["model"] = model
+    obj.pop("scale", None)
+
+
+def walk(obj, visit):
+    visit(obj)
+    for c in obj.get("children", []):
+        walk(c, visit)
+
+
+def vehicles():
+    for path, parts in PARTS.items():
+        d = load(path)
+        drop = DROPPED.get(path, [])
+        d["children"] = [c for c in d.get("children", []) if c.get("name") not in drop]
+
+        def visit(o):
+            name = o.get("name")
+            if name in parts and any(c["type"] == "MeshRenderer" for c in o.get("components", [])):
+                show(o, VEHICLES + parts[name])
+            if name in ROTORS:
+                for blade in o.get("children", []):
+                    if blade.get("name") == "Blades":
+                        show(blade, VEHICLES + ROTORS[name])
+        walk(d, visit)
+        save(path, d)
+
+
+def scenery():
+    for name, (folder, size, centre) in SCENERY.items():
+        path = "resources/" + folder + "/" + name + ".json"
+        model = name
+        old = load(path) if os.path.exists(os.path.join(CONTENT, path)) else {}
+        d = {"name": name, "components": [{"type": "BoxCollider", "size": size, "center": centre},
+                                          {"type": "MeshRenderer", "model": PROPS + model}]}
+        if old.get("tag"):
+            d["tag"] = old["tag"]
+        save(path, d)
+    house = {"name": "House", "components": [{"type": "MeshRenderer", "model": PROPS + "House"}], "children": []}
+    # Walls, floor and roof as boxes, the doorway open.
+    for i, (size, centre) in enumerate((([6, 0.2, 6], [0, 0.1, 0]), ([6, 2.8, 0.2], [0, 1.6, -2.9]),
+                                        ([0.2, 2.8, 5.6], [-2.9, 1.6, 0]), ([0.2, 2.8, 5.6], [2.9, 1.6, 0]),
+                                        ([2.4, 2.8, 0.2], [-1.8, 1.6, 2.9]), ([2.4, 2.8, 0.2], [1.8, 1.6, 2.9]),
+                                        ([1.2, 0.8, 0.2], [0, 2.6, 2.9]), ([6.4, 0.25, 6.4], [0, 3.125, 0]))):
+        house["children"].append({"name": "Part %d" % i, "position": centre,
+                                  "components": [{"type": "BoxCollider", "size": size}]})
+    save("resources/Props/House.json", house)
+
+
+def collectibles():
+    for path in ("templates/match/Collectible.json", "templates/offline/Collectible.json"):
+        d = load(path)
+        for c in d["components"]:
+            if c["type"] == "MeshRenderer":
+                c.pop("mesh", None)
+                c.pop("material", None)
+                c["model"] = PROPS + "Collectible"
+            if c["type"] == "BoxCollider":
+                c["size"] = [1, 0.8, 0.4]
+        save(path, d)
+
+
+def main():
+    vehicles()
+    scenery()
+    collectibles()
+
+
+main()

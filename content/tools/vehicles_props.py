@@ -1,0 +1,275 @@
+"""Writes the vehicles' parts (car, tank with its turret and barrel, helicopter with its rotors,
+the wreck) and the props the maps place (crates, barrels, walls, fences, rocks, a house, sandbags,
+a ladder, the buy station, the collectible), each part in the frame of the object that shows it.
+
+    blender -b --python content/tools/vehicles_props.py
+
+Writes content/resources/Models/Vehicles/*.glb and content/resources/Models/Props/*.glb.
+"""
+
+import os
+import random
+import sys
+
+import bpy
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import lowpoly  # noqa: E402
+from lowpoly import Atlas, Builder, noisy  # noqa: E402
+
+PAINT, DARK, GLASS, RUBBER, METAL, LIGHT, RED, WOOD, PLANK, CONCRETE, ROCK, SAND, ROOF, WHITE, GREEN, RUST = range(16)
+
+
+def atlas():
+    a = Atlas()
+    a.paint(PAINT, noisy((88, 98, 62), 0.03, 1))
+    a.flat(DARK, (30, 32, 30))
+    a.flat(GLASS, (70, 100, 120))
+    a.flat(RUBBER, (26, 26, 26))
+    a.paint(METAL, noisy((110, 112, 116), 0.03, 2))
+    a.flat(LIGHT, (250, 240, 190))
+    a.flat(RED, (190, 40, 30))
+    a.paint(WOOD, noisy((150, 108, 62), 0.05, 3))
+    a.paint(PLANK, lambda u, v: tuple(c / 255 * (0.85 if int(v * 8) % 2 else 1.0) for c in (170, 126, 76)))
+    a.paint(CONCRETE, noisy((150, 148, 140), 0.04, 4))
+    a.paint(ROCK, noisy((118, 112, 104), 0.07, 5))
+    a.paint(SAND, noisy((176, 158, 112), 0.05, 6))
+    a.paint(ROOF, noisy((120, 58, 44), 0.04, 7))
+    a.flat(WHITE, (230, 230, 224))
+    a.flat(GREEN, (60, 170, 80))
+    a.paint(RUST, noisy((60, 44, 34), 0.06, 8))
+    return a
+
+
+ATLAS = None
+
+
+def write(folder, name, parts):
+    """One static model: `parts(b)` adds its shapes in the showing object's frame (+Y up, +Z ahead
+    there; here Blender's +Z up, -Y ahead)."""
+    lowpoly.clean_scene()
+    img = ATLAS.image(name)
+    img.pack()
+    b = Builder(ATLAS)
+    parts(b)
+    mesh = b.object(name, [lowpoly.material(name, img)])
+    mesh.data.transform(lowpoly.TO_GLTF.to_4x4())
+    lowpoly.export_glb(os.path.join(lowpoly.CONTENT, "resources", "Models", folder, name + ".glb"),
+                       animations=False, yup=False)
+
+
+def g(x, y, z):
+    """The game's axes (+X right, +Y up, +Z ahead) to Blender's, so parts read as the templates do."""
+    return (-x, -z, y)
+
+
+def gbox(b, lo, hi, cell, taper=1.0):
+    """A box between two corners given in the game's axes."""
+    a, c = g(*lo), g(*hi)
+    b.box(tuple(min(p, q) for p, q in zip(a, c)), tuple(max(p, q) for p, q in zip(a, c)), cell, taper=taper)
+
+
+def gcyl(b, a, c, r0, r1=None, sides=8, cell=METAL):
+    b.cylinder(g(*a), g(*c), r0, r1, sides=sides, cell=cell)
+
+
+# ---- vehicles
+
+def car_body(b):
+    # Local to the car's body object, which stands 0.55 m up.
+    gbox(b, (-0.62, -0.35, -2.0), (0.62, -0.05, 2.0), DARK)  # chassis between the wheels
+    gbox(b, (-0.9, -0.05, -2.0), (0.9, 0.25, 2.0), PAINT)
+    gbox(b, (-0.85, 0.25, 0.9), (0.85, 0.4, 2.0), PAINT, taper=0.95)  # bonnet
+    gbox(b, (-0.8, 0.25, -1.3), (0.8, 0.85, 0.7), PAINT, taper=0.9)  # cabin
+    gbox(b, (-0.74, 0.4, 0.68), (0.74, 0.8, 0.72), GLASS)  # windscreen
+    for x in (-0.82, 0.8):
+        gbox(b, (x, 0.4, -1.1), (x + 0.02, 0.78, 0.5), GLASS)
+    gbox(b, (-0.95, -0.2, 1.95), (0.95, 0.0, 2.1), DARK)  # bumpers
+    gbox(b, (-0.95, -0.2, -2.1), (0.95, 0.0, -1.95), DARK)
+    for x in (-0.7, 0.55):
+        gbox(b, (x, 0.0, 2.0), (x + 0.15, 0.15, 2.04), LIGHT)
+        gbox(b, (x, 0.0, -2.04), (x + 0.15, 0.12, -2.0), RED)
+    for z in (1.3, -1.3):  # mudguards over the wheels
+        for x in (-0.98, 0.62):
+            gbox(b, (x, -0.05, z - 0.45), (x + 0.36, 0.0, z + 0.45), DARK)
+    gcyl(b, (0, 0.85, -0.3), (0, 0.95, -0.3), 0.25, 0.22, sides=8, cell=DARK)  # gun ring
+
+
+def car_gun(b):
+    gbox(b, (-0.18, -0.12, -0.5), (0.18, 0.12, -0.1), DARK)
+    gbox(b, (-0.25, -0.1, -0.15), (0.25, 0.25, -0.1), PAINT)  # shield
+    for x in (-0.1, 0.1):
+        gcyl(b, (x, 0, -0.1), (x, 0, 0.55), 0.03, sides=6, cell=DARK)
+
+
+def wheel(radius, width):
+    def parts(b):
+        # Along the object's own Y axis, as the unit cylinder the wheel objects turn.
+        b.cylinder((0, 0, -width / 2), (0, 0, width / 2), radius, sides=10, cell=RUBBER)
+        b.cylinder((0, 0, -width / 2 - 0.01), (0, 0, width / 2 + 0.01), radius * 0.55, sides=8, cell=METAL)
+    return parts
+
+
+def tank_hull(b):
+    gbox(b, (-1.1, -0.3, -2.8), (1.1, 0.5, 2.6), PAINT)
+    gbox(b, (-1.1, -0.3, 2.6), (1.1, 0.3, 3.0), PAINT, taper=0.9)  # glacis
+    for x in (-1.5, 1.1):
+        gbox(b, (x, -0.5, -3.0), (x + 0.4, 0.05, 3.0), RUBBER)  # tracks
+        gbox(b, (x - 0.02, 0.05, -3.0), (x + 0.42, 0.1, 3.0), PAINT)  # guards
+    gbox(b, (0.6, 0.5, -2.9), (1.0, 0.6, -2.5), DARK)  # exhaust grille
+    gbox(b, (-0.9, 0.5, 2.0), (-0.5, 0.62, 2.4), DARK)  # driver's hatch
+
+
+def tank_turret(b):
+    gbox(b, (-0.9, -0.35, -1.1), (0.9, 0.35, 1.1), PAINT, taper=0.8)
+    gbox(b, (-0.5, -0.3, 1.05), (0.5, 0.25, 1.3), PAINT)  # mantlet
+    gcyl(b, (-0.45, 0.35, -0.4), (-0.45, 0.5, -0.4), 0.25, sides=8, cell=DARK)  # hatch
+    gbox(b, (0.45, 0.35, 0.9), (0.75, 0.45, 1.3), DARK)  # gun mount
+    gbox(b, (-0.9, -0.2, -1.3), (0.9, 0.25, -1.1), PAINT)  # bustle
+
+
+def tank_barrel(b):
+    gcyl(b, (0, 0, -1.3), (0, 0, 1.3), 0.1, 0.085, sides=8, cell=PAINT)
+    gcyl(b, (0, 0, 0.95), (0, 0, 1.3), 0.13, sides=8, cell=DARK)
+
+
+def heli_fuselage(b):
+    gbox(b, (-1.0, -0.8, -1.8), (1.0, 0.6, 1.2), PAINT, taper=0.85)
+    gbox(b, (-0.9, -0.7, 1.2), (0.9, 0.5, 2.0), GLASS, taper=0.7)  # canopy
+    gbox(b, (-0.8, 0.6, -1.0), (0.8, 0.95, 0.6), PAINT, taper=0.8)  # engine
+    for x in (-0.9, 0.9):
+        gcyl(b, (x, -1.05, -1.2), (x, -1.05, 1.5), 0.05, sides=6, cell=DARK)  # skids
+        gcyl(b, (x * 0.8, -0.8, 0.8), (x, -1.05, 0.8), 0.03, sides=5, cell=DARK)
+        gcyl(b, (x * 0.8, -0.8, -0.8), (x, -1.05, -0.8), 0.03, sides=5, cell=DARK)
+    gbox(b, (-1.2, -0.62, 0.85), (1.2, -0.52, 1.15), PAINT)  # stubs
+    for x in (-1.2, 1.2):  # rocket pods
+        gcyl(b, (x, -0.6, 0.4), (x, -0.6, 1.4), 0.16, sides=8, cell=DARK)
+    gcyl(b, (0, -0.6, 2.0), (0, -0.6, 2.6), 0.04, sides=6, cell=DARK)  # nose gun
+
+
+def heli_tail(b):
+    gbox(b, (-0.2, -0.2, -1.5), (0.2, 0.2, 1.5), PAINT, taper=1.0)
+    gbox(b, (-0.05, 0.0, -1.5), (0.05, 1.0, -1.0), PAINT)  # fin
+    gbox(b, (-0.7, -0.03, -1.2), (0.7, 0.03, -0.9), PAINT)  # stabiliser
+
+
+def main_rotor(b):
+    gcyl(b, (0, -0.3, 0), (0, 0.1, 0), 0.12, sides=8, cell=DARK)
+    gbox(b, (-4.5, 0.05, -0.2), (4.5, 0.1, 0.2), DARK)
+    gbox(b, (-0.2, 0.05, -4.5), (0.2, 0.1, 4.5), DARK)
+
+
+def tail_rotor(b):
+    gbox(b, (-0.03, -0.8, -0.1), (0.03, 0.8, 0.1), DARK)
+    gbox(b, (-0.03, -0.1, -0.8), (0.03, 0.1, 0.8), DARK)
+
+
+def wreck(b):
+    gbox(b, (-1.0, -0.5, -2.0), (1.0, 0.1, 2.0), RUST)
+    gbox(b, (-0.9, 0.1, -1.2), (0.9, 0.45, 0.6), RUST, taper=0.85)
+    gbox(b, (-1.05, -0.5, 1.0), (-0.85, -0.05, 1.6), RUBBER)
+    gbox(b, (0.85, -0.5, -1.6), (1.05, -0.05, -1.0), RUBBER)
+
+
+# ---- props (origin on the ground unless said)
+
+def crate(b):
+    # A unit crate centred on its object, as the unit box was.
+    gbox(b, (-0.5, -0.5, -0.5), (0.5, 0.5, 0.5), PLANK)
+    for y in (-0.5, 0.42):
+        for z in (-0.52, 0.44):
+            gbox(b, (-0.52, y, z), (0.52, y + 0.08, z + 0.08), WOOD)
+    for x in (-0.52, 0.44):
+        for z in (-0.52, 0.44):
+            gbox(b, (x, -0.5, z), (x + 0.08, 0.5, z + 0.08), WOOD)
+
+
+def barrel(b):
+    # An oil drum centred on its object: 0.8 wide, 1.2 tall.
+    b.cylinder((0, 0, -0.6), (0, 0, 0.6), 0.4, sides=10, cell=RED)
+    for z in (-0.25, 0.25):
+        b.cylinder((0, 0, z - 0.03), (0, 0, z + 0.03), 0.415, sides=10, cell=DARK)
+    b.cylinder((0, 0, 0.6), (0, 0, 0.62), 0.36, sides=10, cell=DARK)
+
+
+def wall(b):
+    gbox(b, (-2, 0, -0.15), (2, 2.5, 0.15), CONCRETE)
+    gbox(b, (-2.05, 2.5, -0.2), (2.05, 2.6, 0.2), CONCRETE)
+
+
+def fence(b):
+    for x in (-1.0, 0.0, 1.0):
+        gcyl(b, (x, 0, 0), (x, 1.2, 0), 0.05, sides=6, cell=WOOD)
+    for y in (0.35, 0.85):
+        gbox(b, (-1.05, y, -0.03), (1.05, y + 0.14, 0.03), PLANK)
+
+
+def rock(b):
+    rng = random.Random(9)
+    for i, (cx, cz, r) in enumerate(((0, 0, 0.9), (0.6, 0.3, 0.6), (-0.5, -0.4, 0.55))):
+        h = r * (0.8 + rng.random() * 0.4)
+        b.dome(g(cx, 0, cz), r, h, rings=3, sides=7, cell=ROCK)
+
+
+def house(b):
+    # A one-room house, 6 wide and 6 deep, its door facing +Z.
+    gbox(b, (-3, 0, -3), (3, 0.2, 3), CONCRETE)
+    gbox(b, (-3, 0.2, -3), (3, 3.0, -2.8), CONCRETE)
+    gbox(b, (-3, 0.2, -2.8), (-2.8, 3.0, 2.8), CONCRETE)
+    gbox(b, (2.8, 0.2, -2.8), (3, 3.0, 2.8), CONCRETE)
+    gbox(b, (-3, 0.2, 2.8), (-0.6, 3.0, 3), CONCRETE)
+    gbox(b, (0.6, 0.2, 2.8), (3, 3.0, 3), CONCRETE)
+    gbox(b, (-0.6, 2.2, 2.8), (0.6, 3.0, 3), CONCRETE)
+    gbox(b, (-3.2, 3.0, -3.2), (3.2, 3.25, 3.2), ROOF)
+    for x in (-2.0, 1.4):
+        gbox(b, (x, 1.2, 3.0), (x + 0.8, 2.0, 3.02), GLASS)
+
+
+def sandbags(b):
+    for row, y in enumerate((0.0, 0.25, 0.5)):
+        off = 0.3 if row % 2 else 0.0
+        for i in range(4 - (row % 2)):
+            x = -1.2 + off + i * 0.6
+            gbox(b, (x, y, -0.22), (x + 0.58, y + 0.26, 0.22), SAND, taper=0.85)
+
+
+def ladder(b):
+    for x in (-0.25, 0.25):
+        gbox(b, (x - 0.03, 0, -0.03), (x + 0.03, 4.0, 0.03), METAL)
+    for i in range(13):
+        gcyl(b, (-0.25, 0.25 + i * 0.3, 0), (0.25, 0.25 + i * 0.3, 0), 0.018, sides=5, cell=METAL)
+
+
+def buy_station(b):
+    gbox(b, (-0.6, 0, -0.4), (0.6, 1.1, 0.4), PAINT)
+    gbox(b, (-0.6, 1.1, -0.4), (0.6, 1.9, -0.2), PAINT)
+    gbox(b, (-0.5, 1.2, -0.2), (0.5, 1.8, -0.18), GREEN)  # screen
+    gbox(b, (-0.4, 0.4, 0.4), (0.4, 0.9, 0.42), DARK)  # drawer
+    gbox(b, (-0.62, 1.9, -0.42), (0.62, 2.0, 0.42), DARK)
+
+
+def collectible(b):
+    # An intelligence case centred on its object, which the templates show at half size.
+    gbox(b, (-0.5, -0.36, -0.16), (0.5, 0.36, 0.16), DARK)
+    gbox(b, (-0.16, 0.36, -0.04), (0.16, 0.48, 0.04), METAL)
+    gbox(b, (-0.4, -0.1, 0.16), (0.4, 0.1, 0.18), LIGHT)
+
+
+VEHICLES = {"CarBody": car_body, "CarGun": car_gun, "CarWheel": wheel(0.35, 0.3), "TankHull": tank_hull,
+            "TankTurret": tank_turret, "TankBarrel": tank_barrel, "TankWheel": wheel(0.4, 0.3),
+            "HeliFuselage": heli_fuselage, "HeliTail": heli_tail, "MainRotor": main_rotor, "TailRotor": tail_rotor,
+            "Wreck": wreck}
+PROPS = {"Crate": crate, "Barrel": barrel, "Wall": wall, "Fence": fence, "Rock": rock, "House": house,
+         "Sandbags": sandbags, "Ladder": ladder, "BuyStation": buy_station, "Collectible": collectible}
+
+
+def main():
+    global ATLAS
+    ATLAS = atlas()
+    for name, parts in VEHICLES.items():
+        write("Vehicles", name, parts)
+    for name, parts in PROPS.items():
+        write("Props", name, parts)
+
+
+main()
