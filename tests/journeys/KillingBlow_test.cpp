@@ -36,7 +36,10 @@ class KillingBlow : public Journey {
     ASSERT_TRUE(JoinTheMatch(guest));
     Step(5);
     ASSERT_TRUE(Click(host, "Join Red"));
-    ASSERT_TRUE(Click(guest, "Join Blue"));
+    // Against the waves every player is on the one side.
+    bool oneSide = modeButton == "Survival";
+    EXPECT_EQ(Shows(guest, "Join Blue"), !oneSide);
+    ASSERT_TRUE(Click(guest, oneSide ? "Join Red" : "Join Blue"));
     ASSERT_TRUE(StepUntil([&] { return OwnCharacter(host) && OwnCharacter(guest); })) << "no characters";
   }
 
