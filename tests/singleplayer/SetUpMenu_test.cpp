@@ -178,6 +178,16 @@ TEST_F(SetUpMenu, AnOfflineMatchPlaysWithTheFirstCatalogueWeaponsAndKeepsTheLoad
   EXPECT_EQ(settings->Loadout.size(), 3u) << "a short loadout keeps no fourth weapon";
 }
 
+// However a kind is first reached, by its button or as the last choice on opening, it opens the same modes.
+TEST_F(SetUpMenu, AKindChosenByItsButtonOpensTheSameModesAsOneReopenedFromTheLastChoice) {
+  m_PrefsHandler::SetString("UnlockedEnemys", "Zombies;Humans;");
+  Open();
+  ASSERT_TRUE(world.system<platform::ui::UiSystem>().Press("Humans Button"));
+  world.StepFrames(2);
+  EXPECT_EQ(Stored("HumansUnlockedGameModes"), "SpFind Object;SpKill a number of zombies;");
+  EXPECT_EQ(Entries(Menu().singleplayerGameModes)[1], "SpKill a number of zombies:0/0") << "no padlock on the kill count";
+}
+
 TEST_F(SetUpMenu, ThePlayersButtonsChooseTheEnemyAndModeAndTheStartButtonPlaysTheChosenMap) {
   m_PrefsHandler::SetString("UnlockedEnemys", "Zombies;Humans;");
   m_PrefsHandler::SetString("HumansUnlockedGameModes", "SpFind Object;SpTime;");
