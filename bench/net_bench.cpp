@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -17,18 +18,30 @@ using namespace platform::net;
 constexpr double kFrame = 1.0 / 60.0;
 constexpr const char* kCharacter = "Characters/Team1/Soldier";
 
-// A player character's stream: position, rotation, name, look target, team and four animation strings.
+constexpr const char* kBot = "WaveAI/Zombies/Walker";
+
+// A player character's stream as it runs and turns: position, rotation, name, look target, team, four
+// animation strings and its spawn protection; and a bot's: position, rotation and its clip.
 class PlayerStream : public ClientListener {
  public:
   explicit PlayerStream(std::string name) : name_(std::move(name)) {}
-  void WriteStream(int, platform::Args& out) override {
-    out = platform::MakeArgs(glm::vec3(12.5f, 1.0f, -40.25f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), name_,
-                             glm::vec3(13.0f, 1.6f, -39.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), std::string("Survival Man"),
-                             std::string("run_rifle"), std::string("aim_rifle"), std::string("M4"), std::string("run"));
+  int character = 0;
+  void WriteStream(int view, platform::Args& out) override {
+    float t = static_cast<float>(++updates_) * 0.1f + static_cast<float>(view % 97);
+    glm::vec3 at(12.5f + 4.0f * std::sin(t * 0.5f), 1.0f, -40.25f + 4.0f * std::cos(t * 0.5f));
+    glm::quat facing = glm::angleAxis(t * 0.5f, glm::vec3(0, 1, 0));
+    if (view != character) {
+      out = platform::MakeArgs(at, facing, std::string("Walk"));
+      return;
+    }
+    out = platform::MakeArgs(at, facing, name_, at + glm::vec3(0.0f, 1.6f, 1.0f), facing, std::string("Survival Man"),
+                             std::string("run_rifle"), std::string("aim_rifle"), std::string("M4"), std::string("run"),
+                             false);
   }
 
  private:
   std::string name_;
+  int updates_ = 0;
 };
 
 struct Player {
@@ -41,7 +54,8 @@ struct Player {
 // Rooms of players on one in-process server, each player with a character streaming at the default rate.
 class Match {
  public:
-  Match(int rooms, int playersPerRoom) : serverTransport_(net_.Listen()), server_(*serverTransport_, serverLog_) {
+  Match(int rooms, int playersPerRoom, int botsPerRoom = 0)
+      : serverTransport_(net_.Listen()), server_(*serverTransport_, serverLog_) {
     serverLog_.SetEcho(false);
     for (int r = 0; r < rooms; ++r)
       for (int p = 0; p < playersPerRoom; ++p) {
@@ -51,6 +65,7 @@ class Match {
         player->client = std::make_unique<Client>(player->log, [this] { return net_.Now(); });
         player->client->SetListener(player->stream.get());
         player->client->RegisterNetworkTemplate(kCharacter);
+        player->client->RegisterNetworkTemplate(kBot);
         player->client->RegisterSceneView(1);
         player->client->Connect(net_.Connect(), "eu", "1.0");
       }
@@ -65,7 +80,14 @@ class Match {
       for (int p = 1; p < playersPerRoom; ++p) players_[r * playersPerRoom + p]->client->JoinRoom(name);
     }
     Until([&] { return std::all_of(players_.begin(), players_.end(), [](auto& p) { return p->client->InRoom(); }); });
-    for (auto& p : players_) p->view = p->client->Instantiate(kCharacter, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    for (auto& p : players_) {
+      p->view = p->client->Instantiate(kCharacter, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+      p->stream->character = p->view;
+    }
+    // Each room's master runs its bots.
+    for (int r = 0; r < rooms; ++r)
+      for (int b = 0; b < botsPerRoom; ++b)
+        players_[r * playersPerRoom]->client->Instantiate(kBot, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), true);
     Frame();
   }
 
@@ -115,9 +137,10 @@ void BM_ServerRelays100RoomsOf10(benchmark::State& state) {
 }
 BENCHMARK(BM_ServerRelays100RoomsOf10)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-// The bytes per second one client of a 10-player room receives from its nine streaming companions.
+// The bytes per second one client of a 10-player room receives from its nine running companions and the
+// master's running bots (the argument).
 void BM_ClientBytesIn10PlayerRoom(benchmark::State& state) {
-  Match match(1, 10);
+  Match match(1, 10, static_cast<int>(state.range(0)));
   Client& watcher = match.client(1);
   std::uint64_t before = watcher.BytesReceived();
   std::int64_t frames = 0;
@@ -127,6 +150,6 @@ void BM_ClientBytesIn10PlayerRoom(benchmark::State& state) {
   }
   state.counters["bytes_per_s"] = static_cast<double>(watcher.BytesReceived() - before) / (frames * kFrame);
 }
-BENCHMARK(BM_ClientBytesIn10PlayerRoom)->Iterations(60 * 60);
+BENCHMARK(BM_ClientBytesIn10PlayerRoom)->Arg(0)->Arg(25)->Iterations(60 * 60);
 
 }  // namespace

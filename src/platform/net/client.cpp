@@ -339,18 +339,25 @@ void Client::Update() {
 void Client::SendStreams() {
   if (!listener_) return;
   StreamBatch batch;
+  std::set<int> streamed;
   for (const auto& [view, object] : views_) {
     if (!IsMine(view)) continue;
     Args values;
     listener_->WriteStream(view, values);
     if (values.empty()) continue;
-    batch.updates.push_back({view, std::move(values)});
+    streamed.insert(view);
+    auto update = streamSender_.Next(view, values);
+    if (!update) continue;
+    batch.updates.push_back(std::move(*update));
     if (batch.updates.size() == kUpdatesPerBatch) {
       SendToServer(batch);
       batch.updates.clear();
     }
   }
-  if (!batch.updates.empty()) SendToServer(batch);
+  // With nothing changed an empty batch still goes, a few bytes that tell the server this client is there as
+  // often as its streams did.
+  if (!batch.updates.empty() || !streamed.empty()) SendToServer(batch);
+  streamSender_.KeepOnly(streamed);
 }
 
 void Client::Pump() {

@@ -18,6 +18,7 @@
 #include "platform/net/client_listener.h"
 #include "platform/net/protocol.h"
 #include "platform/net/room_state.h"
+#include "platform/net/stream_delta.h"
 #include "platform/net/transport.h"
 
 namespace platform::net {
@@ -177,6 +178,8 @@ class Client {
   int nextRequest_ = 1;
   std::map<int, WriteDone> writes_;
 
+  StreamSender streamSender_;
+  StreamReceiver streamReceiver_;
   std::deque<Incoming> incoming_;
   int sendRate_ = 10;
   double nextStreamTime_ = 0.0;

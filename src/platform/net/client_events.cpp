@@ -26,6 +26,8 @@ void Client::ClearRoom() {
   }
   room_.reset();
   removedSceneViews_.clear();
+  streamSender_.KeepOnly({});
+  streamReceiver_.Clear();
   actor_ = 0;
   leaving_ = false;
   writes_.clear();
@@ -86,6 +88,8 @@ void Client::Handle(LeftRoom&) {
 void Client::Handle(PlayerEntered& m) {
   if (!room_) return;
   auto& player = room_->players[m.player.actor] = std::move(m.player);
+  // The joiner has no whole update of anything yet: the next ones are whole.
+  streamSender_.KeepOnly({});
   if (listener_) listener_->OnPlayerEntered(player);
 }
 
@@ -160,6 +164,7 @@ void Client::Handle(Instantiated& m) {
 
 void Client::Handle(Destroyed& m) {
   if (m.view < kViewsPerActor) removedSceneViews_.insert(m.view);
+  streamReceiver_.Forget(m.view);
   if (views_.erase(m.view) && listener_) listener_->OnDestroy(m.view);
 }
 
@@ -177,8 +182,11 @@ void Client::Handle(OwnershipChanged& m) {
 
 void Client::Handle(StreamEvent& m) {
   if (!listener_) return;
-  for (const auto& update : m.updates)
-    if (views_.count(update.view)) listener_->OnStream(update.view, update.values, MessageInfo{PlayerId{m.sender}, m.time, update.view});
+  for (const auto& update : m.updates) {
+    if (!views_.count(update.view)) continue;
+    if (auto values = streamReceiver_.Take(update))
+      listener_->OnStream(update.view, *values, MessageInfo{PlayerId{m.sender}, m.time, update.view});
+  }
 }
 
 void Client::Handle(LinkDown& m) {

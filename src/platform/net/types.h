@@ -68,14 +68,20 @@ struct PlayerInfo {
   }
 };
 
+class Writer;
+class Reader;
+
+// A view's state. Whole, it holds every value; otherwise it holds, in order, the values that differ from the
+// sender's last whole update of the view, and the receiver takes the others from that one.
 struct StreamUpdate {
   int view = 0;
   Args values;
+  bool whole = true;
+  int count = 0;                      // not whole: how many values the whole update has
+  std::vector<std::uint8_t> changed;  // not whole: a bit per value, set for those that are here
 
-  template <class A, class S>
-  static void Fields(A& a, S& s) {
-    a(s.view), a.list(s.values, kMaxStreamValues);
-  }
+  static void Fields(Writer& w, const StreamUpdate& s);
+  static void Fields(Reader& r, StreamUpdate& s);
 };
 
 // A networked object as every member knows it. creator 0: a room object, run by the master while no player

@@ -100,7 +100,8 @@ TEST(Client, LossDropsOnlyStreams) {
   rig.Join(b, "room");
   a->RegisterSceneView(1);
   b->RegisterSceneView(1);
-  a.events.stream = [](int, Args& out) { out = MakeArgs(1); };
+  int moved = 0;  // a state that changes every update, so every one is sent
+  a.events.stream = [&moved](int, Args& out) { out = MakeArgs(++moved); };
   rig.net.SetLoss(0.5);
   for (int i = 0; i < 20; ++i) a->Rpc(1, "SendChatMessage", Target::Others, MakeArgs(std::to_string(i), std::string()));
   rig.Step(600);

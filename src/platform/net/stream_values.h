@@ -1,0 +1,17 @@
+#pragma once
+// The values of a state update on the wire: positions in steps of a quarter of a centimetre, rotations in seven
+// bytes, everything else as it is.
+
+#include "platform/net/wire.h"
+
+namespace platform::net {
+
+// Positions travel in steps of this many metres.
+inline constexpr float kStreamPositionStep = 1.0f / 256.0f;
+
+void WriteStreamValue(Writer& w, const Value& v);
+void ReadStreamValue(Reader& r, Value& v);
+// The value as it reads back at the other end.
+Value AsItArrives(const Value& v);
+
+}  // namespace platform::net

@@ -1,0 +1,138 @@
+// State streams on the wire: only what changed travels, quantised, and what a receiver rebuilds is what the
+// sender had, through loss and through a relay that reads and writes every update.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "platform/net/protocol.h"
+#include "platform/net/stream_delta.h"
+#include "platform/net/stream_values.h"
+
+namespace platform::net {
+namespace {
+
+Args Character(float x, const std::string& clip, float yaw) {
+  return MakeArgs(glm::vec3(x, 1.0f, -40.25f), glm::angleAxis(yaw, glm::vec3(0, 1, 0)), std::string("Survival Man"),
+                  std::string("Team 1"), clip, true);
+}
+
+std::size_t Bytes(const StreamUpdate& u) {
+  Writer w;
+  w(u);
+  return w.Take().size();
+}
+
+// Through the server: read from the sender's batch and written again into the event the others get.
+StreamUpdate Relayed(const StreamUpdate& u) {
+  std::string error;
+  auto bytes = Encode(ClientMessage(StreamBatch{{u}}), error);
+  auto batch = DecodeClientMessage(*bytes, error);
+  auto event = Encode(ServerMessage(StreamEvent{2, 1.0, std::get<StreamBatch>(*batch).updates}), error);
+  EXPECT_TRUE(event) << error;
+  auto back = DecodeServerMessage(*event, error);
+  EXPECT_TRUE(back) << error;
+  EXPECT_EQ(*Encode(*back, error), *event) << "the relay sends the bytes on as it read them";
+  return std::get<StreamEvent>(*back).updates.at(0);
+}
+
+Args Arriving(const Args& values) {
+  Args out;
+  for (const Value& v : values) out.push_back(AsItArrives(v));
+  return out;
+}
+
+TEST(StreamDelta, OnlyWhatChangedTravelsAndAStillViewSendsNothing) {
+  StreamSender sender;
+  StreamReceiver receiver;
+  auto first = sender.Next(1001, Character(12.5f, "run", 0.5f));
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(first->whole);
+  // A moving character: its position and rotation, not its names.
+  auto moved = sender.Next(1001, Character(12.75f, "run", 0.6f));
+  ASSERT_TRUE(moved);
+  EXPECT_FALSE(moved->whole);
+  EXPECT_EQ(moved->values.size(), 2u);
+  EXPECT_LE(Bytes(*moved), 22u);
+  EXPECT_LT(Bytes(*moved) * 2, Bytes(*first));
+  // Standing still: nothing, until the whole update that tells a newcomer where it stands.
+  int silent = 0;
+  while (!sender.Next(1001, Character(12.75f, "run", 0.6f))) ++silent;
+  EXPECT_EQ(silent, kIdleUpdatesBetweenWhole - 2);
+
+  ASSERT_TRUE(receiver.Take(Relayed(*first)));
+  auto rebuilt = receiver.Take(Relayed(*moved));
+  ASSERT_TRUE(rebuilt);
+  EXPECT_EQ(*rebuilt, Arriving(Character(12.75f, "run", 0.6f)));
+}
+
+TEST(StreamDelta, PositionsAndRotationsArriveCloseToWhatWasSent) {
+  for (glm::vec3 p : {glm::vec3(0.0f), glm::vec3(-517.3f, 12.001f, 0.3f), glm::vec3(1e-4f, -3.9f, 250.0f)}) {
+    auto back = std::get<glm::vec3>(AsItArrives(p));
+    EXPECT_LE(glm::length(back - p), 0.5f * kStreamPositionStep * 1.8f) << p.x;
+  }
+  std::mt19937 random(3);
+  std::uniform_real_distribution<float> part(-1.0f, 1.0f);
+  for (int i = 0; i < 200; ++i) {
+    glm::quat q = glm::normalize(glm::quat(part(random), part(random), part(random), part(random)));
+    auto back = std::get<glm::quat>(AsItArrives(q));
+    EXPECT_GT(std::abs(glm::dot(back, q)), 0.99999f) << i;
+    EXPECT_EQ(std::get<glm::quat>(AsItArrives(back)), back) << "read and written again it stays the same";
+  }
+}
+
+TEST(StreamDelta, UnderLossAChangedNameStillArrivesAndTheReceiverEndsWhereTheSenderIs) {
+  for (double loss : {0.0, 0.2, 0.5}) {
+    StreamSender sender;
+    StreamReceiver receiver;
+    std::mt19937 random(11);
+    std::bernoulli_distribution lost(loss);
+    Args last;
+    std::vector<std::string> clipsSeen;
+    for (int i = 0; i < 120; ++i) {
+      std::string clip = i < 40 ? "idle" : i < 41 ? "jump" : "run";  // one update of "jump" only
+      float x = i < 60 ? 0.1f * static_cast<float>(i) : 6.0f;          // then it stands still
+      Args values = Character(x, clip, 0.0f);
+      auto update = sender.Next(1001, values);
+      if (!update || lost(random)) continue;
+      if (auto rebuilt = receiver.Take(Relayed(*update))) {
+        last = *rebuilt;
+        std::string seen = std::get<std::string>(last[4]);
+        if (clipsSeen.empty() || clipsSeen.back() != seen) clipsSeen.push_back(seen);
+      }
+    }
+    EXPECT_EQ(last, Arriving(Character(6.0f, "run", 0.0f))) << "loss " << loss;
+    EXPECT_EQ(clipsSeen.back(), "run") << "loss " << loss;
+    if (loss == 0.0) {
+      EXPECT_THAT(clipsSeen, ::testing::ElementsAre("idle", "jump", "run"));
+    }
+  }
+}
+
+TEST(StreamDelta, AReceiverWithoutAWholeUpdateWaitsForOne) {
+  StreamSender sender;
+  StreamReceiver receiver;
+  sender.Next(1001, Character(1.0f, "run", 0.0f));
+  auto partial = sender.Next(1001, Character(2.0f, "run", 0.0f));
+  ASSERT_TRUE(partial && !partial->whole);
+  EXPECT_FALSE(receiver.Take(*partial));
+  // A newcomer in the room makes the sender start again whole.
+  sender.KeepOnly({});
+  auto whole = sender.Next(1001, Character(3.0f, "run", 0.0f));
+  ASSERT_TRUE(whole && whole->whole);
+  EXPECT_TRUE(receiver.Take(*whole));
+}
+
+TEST(StreamDelta, AMalformedUpdateIsRefused) {
+  std::string error;
+  StreamUpdate marksTooMany{1001, MakeArgs(1), false, 1, {0x03}};
+  EXPECT_FALSE(DecodeClientMessage(*Encode(ClientMessage(StreamBatch{{marksTooMany}}), error), error));
+  EXPECT_THAT(error, ::testing::HasSubstr("beyond its count"));
+  StreamUpdate holdsTooMany{1001, MakeArgs(1, 2), false, 4, {0x01}};
+  EXPECT_FALSE(DecodeClientMessage(*Encode(ClientMessage(StreamBatch{{holdsTooMany}}), error), error));
+  EXPECT_THAT(error, ::testing::HasSubstr("other values than it marks"));
+}
+
+}  // namespace
+}  // namespace platform::net
