@@ -7,6 +7,7 @@ and the reset button), and the option and control rows that the lobby's
 settings and the maps' pause screens share. Run from anywhere; the output is committed."""
 
 import json
+import math
 from pathlib import Path
 OUT = Path(__file__).resolve().parent
 
@@ -201,12 +202,36 @@ def campaign():
           button("Campaign Back Button", -150, -270, "Back", [call("sceneButtons", "LoadSceneManager", "LoadSceneName", "Singleplayer menu")])]}]}
     write((OUT / "CampaignMenu.json"), scene)
 
+TAGLINES = ["Hold the line, take the hill.", "Every round starts at the barrier.", "Bring a friend, or bring the bots.",
+            "The docks are quiet. Too quiet."]
+NEWS = ["New: the demo map is open from the title. Beat the clock to the exit.",
+        "Tip: Tab shows the scoreboard in a match.",
+        "Survival: hold out together, wave after wave.",
+        "Tip: buy stations sell health, ammunition and grenades for match money.",
+        "Rank up to unlock more guns for your loadouts."]
+
+def hint_line(name, oid, text, extra=()):
+    return {"name": name, "id": oid, "components": [rect(0, 110, 500, 30), {"type": "Text", "text": text, "fontSize": 18, "alignment": 4,
+            "color": [0.55, 0.8, 0.55, 1], "raycastTarget": False}] + list(extra)}
+
+def news_row():
+    row = {"name": "News Row", "components": [rect(0, 0, 900, 24),
+           {"type": "Text", "fontSize": 16, "alignment": 4, "color": [0.75, 0.78, 0.85, 1], "supportRichText": False, "raycastTarget": False}]}
+    write(OUT.parent / "templates" / "frontend" / "NewsRow.json", row)
+
 def title():
     # Nothing on screen reacts to the buttons under a prompt until it is answered.
     menu_canvas = {"name": "Title Canvas", "components": [{"type": "Canvas"}], "children": [
         backdrop("Title Background", DARK),
         label("Game Title", "BRACKENFALL", 64, (0, -110, 900, 90, [0.5, 1])),
-        button("Play Button", 0, 40, "Play", [call("titleMenu", "menu", "PlayGame")], w=280, h=56),
+        # A taste of what the game is, one line at random each time the title opens.
+        {"name": "Title Taglines", "components": [rect(0, -175, 900, 30, [0.5, 1]), {"type": "EnableRandomChildTQ"}], "children": [
+            dict(label(f"Tagline {i}", line, 20), active=False) for i, line in enumerate(TAGLINES)]},
+        # The first-play hint goes with the first press of Play; from then on the title greets a returning player.
+        hint_line("First Play Hint", "firstPlayHint", "New here? Press Play to sign in or to play as a guest.", [{"type": "templateObjectDisable"}]),
+        dict(hint_line("Returning Player Line", "returningLine", "Welcome back. Your progress is kept on this computer."), active=False),
+        button("Play Button", 0, 40, "Play", [call("titleMenu", "menu", "PlayGame"), call("firstPlayHint", "templateObjectDisable", "firstTimePlay"),
+                                               call("titleMenu", "ActiveScriptGui", "activeTemplatePlay")], w=280, h=56),
         button("Demo Button", 0, -30, "Demo map", [call("sceneButtons", "LoadSceneManager", "LoadSceneName", "Demo")], w=280, h=56),
         button("Quit Button", 0, -100, "Quit", [call("sceneButtons", "ApplicationManager", "Quit")], w=280, h=56)]}
     consent = {"name": "Ads Consent Panel", "id": "adsConsentPanel", "components": [
@@ -233,6 +258,10 @@ def title():
              {"type": "VerticalLayoutGroup", "spacing": 4}], "children": [
              label("Highscores Heading", "#   Player   Score", 16, (0, 0, 320, 24))]}]}]}
     menu_canvas["children"].append(highscores)
+    # News along the bottom edge, two rows at a time, scrolling up one row every few seconds.
+    menu_canvas["children"].append({"name": "News Ticker", "components": [
+        rect(0, 70, 900, 48, [0.5, 0]), {"type": "GridLayoutGroup", "cellSize": [900, 24]},
+        {"type": "BBCNewsReel", "news": NEWS, "template": "templates/frontend/NewsRow", "lifeTime": 5}]})
     menu_canvas["children"].append({"name": "Version Line", "id": "titleVersion", "components": [
         {"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0], "anchoredPosition": [-8, 4], "sizeDelta": [200, 20]},
         {"type": "Text", "text": "", "fontSize": 14, "alignment": 5, "color": [0.6, 0.6, 0.6, 1], "raycastTarget": False}]})
@@ -243,7 +272,11 @@ def title():
                 rect(0, 0, 400, 50), {"type": "Text", "text": LOADING_TEXTS[0], "fontSize": 28, "alignment": 4, "raycastTarget": False},
                 {"type": "LoadingAnimTxt", "LoadingText": "titleLoadingText", "texts": LOADING_TEXTS}]}]}]}
     scene = {"objects": [
-        {"name": "Title Menu", "id": "titleMenu", "components": [{"type": "menu", "loading": "titleLoading"}]},
+        {"name": "Title Menu", "id": "titleMenu", "components": [{"type": "menu", "loading": "titleLoading"}, {"type": "TopInHierarchy"},
+                                                                 {"type": "ActiveScriptGui", "toActivate": "returningLine"}]},
+        # One of the title tunes, chosen each time the title opens.
+        {"name": "Title Music", "components": [{"type": "AudioSource", "playOnAwake": False, "loop": True, "volume": 0.5},
+                                               {"type": "PlayRandomSound", "audioClips": ["sounds/frontend/TitleTheme1", "sounds/frontend/TitleTheme2"]}]},
         {"name": "Scene Buttons", "id": "sceneButtons", "components": [{"type": "LoadSceneManager"}, {"type": "ApplicationManager"}]},
         {"name": "Ads Consent", "id": "adsConsent", "components": [{"type": "m_Privacy", "privacyPannel": "adsConsentPanel"}]},
         {"name": "Rating", "id": "rating", "components": [{"type": "m_Rating", "ratingPannel": "ratingPanel"}]},
@@ -386,6 +419,64 @@ def box(name, position, scale, colour, extra=()):
     return {"name": name, "position": position, "scale": scale, "components": [
         {"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "Box", "material": {"color": colour}}] + list(extra)}
 
+def demo_text(name, text, size, y, extra=(), oid=None):
+    """A line of the demo's screen, centred, `y` up from the bottom edge."""
+    obj = {"name": name, "components": [rect(0, y, 900, 36, [0.5, 0]), {"type": "Text", "text": text, "fontSize": size,
+           "alignment": 4, "color": [1, 1, 1, 1], "raycastTarget": False}] + list(extra)}
+    if oid:
+        obj["id"] = oid
+    return obj
+
+def demo_dressing():
+    """What makes the yard less bare: a banner in a random camouflage, clouds turning overhead, one of three
+    extra cover layouts and barrels brought in with the beacon over the exit."""
+    banner = {"name": "Camo Banner", "id": "camoBanner", "position": [0, 2.5, 29.4], "scale": [10, 3, 0.1], "components": [
+        {"type": "MeshRenderer", "mesh": "Box", "material": {"color": [1, 1, 1, 1]}},
+        {"type": "RandomImgObject", "_Object": "camoBanner",
+         "_BackgroundImages": ["textures/camo/Desert", "textures/camo/Urban", "textures/camo/Woodland"]}]}
+    clouds = {"name": "Clouds", "position": [0, 40, 10], "components": [{"type": "SCS", "CloudsSpeed": 4}], "children": [
+        {"name": f"Cloud {i}", "position": [round(36 * math.cos(i * math.pi / 4), 2), 0, round(36 * math.sin(i * math.pi / 4), 2)],
+         "scale": [14, 3, 8], "components": [{"type": "MeshRenderer", "mesh": "Box", "castShadows": False,
+                                              "material": {"color": [0.95, 0.96, 1, 0.8]}}]} for i in range(8)]}
+    layouts = [[(-14, 12), (14, 12)], [(-8, 0), (8, 24)], [(4, 8), (-14, 18)]]
+    cover = {"name": "Cover Layouts", "components": [
+        {"type": "EnableRandomObjectListBool", "ObjectsList": [f"cover{i}" for i in range(3)], "enableTrue": True}],
+        "children": [{"name": f"Cover Layout {i}", "id": f"cover{i}", "active": False, "children": [
+            box(f"Cover {i} Crate {k}", [x, 1, z], [2, 2, 2], [0.5, 0.38, 0.22, 1]) for k, (x, z) in enumerate(spots)]}
+            for i, spots in enumerate(layouts)]}
+    beacon = {"name": "Exit Beacon", "id": "exitBeacon", "active": False, "position": [0, 8, 27], "scale": [0.4, 12, 0.4],
+              "components": [{"type": "MeshRenderer", "mesh": "Box", "castShadows": False, "material": {"color": [0.3, 1, 0.4, 0.6]}}]}
+    arrivals = {"name": "Yard Arrivals", "components": [
+        {"type": "ActiveObject", "activeThisObject": ["exitBeacon"], "spawnObjects": ["templates/frontend/DemoBarrels"]}]}
+    return [banner, clouds, cover, beacon, arrivals]
+
+def demo_barrels():
+    barrels = {"name": "Demo Barrels", "position": [-12, 0, 4], "children": [
+        {"name": f"Barrel {i}", "position": [x, 0.6, z], "scale": [0.8, 0.6, 0.8], "components": [
+            {"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "Cylinder", "material": {"color": [0.2, 0.35, 0.55, 1]}}]}
+        for i, (x, z) in enumerate(((0, 0), (1, 0.4), (0.4, 1.1)))]}
+    write(OUT.parent / "templates" / "frontend" / "DemoBarrels.json", barrels)
+
+def demo_screen():
+    """The demo's own lines: a label over the exit, the objective and slow-motion hints of the first seconds of
+    play, and the fog switch of the yard."""
+    exit_label = {"name": "Exit Label", "components": [rect(0, 0, 260, 32), {"type": "CanvasGroup"},
+                  {"type": "FloatingImage", "anchorGo": "exit", "offset": [0, 3, 0]}], "children": [
+        {"name": "Exit Label Text", "components": [{"type": "Text", "text": "EXIT - press F", "fontSize": 22, "alignment": 4,
+                                                   "color": [0.5, 1, 0.6, 1], "raycastTarget": False}]}]}
+    fog = toggle("Demo Fog", "demoFog", 0, 0, "Fog", [call("demoSky", "SkyDay", "FogChangedboolean")])
+    fog["components"][0].update({"anchorMin": [0, 1], "anchorMax": [0, 1], "anchoredPosition": [140, -30]})
+    # The way back to the title, with an interstitial on the way out.
+    back = button("Back To Title", 0, 0, "Back to title", [call("demoScreen", "InterstitialNotShow", "exitShowAds"),
+                                                          call("demoScreen", "loadScene", "loadNextScene", "Title")], w=220, h=40)
+    back["components"][0].update({"anchorMin": [0, 1], "anchorMax": [0, 1], "anchoredPosition": [140, -80]})
+    return {"name": "Demo Screen", "id": "demoScreen", "components": [{"type": "Canvas"}, {"type": "loadScene"}, {"type": "InterstitialNotShow"}],
+            "children": [
+        exit_label, back,
+        demo_text("Objective Hint", "Reach the green exit at the far end of the yard", 24, 120, [{"type": "DisableAfterXSecondsV1", "lifeTime": 6}]),
+        demo_text("Slow Motion Hint", "Q slows time down", 20, 84, [{"type": "DisableAfterXSecondsV3", "lifeTime": 6}]),
+        fog]}
+
 def demo():
     # A walled yard: the player runs the timer to the exit at its far end, which hands out more guns.
     walls = [box("North Wall", [0, 2, 30], [40, 4, 1], [0.5, 0.5, 0.55, 1]),
@@ -394,11 +485,14 @@ def demo():
              box("West Wall", [-20, 2, 10], [1, 4, 40], [0.5, 0.5, 0.55, 1])]
     cover = [box(f"Crate {i}", [x, 0.75, z], [1.5, 1.5, 1.5], [0.6, 0.45, 0.25, 1]) for i, (x, z) in
              enumerate(((-6, 6), (4, 10), (-2, 16), (8, 20), (-10, 22)))]
+    # Walking into the exit shows the guns, and with them a banner for a few seconds.
     guns = {"name": "Weaps", "id": "weaps", "active": False, "children": [
         {"template": "templates/pickups/AssaultRifle", "position": [14, 0.5, 4]},
         {"template": "templates/pickups/Shotgun", "position": [14, 0.5, 0]},
-        {"template": "templates/pickups/Sniper", "position": [14, 0.5, -4]}]}
-    exit_zone = {"name": "Exit", "position": [0, 1, 27], "components": [
+        {"template": "templates/pickups/Sniper", "position": [14, 0.5, -4]},
+        {"name": "Guns Banner", "components": [{"type": "Canvas", "sortingOrder": 1}], "children": [
+            demo_text("Guns Banner Text", "MORE GUNS! Walk over one to pick it up.", 28, 160, [{"type": "DisableSeconds", "lifeTime": 3}])]}]}
+    exit_zone = {"name": "Exit", "id": "exit", "position": [0, 1, 27], "components": [
         {"type": "BoxCollider", "size": [6, 4, 4], "isTrigger": True},
         {"type": "MeshRenderer", "mesh": "Box", "material": {"color": [0.2, 0.8, 0.3, 0.5]}},
         {"type": "TriggerActivate", "weaps": "weaps", "teleportPoint": "reward", "mm": "demoMenu"}]}
@@ -408,14 +502,18 @@ def demo():
         {"name": "Room", "components": [{"type": "RoomMultiplayerMenu", "buyMenu": "buyMenu", "buyGunMenu": "buyGunMenu"}],
          "children": [{"name": "BuyMenu", "id": "buyMenu", "active": False}, {"name": "BuyGunMenu", "id": "buyGunMenu", "active": False}]},
         {"name": "Enabler", "tag": "EnableHelper"},
+        # The yard's fog, as the player last chose it (on at first).
+        {"name": "Demo Sky", "id": "demoSky", "components": [{"type": "SkyDay", "fogtoggle": "demoFog", "fogTrue": True,
+                                                             "fogCollors": "#A6B0BA", "fogSDensity": 0.02}]},
         {"name": "Ground", "position": [0, -0.5, 10], "scale": [40, 1, 40], "components": [
             {"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "Box", "material": {"color": [0.35, 0.45, 0.3, 1]}}]}]
-        + walls + cover + [
+        + walls + cover + demo_dressing() + [
         {"template": "templates/player/Player", "position": [0, 0.1, -6]},
         {"name": "Demo Menu", "id": "demoMenu", "components": [{"type": "MainMenu", "objective": "Objective: reach the green exit at the far end of the yard"}]},
         exit_zone, guns,
         {"name": "Reward", "id": "reward", "position": [10, 0.1, 0], "rotation": [0, 90, 0]},
-        {"name": "Slow Motion", "components": [{"type": "SlowMotionEffect"}]}]}
+        {"name": "Slow Motion", "components": [{"type": "SlowMotionEffect"}]},
+        demo_screen()]}
     write((OUT / "Demo.json"), scene)
 
 if __name__ == "__main__":
@@ -424,7 +522,9 @@ if __name__ == "__main__":
     touch_controls()
     ad_rewards()
     highscore_row()
+    news_row()
     title()
+    demo_barrels()
     demo()
     setup_menu()
     level_select()

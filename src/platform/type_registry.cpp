@@ -1,5 +1,6 @@
 #include "platform/type_registry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -31,7 +32,7 @@ const ComponentType* TypeRegistry::Find(std::string_view name) const {
   return it == types_.end() ? nullptr : it->second.get();
 }
 
-const ComponentType& TypeRegistry::Add(std::unique_ptr<ComponentType> type) {
+ComponentType& TypeRegistry::Add(std::unique_ptr<ComponentType> type) {
   auto [it, added] = types_.try_emplace(type->name, std::move(type));
   if (!added) {
     // Two classes under one name would make scenes ambiguous: a build mistake, caught at start-up.
@@ -39,6 +40,14 @@ const ComponentType& TypeRegistry::Add(std::unique_ptr<ComponentType> type) {
     std::abort();
   }
   return *it->second;
+}
+
+std::vector<const ComponentType*> TypeRegistry::All() const {
+  std::vector<const ComponentType*> all;
+  all.reserve(types_.size());
+  for (const auto& [name, type] : types_) all.push_back(type.get());
+  std::sort(all.begin(), all.end(), [](const ComponentType* a, const ComponentType* b) { return a->name < b->name; });
+  return all;
 }
 
 namespace detail {

@@ -52,8 +52,13 @@ enum Hook : uint32_t {
   kHookGui = 1u << 3,
 };
 
+// Who registered a type: the game's code (engine included), a test program's own stand-ins, or nobody
+// (a base class or helper recorded the first time code looked it up).
+enum class TypeSource { kGame, kTestProgram, kLookup };
+
 struct ComponentType {
   std::string name;
+  TypeSource source = TypeSource::kLookup;
   std::function<std::unique_ptr<Behaviour>()> create;
   std::function<void*(Behaviour*)> self;  // the component as its own type, for fields
   uint32_t hooks = 0;
@@ -139,7 +144,9 @@ class TypeRegistry {
  public:
   static TypeRegistry& Get();
   const ComponentType* Find(std::string_view name) const;
-  const ComponentType& Add(std::unique_ptr<ComponentType> type);
+  ComponentType& Add(std::unique_ptr<ComponentType> type);
+  // Every type recorded so far, by name.
+  std::vector<const ComponentType*> All() const;
 
  private:
   std::unordered_map<std::string, std::unique_ptr<ComponentType>> types_;
@@ -150,7 +157,7 @@ concept Describable = requires(TypeInfo<T>& t) { T::Describe(t); };
 
 template <class T>
 struct TypeSlot {
-  static inline const ComponentType* type = nullptr;
+  static inline ComponentType* type = nullptr;
 };
 
 template <class T>
@@ -167,10 +174,15 @@ uint32_t HooksOf() {
 
 // Registers component type T under `name`; PLATFORM_COMPONENT does it at start-up.
 template <class T>
-const ComponentType& RegisterComponent(std::string name) {
-  if (TypeSlot<T>::type) return *TypeSlot<T>::type;
+const ComponentType& RegisterComponent(std::string name, TypeSource source = TypeSource::kLookup) {
+  if (TypeSlot<T>::type) {
+    // Looked up by other start-up code before its own registration ran: that still says who made it.
+    if (source != TypeSource::kLookup) TypeSlot<T>::type->source = source;
+    return *TypeSlot<T>::type;
+  }
   auto type = std::make_unique<ComponentType>();
   type->name = std::move(name);
+  type->source = source;
   if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
     type->create = [] { return std::unique_ptr<Behaviour>(new T()); };
   }
@@ -194,9 +206,15 @@ const ComponentType& ComponentTypeOf() {
 
 }  // namespace platform
 
+// Test programs build with PLATFORM_TEST_PROGRAM, so their stand-in types are told apart from the game's.
+#ifdef PLATFORM_TEST_PROGRAM
+#define PLATFORM_COMPONENT_SOURCE ::platform::TypeSource::kTestProgram
+#else
+#define PLATFORM_COMPONENT_SOURCE ::platform::TypeSource::kGame
+#endif
 #define PLATFORM_CONCAT_INNER(a, b) a##b
 #define PLATFORM_CONCAT(a, b) PLATFORM_CONCAT_INNER(a, b)
 // Registers a component type under its class name, in the type's own source file.
 #define PLATFORM_COMPONENT(T)                                                                           \
   [[maybe_unused]] static const ::platform::ComponentType& PLATFORM_CONCAT(platform_component_, __LINE__) = \
-      ::platform::RegisterComponent<T>(#T)
+      ::platform::RegisterComponent<T>(#T, PLATFORM_COMPONENT_SOURCE)

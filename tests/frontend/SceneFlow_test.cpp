@@ -96,6 +96,7 @@ TEST_F(SceneFlow, TheLoadingScreenLoadsOnlyScenesOfTheBuild) {
     world.StepFrames(2);
     EXPECT_FALSE(world.Find<Loadingsdk>().async) << stored;
     EXPECT_TRUE(world.log().Contains("is not a scene of the build")) << stored;
+    world.StepSeconds(1);
     ASSERT_TRUE(ui().Press("Continue")) << "continuing without a load does nothing";
     world.StepFrames(2);
     EXPECT_EQ(Active(), "Loading") << stored;

@@ -1,0 +1,174 @@
+// Every component type the game registers is met by a player: it stands in a scene, template or resource
+// reachable from the first scene of the build order, or on the list below with the reason it is not yet.
+//
+// The list only shrinks. Placing a listed type in the shipped content makes this test fail until its line
+// is deleted here; a new type placed nowhere fails it until it is placed (or, with a reason, listed).
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "content/reachable_content.h"
+#include "platform/type_registry.h"
+#include "platform/world.h"
+
+namespace game::content {
+namespace {
+
+// Type -> why no shipped scene places it yet. Grouped by the work that will place them.
+const std::map<std::string, std::string>& NotPlacedYet() {
+  static const std::map<std::string, std::string> list = {
+      // Engine building blocks no shipped screen or map needs so far.
+      {"ContentSizeFitter", "engine UI block; the shipped lists have fixed sizes"},
+      {"Dropdown", "engine UI block; the shipped menus use arrows and toggles instead"},
+      {"EventTrigger", "engine UI block; the shipped buttons need only clicks and presses"},
+      {"HorizontalLayoutGroup", "engine UI block; the shipped rows are laid out by hand"},
+      {"MeshCollider", "engine collider; the shipped maps are built from boxes and terrain"},
+      {"HitBox", "added by the ragdoll to its bones at run time, never written in a scene"},
+      {"SkidMarks", "added by the car's drivetrain at run time, never written in a scene"},
+      {"PlatformShuttle", "moves the test map's platform; the shipped maps have no moving platform"},
+
+      // The online match's HUD and lobby.
+      {"AudioSetting", "placed with the lobby's settings work"},
+      {"AudioWin", "placed with the lobby's settings work"},
+      {"AutofireToggle", "placed with the lobby's settings work"},
+      {"AutorunToggle", "placed with the lobby's settings work"},
+      {"SettingsModifier", "placed with the lobby's settings work"},
+      {"QuickPlayButton", "placed with the lobby's quick play"},
+      {"ServerChose", "placed with the lobby's quick play"},
+      {"MapSlotButton", "placed with the online map list"},
+      {"ScoreBoard", "placed with the online HUD work"},
+      {"ScoreboardDM", "placed with the online HUD work"},
+      {"ScorePlayerSlot", "placed with the online HUD work"},
+      {"PopupInfoMessage", "placed with the online HUD work"},
+      {"IngameFeedback", "placed with the online HUD work"},
+      {"RankSprite", "placed with the online HUD work"},
+      {"ReloadingSpriteBehaviour", "placed with the online HUD work"},
+      {"MultiplayerChat", "placed with the online HUD work (its chat template is ready)"},
+      {"NameplateBehaviour", "placed with the online HUD work (its nameplate template is ready)"},
+      {"NameplatesHandler", "placed with the online HUD work (its nameplate template is ready)"},
+      {"DrawPlayerName1", "placed with the online HUD work"},
+      {"DisableAsTDMAndDM", "placed with the mode switches on the online maps"},
+      {"DisableIfGame", "placed with the mode switches on the online maps"},
+      {"DisableIfNewMod", "placed with the mode switches on the online maps"},
+      {"DisableIfNotGameMode", "placed with the mode switches on the online maps"},
+      {"DisableIfNotTDMOrDM", "placed with the mode switches on the online maps"},
+      {"DisableIfOffline", "placed with the mode switches on the online maps"},
+      {"PlayIfOfflineAndNotWave", "placed with the mode switches on the online maps"},
+      {"ModeBasedEnabler", "placed with the mode switches on the online maps"},
+      {"WeaponPickUp", "placed with the ground weapon pick-ups (their templates are ready)"},
+
+      // Vehicles on the online maps.
+      {"BuyVehicleButton", "placed with the vehicle shop on the online maps"},
+      {"BuyVehicleMenu", "placed with the vehicle shop on the online maps"},
+      {"CameraViewMenuCar", "placed with the vehicle shop on the online maps"},
+      {"VehicleHandler", "placed with the vehicle spawners on the online maps"},
+      {"VehicleSpawn", "placed with the vehicle spawners on the online maps"},
+      {"HelicopterBehaviour", "placed with the helicopter on the online maps"},
+      {"HelicopterFlightModel", "placed with the helicopter on the online maps"},
+      {"FlightKeyPanel", "placed with the helicopter on the online maps"},
+      {"RotorSpinner", "placed with the helicopter on the online maps"},
+
+      // The offline game and the campaign.
+      {"LevelManagerLock", "placed with the offline level select"},
+      {"Save", "placed with the offline maps' resume records"},
+      {"SpawnManager", "placed with the offline maps' scene spawners"},
+      {"Spawner", "placed with the offline maps' scene spawners"},
+      {"SpawnerDirectObject", "placed with the offline maps' scene spawners"},
+      {"SpawnerObject", "placed with the offline maps' scene spawners"},
+      {"ListHandlerAiToKill", "placed with the offline set-up menu's pickers"},
+      {"ListHandlerFindObjects", "placed with the offline set-up menu's pickers"},
+      {"ListHandlerTime", "placed with the offline set-up menu's pickers"},
+      {"SingleplayerMapSlotSP", "placed with the offline set-up menu's map slots"},
+      {"SingleplayerAimPosition", "placed with the offline player's guns"},
+      {"r_ArrowController", "placed with the offline objective arrow"},
+      {"Timer", "placed with the offline wave countdown"},
+      {"Ladder", "placed with the maps' ladders; only the test map has one"},
+      {"sc_explosion", "placed with the maps' explosive props"},
+      {"Flashlight", "placed with the guns that carry a light"},
+      {"CrossPlatformNadeButton", "placed with the touch controls' grenade button in every mode"},
+      {"ZombieRagdollTexturizer", "placed with the dressed zombie ragdolls"},
+
+      // The front end and the scene utilities.
+      {"FramesPerSecond", "its fixed corner lies under the demo's slow-motion box; the options carry the shipped frame counter"},
+      {"DestroyMobileControl", "acts on every platform as a phone build would; the desktop build has nothing a phone must lose"},
+      {"DestroyOnMobile", "acts on every platform as a phone build would; the desktop build has nothing a phone must lose"},
+      {"EnableDestroyOnMobile", "acts on every platform as a phone build would; the desktop build has nothing a phone must lose"},
+      {"EnableOnMobile", "acts on every platform as a phone build would; the touch controls show themselves on a touch screen"},
+      {"RandomSound", "placed with the match's start sounds"},
+      {"DisableDestroyTqByName", "hides the car's touch buttons and a skip button by name; no shipped scene has objects of those names"},
+      {"StepAudio", "placed with the dressed characters' footsteps, once the maps' ground is tagged by surface"},
+      {"DinoFootstep", "its steps come from animation events, which the engine's animation does not raise yet"},
+      {"LinkMobile", "placed with the front end's link buttons"},
+      {"OpenLinkAndQuit", "placed with the front end's link buttons"},
+      {"PressHandler1", "placed with the front end's press-to-act buttons"},
+      {"PressHandlerSdk", "placed with the front end's press-to-act buttons"},
+      {"PressHandler_5_6", "placed with the front end's press-to-act buttons"},
+      {"PauseMenuSdk", "the fog-only version of the options panel; every shipped screen has the full one"},
+      {"LoadSceneManSdk", "a twin of LoadSceneManager, which carries the shipped scene buttons"},
+      {"UpbannerAds", "placed with the front end's ads"},
+      {"RewardXP", "placed with the front end's ad rewards"},
+      {"r_XPRewardedv1", "shows no video and grants nothing a player sees"},
+      {"r_RankUPRewardControllercv1", "placed with the front end's ad rewards"},
+      {"r_LeaderboardUIControllerPLAY", "placed with the front end's leaderboards"},
+      {"RatingAndroid", "a second rating prompt with its own keys would ask the same player twice"},
+  };
+  return list;
+}
+
+constexpr const char* kListFile = "tests/content/ContentCoverage_test.cpp";
+
+const ReachableContent& Shipped() {
+  static const ReachableContent shipped = [] {
+    const auto contentDir = platform::BuiltContentDir();
+    return WalkShippedContent(contentDir, contentDir.parent_path() / "src");
+  }();
+  return shipped;
+}
+
+TEST(ContentCoverage, EveryRegisteredTypeIsPlacedWhereAPlayerMeetsItOrListedWithItsReason) {
+  const ReachableContent& shipped = Shipped();
+  const auto& listed = NotPlacedYet();
+  std::string placedButListed, neitherPlacedNorListed, listedButUnknown;
+  std::set<std::string> registered;
+  for (const auto* type : platform::TypeRegistry::Get().All()) {
+    if (type->source != platform::TypeSource::kGame) continue;
+    registered.insert(type->name);
+    const auto placed = shipped.placedIn.find(type->name);
+    const bool isListed = listed.contains(type->name);
+    if (placed != shipped.placedIn.end() && isListed)
+      placedButListed += "  " + type->name + " (in " + placed->second + ")\n";
+    if (placed == shipped.placedIn.end() && !isListed) neitherPlacedNorListed += "  " + type->name + "\n";
+  }
+  for (const auto& [name, reason] : listed)
+    if (!registered.contains(name)) listedButUnknown += "  " + name + "\n";
+
+  EXPECT_EQ(placedButListed, "") << "now placed in the shipped content: delete their lines from the list in "
+                                 << kListFile;
+  EXPECT_EQ(neitherPlacedNorListed, "")
+      << "placed in no scene, template or resource a player reaches from the first scene: place them, or list "
+         "them with the reason in "
+      << kListFile;
+  EXPECT_EQ(listedButUnknown, "") << "listed but no longer registered by the game: delete their lines from "
+                                  << kListFile;
+}
+
+TEST(ContentCoverage, TheWalkReachesTheFrontEndAndTheMapsButNotTheTestMaps) {
+  const ReachableContent& shipped = Shipped();
+  for (const char* scene : {"scenes/Splash", "scenes/Consent", "scenes/Title", "scenes/Loading", "scenes/LOGIN",
+                            "scenes/Main", "scenes/Demo", "scenes/Outpost", "scenes/Singleplayer menu",
+                            "scenes/CampaignMenu", "scenes/SpEmpire", "scenes/SpDocks"})
+    EXPECT_TRUE(shipped.files.contains(scene)) << scene;
+  // The player's templates come in through the character folders the code loads, the enemies through the
+  // wave folders the offline maps name.
+  for (const char* file : {"resources/Characters/Team1/Player1", "resources/WaveAI/Zombies/Walker"})
+    EXPECT_TRUE(shipped.files.contains(file)) << file;
+  for (const char* scene : {"scenes/TestMap", "scenes/SpTestMap", "scenes/VehicleTestMap"})
+    EXPECT_FALSE(shipped.files.contains(scene)) << scene << " is a test map no menu loads";
+  for (const auto& file : shipped.files) EXPECT_FALSE(file.starts_with("tests/")) << file;
+}
+
+}  // namespace
+}  // namespace game::content
