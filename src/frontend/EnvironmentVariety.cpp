@@ -1,5 +1,6 @@
 #include "frontend/EnvironmentVariety.h"
 
+#include "frontend/DressingRandom.h"
 #include "platform/render_settings.h"
 #include "platform/field_codec.h"
 
@@ -17,7 +18,7 @@ PLATFORM_COMPONENT(CamColorChanger);
 
 void CamColorChanger::Start() {
   cam = GetComponent<platform::Camera>();
-  if (cam && !color.empty()) cam->backgroundColor = world().random().Pick(color);
+  if (cam && !color.empty()) cam->backgroundColor = DressingRandom().Pick(color);
 }
 
 void SCS::Describe(platform::TypeInfo<SCS>& t) { t.field("CloudsSpeed", &SCS::CloudsSpeed); }

@@ -1,5 +1,6 @@
 #include "frontend/RandomChoices.h"
 
+#include "frontend/DressingRandom.h"
 #include "platform/field_codec.h"
 
 namespace game {
@@ -20,7 +21,7 @@ namespace {
 void ShowRandomChild(platform::Transform& parent) {
   int count = parent.childCount();
   if (count == 0) return;
-  parent.GetChild(parent.gameObject().world().random().Range(0, count)).gameObject().SetActive(true);
+  parent.GetChild(DressingRandom().Range(0, count)).gameObject().SetActive(true);
 }
 }  // namespace
 
@@ -37,12 +38,12 @@ void EnableRandomObjectListBool::Start() { StartRoutine(ShowOneNextFrame()); }
 platform::Routine EnableRandomObjectListBool::ShowOneNextFrame() {
   co_await platform::NextFrame{};
   if (!enableTrue || ObjectsList.empty()) co_return;
-  if (auto& chosen = world().random().Pick(ObjectsList)) chosen->SetActive(true);
+  if (auto& chosen = DressingRandom().Pick(ObjectsList)) chosen->SetActive(true);
 }
 
 void PlayRandomSound::Start() {
   if (!audioSource || audioClips.empty()) return;
-  audioSource->clip = world().random().Pick(audioClips);
+  audioSource->clip = DressingRandom().Pick(audioClips);
   audioSource->Play();
 }
 

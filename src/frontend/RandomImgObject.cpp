@@ -1,5 +1,6 @@
 #include "frontend/RandomImgObject.h"
 
+#include "frontend/DressingRandom.h"
 #include "platform/field_codec.h"
 
 namespace game {
@@ -10,7 +11,7 @@ void RandomImgObject::Describe(platform::TypeInfo<RandomImgObject>& t) {
 PLATFORM_COMPONENT(RandomImgObject);
 
 void RandomImgObject::Start() {
-  if (_Object && !_BackgroundImages.empty()) _Object->material.mainTexture = world().random().Pick(_BackgroundImages);
+  if (_Object && !_BackgroundImages.empty()) _Object->material.mainTexture = DressingRandom().Pick(_BackgroundImages);
 }
 
 }  // namespace game
