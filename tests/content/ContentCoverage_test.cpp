@@ -66,6 +66,7 @@ const std::map<std::string, std::string>& NotPlacedYet() {
       {"sc_explosion", "placed with the maps' explosive props"},
       {"Flashlight", "placed with the guns that carry a light"},
       {"CrossPlatformNadeButton", "placed with the touch controls' grenade button in every mode"},
+      {"RandomAttack", "taken off the ragdolls when they began to fall from the body's pose, which a death clip would fight"},
       {"ZombieRagdollTexturizer", "placed with the dressed zombie ragdolls"},
 
       // The front end and the scene utilities.
