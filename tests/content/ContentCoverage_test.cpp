@@ -24,7 +24,6 @@ const std::map<std::string, std::string>& NotPlacedYet() {
       {"ContentSizeFitter", "engine UI block; the shipped lists have fixed sizes"},
       {"Dropdown", "engine UI block; the shipped menus use arrows and toggles instead"},
       {"EventTrigger", "engine UI block; the shipped buttons need only clicks and presses"},
-      {"HorizontalLayoutGroup", "engine UI block; the shipped rows are laid out by hand"},
       {"MeshCollider", "engine collider; the shipped maps are built from boxes and terrain"},
       {"HitBox", "added by the ragdoll to its bones at run time, never written in a scene"},
       {"SkidMarks", "added by the car's drivetrain at run time, never written in a scene"},
@@ -36,7 +35,6 @@ const std::map<std::string, std::string>& NotPlacedYet() {
       {"RankSprite", "placed with the online HUD work"},
       {"DrawPlayerName1", "placed with the online HUD work"},
       {"DisableAsTDMAndDM", "placed with the mode switches on the online maps"},
-      {"DisableIfGame", "placed with the mode switches on the online maps"},
       {"DisableIfNewMod", "placed with the mode switches on the online maps"},
       {"DisableIfNotGameMode", "placed with the mode switches on the online maps"},
       {"DisableIfNotTDMOrDM", "placed with the mode switches on the online maps"},
@@ -44,15 +42,7 @@ const std::map<std::string, std::string>& NotPlacedYet() {
       {"PlayIfOfflineAndNotWave", "placed with the mode switches on the online maps"},
 
       // Vehicles on the online maps.
-      {"BuyVehicleButton", "placed with the vehicle shop on the online maps"},
-      {"BuyVehicleMenu", "placed with the vehicle shop on the online maps"},
       {"CameraViewMenuCar", "placed with the vehicle shop on the online maps"},
-      {"VehicleHandler", "placed with the vehicle spawners on the online maps"},
-      {"VehicleSpawn", "placed with the vehicle spawners on the online maps"},
-      {"HelicopterBehaviour", "placed with the helicopter on the online maps"},
-      {"HelicopterFlightModel", "placed with the helicopter on the online maps"},
-      {"FlightKeyPanel", "placed with the helicopter on the online maps"},
-      {"RotorSpinner", "placed with the helicopter on the online maps"},
 
       // The offline game and the campaign.
       {"Save", "placed with the offline maps' resume records"},
