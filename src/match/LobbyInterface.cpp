@@ -101,7 +101,8 @@ void LobbyInterface::Update() {
     return;
   }
   ServerListTimer += world().time().deltaTime();
-  if (ServerListTimer >= kServerListSeconds && !isEnteringPassword) {
+  // The rows are rebuilt, so not under a press: a row made again between press and release loses the click.
+  if (ServerListTimer >= kServerListSeconds && !isEnteringPassword && !world().input().GetMouseButton(0)) {
     FeedMatchList();
     ServerListTimer = 0;
   }

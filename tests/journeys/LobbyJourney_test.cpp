@@ -2,6 +2,7 @@
 #include "core/Settings.h"
 #include "journeys/journey.h"
 #include "platform/net/network.h"
+#include "platform/ui/ui_system.h"
 
 namespace game::testing {
 namespace {
@@ -55,6 +56,23 @@ TEST_F(LobbyJourney, TheLobbyLeadsToTheOfflineGameAndTheCampaignWithoutLoggingOu
   ASSERT_TRUE(Click(other, "Campaign"));
   EXPECT_TRUE(StepUntilScene(other, "CampaignMenu")) << Scene(other) << Popup(other) << Errors(other);
   EXPECT_TRUE(Shows(other, "Mission 1")) << Describe(Texts(other));
+}
+
+// A slow press on a match, held while the list refreshes, still joins it.
+TEST_F(LobbyJourney, AMatchPressedSlowlyIsJoinedThoughTheListRefreshesMeanwhile) {
+  auto& host = GuestInLobby("host");
+  auto& guest = GuestInLobby("guest");
+  ASSERT_TRUE(HostMatch(host, "Team Deathmatch"));
+  ASSERT_TRUE(Click(guest, "Find Match"));
+  ASSERT_TRUE(StepUntilShown(guest, "Map: Outpost"));
+  guest.MakeCurrent();
+  for (const auto& item : guest.system<platform::ui::UiSystem>().Frame())
+    if (item.shownText == "Map: Outpost") guest.input().SetMousePosition(item.rect.center());
+  Step(3);
+  guest.input().SetMouseButton(0, true);
+  StepSeconds(2);  // longer than the list's refresh
+  guest.input().SetMouseButton(0, false);
+  EXPECT_TRUE(StepUntilScene(guest, "Outpost")) << Popup(guest) << Errors(guest);
 }
 
 }  // namespace
