@@ -1,0 +1,172 @@
+#!/usr/bin/env python3
+"""Synthesises the game's sounds with sox (noise, tones, envelopes, filters) and espeak-ng (the
+voices): each gun's shot, the reloads, the knife, explosions, footsteps, hits, engines, the cries
+of zombies and soldiers and the kill-streak announcements.
+
+    python3 content/tools/sounds.py
+
+Each sound keeps the length of the file it replaces, since the game times some things by them;
+the voices take as long as their words.
+Mono, 11025 Hz, 16 bit: small and enough for these sounds.
+"""
+
+import math
+import os
+import random
+import struct
+import subprocess
+import tempfile
+import wave
+
+CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+RATE = "11025"
+
+
+def sox(*args):
+    subprocess.run(["sox", *args], check=True)
+
+
+def length(path):
+    out = subprocess.run(["soxi", "-D", path], check=True, capture_output=True, text=True)
+    return float(out.stdout)
+
+
+def noise(out, seconds, colour="whitenoise", *effects):
+    sox("-n", "-r", RATE, "-c", "1", "-b", "16", out, "synth", str(seconds), colour, *effects)
+
+
+def decaying(path, seconds, tau, tone=None, seed=1):
+    """Noise (or a falling tone from `tone` Hz) under an envelope that dies away with time constant tau."""
+    rng = random.Random(seed)
+    rate = int(RATE)
+    frames = bytearray()
+    phase = 0.0
+    for i in range(int(seconds * rate)):
+        t = i / rate
+        env = math.exp(-t / tau) * min(1.0, t / 0.002)
+        if tone:
+            phase += 2 * math.pi * tone * (1 - 0.5 * t / seconds) / rate
+            v = math.sin(phase)
+        else:
+            v = rng.uniform(-1, 1)
+        frames += struct.pack("<h", int(v * env * 30000))
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(bytes(frames))
+
+
+def shot(out, seconds, low, high, decay, body=0.0, crack=1.0):
+    """A gunshot: a burst of filtered noise that dies away fast, a low thump under it; `decay` is the
+    part of the sound the report rings for."""
+    with tempfile.TemporaryDirectory() as tmp:
+        a, b, c = os.path.join(tmp, "a.wav"), os.path.join(tmp, "b.wav"), os.path.join(tmp, "c.wav")
+        decaying(a, seconds, seconds * decay / 4)
+        sox(a, c, "sinc", f"{low}-{high}", "vol", str(crack))
+        decaying(b, seconds, seconds * decay / 3, tone=70)
+        sox("-m", c, "-v", str(body), b, out, "norm", "-1")
+
+
+def click(out, seconds, clicks, low=1500, high=5000):
+    """Mechanical clicks (magazines, bolts, slides): short noise ticks spread over the sound."""
+    with tempfile.TemporaryDirectory() as tmp:
+        parts = []
+        for i, at in enumerate(clicks):
+            p = os.path.join(tmp, f"c{i}.wav")
+            noise(p, 0.04, "whitenoise", "sinc", f"{low}-{high}", "fade", "p", "0", "0.04", "0.035", "pad", str(at))
+            parts.append(p)
+        base = os.path.join(tmp, "base.wav")
+        sox("-n", "-r", RATE, "-c", "1", "-b", "16", base, "trim", "0", str(seconds))
+        sox("-m", base, *parts, out, "norm", "-3")
+
+
+def speak(out, words, pitch=50, speed=150, voice="en", effects=()):
+    with tempfile.TemporaryDirectory() as tmp:
+        raw = os.path.join(tmp, "v.wav")
+        subprocess.run(["espeak-ng", "-v", voice, "-p", str(pitch), "-s", str(speed), "-w", raw, words], check=True)
+        sox(raw, "-r", RATE, "-c", "1", "-b", "16", out, *effects, "norm", "-1")
+
+
+def fit(path, seconds):
+    """Trims or pads the sound to `seconds`, fading its end."""
+    tmp = path + ".fit.wav"
+    have = length(path)
+    if abs(have - seconds) < 0.001:
+        return
+    if have > seconds:
+        sox(path, tmp, "trim", "0", f"{seconds:.4f}", "fade", "t", "0", f"{seconds:.4f}", f"{min(0.05, seconds / 4):.4f}")
+    else:
+        sox(path, tmp, "pad", "0", f"{seconds - have:.4f}")
+    os.replace(tmp, path)
+
+
+def make(rel, build, keep_length=True):
+    path = os.path.join(CONTENT, rel + ".wav")
+    seconds = length(path) if os.path.exists(path) else None
+    build(path, seconds or 1.0)
+    tmp = path + ".norm.wav"
+    sox(path, tmp, "norm", "-2")
+    os.replace(tmp, path)
+    if seconds and keep_length:
+        fit(path, seconds)
+    print("wrote", rel)
+
+
+def groan(out, seconds, base, pitch_to, grit):
+    noise(out, seconds, "brownnoise", "vol", "0.4", "sinc", "80-900", "tremolo", "6", "60", "bend", f"0,{pitch_to},{seconds * 0.8}",
+          "overdrive", str(grit), "fade", "q", "0.1", str(seconds), "0.3", "pitch", str(base))
+
+
+SOUNDS = {
+    "sounds/weapons/PistolFire": lambda o, s: shot(o, s, 300, 4500, 0.9, 0.4),
+    "sounds/weapons/SMGFire": lambda o, s: shot(o, s, 400, 5000, 0.95, 0.3),
+    "sounds/weapons/ShotgunFire": lambda o, s: shot(o, s, 150, 3000, 0.85, 0.9),
+    "sounds/weapons/SniperFire": lambda o, s: shot(o, s, 200, 5000, 0.8, 0.8),
+    "sounds/weapons/LauncherFire": lambda o, s: shot(o, s, 80, 1200, 0.7, 1.0, 0.6),
+    "sounds/weapons/Explosion": lambda o, s: shot(o, s, 30, 900, 0.6, 1.0, 1.0),
+    "sounds/weapons/KnifeSwing": lambda o, s: noise(o, s, "pinknoise", "sinc", "1500-6000", "fade", "q", str(s * 0.4),
+                                                    str(s), str(s * 0.5)),
+    "sounds/weapons/GrenadeThrow": lambda o, s: noise(o, s, "pinknoise", "sinc", "600-3000", "fade", "q", str(s * 0.3),
+                                                      str(s), str(s * 0.6)),
+    "sounds/weapons/PistolReload": lambda o, s: click(o, s, [0.1, s * 0.55, s * 0.8]),
+    "sounds/weapons/RifleReload": lambda o, s: click(o, s, [0.15, s * 0.35, s * 0.6, s * 0.8], 1000, 4000),
+    "sounds/weapons/ShotgunReload": lambda o, s: click(o, s, [s * i / 5 for i in range(1, 5)], 800, 3500),
+    "sounds/weapons/LauncherReload": lambda o, s: click(o, s, [0.2, s * 0.5, s * 0.85], 500, 2500),
+    "sounds/weapons/TakeIn": lambda o, s: click(o, s, [0.02, s * 0.5], 1200, 4000),
+    "sounds/impacts/BodyHit": lambda o, s: noise(o, s, "brownnoise", "sinc", "60-700", "fade", "p", "0", str(s), str(s * 0.8)),
+    "sounds/impacts/VehicleHit": lambda o, s: noise(o, s, "whitenoise", "sinc", "1500-7000", "fade", "p", "0", str(s),
+                                                    str(s * 0.9), "echo", "0.8", "0.6", "12", "0.4"),
+    "templates/player/sounds/Footstep1": lambda o, s: noise(o, s, "brownnoise", "sinc", "100-1500", "fade", "p", "0.005",
+                                                            str(s), str(s * 0.85)),
+    "templates/player/sounds/Footstep2": lambda o, s: noise(o, s, "pinknoise", "sinc", "150-2200", "fade", "p", "0.005",
+                                                            str(s), str(s * 0.85)),
+    "sounds/vehicles/Engine": lambda o, s: sox("-n", "-r", RATE, "-c", "1", "-b", "16", o, "synth", str(s), "sawtooth", "48",
+                                               "synth", str(s), "square", "amod", "24", "lowpass", "500", "overdrive", "8"),
+    "sounds/vehicles/TankIdle": lambda o, s: sox("-n", "-r", RATE, "-c", "1", "-b", "16", o, "synth", str(s), "sawtooth",
+                                                 "32", "synth", str(s), "square", "amod", "16", "lowpass", "350", "overdrive", "12"),
+    "sounds/vehicles/TankRunning": lambda o, s: sox("-n", "-r", RATE, "-c", "1", "-b", "16", o, "synth", str(s), "sawtooth",
+                                                    "44", "synth", str(s), "square", "amod", "22", "lowpass", "450",
+                                                    "overdrive", "14"),
+    "sounds/vehicles/Rotor": lambda o, s: noise(o, s, "brownnoise", "sinc", "40-600", "tremolo", "11", "90"),
+    "sounds/offline/ZombieGroan1": lambda o, s: groan(o, s, -300, -200, 20),
+    "sounds/offline/ZombieGroan2": lambda o, s: groan(o, s, -500, 150, 25),
+    "sounds/offline/ZombieHurt": lambda o, s: groan(o, s, 200, 300, 30),
+    "sounds/offline/ZombieBite": lambda o, s: click(o, s, [0.02, s * 0.3], 300, 2000),
+    "sounds/offline/SoldierShout1": lambda o, s: speak(o, "Contact!", 35, 170, "en", ("overdrive", "5")),
+    "sounds/offline/SoldierShout2": lambda o, s: speak(o, "Over there!", 30, 170, "en", ("overdrive", "5")),
+    "sounds/offline/SoldierHurt": lambda o, s: speak(o, "Agh!", 25, 160),
+}
+VOICES = {"sounds/offline/SoldierShout1", "sounds/offline/SoldierShout2", "sounds/offline/SoldierHurt"}
+STREAKS = ["Kill", "Double kill", "Triple kill", "Multi kill", "Rampage", "Killing spree", "Dominating",
+           "Unstoppable", "Mega kill", "Godlike"]
+
+
+def main():
+    for rel, build in SOUNDS.items():
+        make(rel, build, rel not in VOICES)
+    for i, words in enumerate(STREAKS, 1):
+        make(f"sounds/KillStreak/{i}", lambda o, s, w=words: speak(o, w, 30, 140, "en", ("bass", "+6", "reverb", "30")), False)
+
+
+main()
