@@ -75,7 +75,9 @@ inline constexpr Rpc<float, PlayerId> DoDamageWithoutRagdollBy{"DoDamageWithoutR
 inline constexpr Rpc<float> AiDoDamage{"AiDoDamage", Target::All};
 inline constexpr Rpc<> DoSwapTeams{"DoSwapTeams", Target::All};
 inline constexpr Rpc<int> ShieldDamage{"_DoDamage", Target::AllBuffered};
-inline constexpr Rpc<> ISpawned{"ISpawned", Target::AllViaServer};
+// Buffered, so that a player who joins later counts the characters already alive; a character's buffered
+// calls go with it.
+inline constexpr Rpc<> ISpawned{"ISpawned", Target::AllBufferedViaServer};
 inline constexpr Rpc<std::string, float> SyncWeaponsRPC{"SyncWeaponsRPC", Target::Others};
 // A gun's shot, fired many times a second: a lost one is a missing flash, the next shot follows.
 inline constexpr Rpc<std::string, float> SyncRapidShotRPC{"SyncWeaponsRPC", Target::Others, platform::net::Delivery::Unreliable};

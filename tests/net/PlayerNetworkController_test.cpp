@@ -112,15 +112,15 @@ TEST_F(PlayerCopies, TheOwnersCopyPlaysInTheFirstPersonAndTheOthersShowTheBody) 
   EXPECT_THAT(shifted, UnorderedElementsAre("Capsule", "Head", "Chest", "Legs"))
       << "the hit boxes go with the body when seated";
 
-  // Each character announced itself as living to the clients in the room at the time; every client lists both
-  // as live characters.
+  // Each character announced itself as living, and the room keeps the announcement for those who come later;
+  // every client lists both as live characters.
   auto living = [](platform::TestWorld& w) {
     std::vector<std::string> names;
     for (auto& player : Local(w, WaveHumanSpectatorManager::instance)->players) names.push_back(player->name());
     return names;
   };
   EXPECT_THAT(living(*alice), UnorderedElementsAre("alice", "bob"));
-  EXPECT_THAT(living(*bob), ElementsAre("bob")) << "Alice announced herself before Bob came";
+  EXPECT_THAT(living(*bob), UnorderedElementsAre("alice", "bob")) << "Alice announced herself before Bob came";
   for (auto* w : {alice, bob}) {
     std::vector<std::string> actors;
     for (auto& actor : Local(*w, GameResources::instance)->PlayerActors) actors.push_back(actor->name());
