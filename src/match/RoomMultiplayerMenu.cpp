@@ -1,8 +1,5 @@
 #include "match/RoomMultiplayerMenu.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "account/Authentication.h"
 #include "core/GameResources.h"
 #include "core/m_PrefsHandler.h"
@@ -17,7 +14,6 @@
 #include "platform/field_codec.h"
 #include "platform/net/callbacks.h"
 #include "platform/net/network.h"
-#include "platform/physics/character_controller.h"
 #include "player/RagdollController.h"
 
 namespace game {
@@ -40,29 +36,6 @@ T RoomSetting(platform::World& world, const char* key, T fallback) {
   if (auto value = room ? room->info.properties.Get<T>(key) : std::nullopt) return *value;
   world.log().Error(std::string("RoomMultiplayerMenu: the room has no usable \"") + key + "\"");
   return fallback;
-}
-
-// Two characters closer than this stand inside each other.
-constexpr float kSpawnClearance = 1.5f;
-
-// A point no character stands at, so two players never start inside each other; when every one is taken,
-// the one farthest from its nearest character.
-platform::Ref<platform::Transform> FreeSpawnPoint(platform::World& world,
-                                                  const std::vector<platform::Ref<platform::Transform>>& points) {
-  std::vector<platform::vec3> standing;
-  for (const auto& character : world.FindObjectsOfType<platform::CharacterController>())
-    standing.push_back(character->transform().position());
-  auto clearance = [&](const platform::Ref<platform::Transform>& point) {
-    float nearest = std::numeric_limits<float>::max();
-    for (const auto& at : standing) nearest = std::min(nearest, glm::distance(at, point->position()));
-    return nearest;
-  };
-  std::vector<platform::Ref<platform::Transform>> free;
-  for (const auto& point : points)
-    if (clearance(point) >= kSpawnClearance) free.push_back(point);
-  if (!free.empty()) return world.random().Pick(free);
-  return *std::max_element(points.begin(), points.end(),
-                           [&](const auto& a, const auto& b) { return clearance(a) < clearance(b); });
 }
 
 }  // namespace
@@ -210,6 +183,7 @@ void RoomMultiplayerMenu::SpawnPlayer(std::string teamName) {
   const auto point = FreeSpawnPoint(world(), usable);
   auto spawned = network.Instantiate(character, point->position(), point->rotation());
   if (!spawned) return;
+  spawnSpacing_.Spawned(*spawned, usable, world().time().time());
   Player(spawned);
   // Other code finds a player's character by its player name.
   spawned->SetName(network.client().NickName());

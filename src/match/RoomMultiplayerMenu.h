@@ -13,6 +13,7 @@
 
 #include "core/PlayerData.h"
 #include "core/Weapon.h"
+#include "match/SpawnSpacing.h"
 #include "platform/assets.h"
 #include "platform/behaviour.h"
 #include "platform/math.h"
@@ -154,6 +155,7 @@ class RoomMultiplayerMenu : public platform::Behaviour {
   platform::Routine PlaceCollectible();
 
   platform::Ref<platform::GameObject> _Player;
+  SpawnSpacing spawnSpacing_;
   int leaderActor_ = 0;  // the actor number of `leadingPlayer`
 };
 

@@ -130,6 +130,7 @@ void RoomMultiplayerMenu::OnGUI() {
 
 void RoomMultiplayerMenu::Update() {
   TopUpBots();
+  spawnSpacing_.Watch(world(), world().time().time());
   if (enableHelper && enableHelper->activeSelf() == isPaused) enableHelper->SetActive(!isPaused);
   ReportPing();
 }

@@ -16,6 +16,16 @@ void Event::RemoveListener(int id) {
 void Event::Invoke(const Args& args) {
   // Copies: a call may change the bindings or destroy their objects.
   auto persistent = calls;
+  // Outside a frame (a click a test makes, a call from a load) a call may load a scene or destroy the object
+  // that holds this event; what it destroys is freed once the event is done, as at a frame's end.
+  World* world = World::CurrentOrNull();
+  for (auto& call : persistent)
+    if (call.target) {
+      world = &call.target->world();
+      break;
+    }
+  std::optional<World::CleanUpHold> hold;
+  if (world) hold.emplace(*world);
   for (auto& call : persistent) {
     if (!call.target) continue;
     Args callArgs = call.argument ? Args{*call.argument} : args;
@@ -32,11 +42,11 @@ void Event::Invoke(const Args& args) {
                   (!call.argument && !callArgs.empty() && r->type().Deliver(*r, call.method, {}));
         answered = ok || answered;
       } catch (const std::exception& e) {
-        r->world().log().Error(call.method + " on '" + r->name() + "': " + e.what());
+        world->log().Error(call.method + " on '" + (r ? r->name() : std::string("a destroyed object")) + "': " + e.what());
         answered = true;
       }
     }
-    if (!answered)
+    if (!answered && call.target)
       call.target->world().log().Error("event call " + (call.component.empty() ? "" : call.component + ".") + call.method +
                                        " found no method on '" + call.target->name() + "' that takes these arguments");
   }

@@ -1,5 +1,5 @@
 // Two players' characters close together on a lossy, late network: neither copy shoves the other's owner, and a
-// fresh character never starts where another one stands.
+// fresh character never starts where another one stands, even when both spawn in the same instant.
 
 #include <gtest/gtest.h>
 
@@ -44,6 +44,28 @@ TEST_F(PlayersInContact, AFreshCharacterNeverStartsOnTheSpawnPointAnotherOneStan
     EXPECT_GT(glm::distance(Copy(bob, "bob").transform().position(), aliceThere), 4.0f) << "spawn " << spawn;
   }
   EXPECT_GT(glm::distance(Copy(alice, "bob").transform().position(), Copy(alice, "alice").transform().position()), 4.0f);
+}
+
+TEST_F(PlayersInContact, PlayersSpawningInTheSameInstantStartOnDifferentPoints) {
+  // Three clients spawn on a late network without seeing each other's choice; the master stands off the points.
+  auto& alice = Play("alice", 1, mode::DM);
+  std::vector<std::pair<platform::TestWorld*, std::string>> spawners;
+  for (const char* name : {"bob", "carol", "dave"}) spawners.emplace_back(&Play(name, 1, mode::DM), name);
+  Place(alice, "alice", vec3(6, 0.1f, -12), 0);
+  net.SetLatency(0.05);
+  for (int round = 0; round < 8; ++round) {
+    float x = 9;
+    for (auto& [w, name] : spawners) Place(*w, name, vec3(x += 3, 0.1f, -12), 0);
+    for (auto& [w, name] : spawners) Manager(*w).SpawnPlayer(TeamName(1));
+    StepSeconds(2);
+    for (auto* seen : {&alice, spawners[0].first, spawners[1].first, spawners[2].first})
+      for (std::size_t a = 0; a < spawners.size(); ++a)
+        for (std::size_t b = a + 1; b < spawners.size(); ++b)
+          EXPECT_GT(glm::distance(Copy(*seen, spawners[a].second).transform().position(),
+                                  Copy(*seen, spawners[b].second).transform().position()),
+                    1.5f)
+              << spawners[a].second << " and " << spawners[b].second << " in round " << round;
+  }
 }
 
 }  // namespace

@@ -13,6 +13,18 @@ class Clicker : public platform::Behaviour {
 };
 PLATFORM_COMPONENT(Clicker);
 
+// A click handler that replaces the scene holding it, and then still counts, as a restart button's does.
+class Reloader : public platform::Behaviour {
+ public:
+  int reloads = 0;
+  static void Describe(platform::TypeInfo<Reloader>& t) { t.message("Reload", &Reloader::Reload); }
+  void Reload() {
+    world().scenes().LoadFile("tests/event_bindings");
+    ++reloads;
+  }
+};
+PLATFORM_COMPONENT(Reloader);
+
 TEST(Events, SceneBindingsCallComponentMethodsWithTheirFixedOrTheEventsArguments) {
   probe::Calls().clear();
   platform::TestWorld world;
@@ -34,6 +46,23 @@ TEST(Events, SceneBindingsCallComponentMethodsWithTheirFixedOrTheEventsArguments
   auto& copy = world.Instantiate(clicker.gameObject());
   copy.GetComponent<Clicker>()->onClick.Invoke({platform::Value(2.0f)});
   EXPECT_FLOAT_EQ(target.lastValue, 2.0f);
+}
+
+TEST(Events, AClickOutsideAFrameThatReplacesTheSceneHoldingTheButtonEndsWholeAndTheOldButtonGoesAfter) {
+  platform::TestWorld world;
+  ASSERT_TRUE(world.Load("tests/event_bindings"));
+  auto& button = world.CreateObject("Restart");
+  auto& clicker = button.AddComponent<Clicker>();
+  auto& reloader = button.AddComponent<Reloader>();
+  clicker.onClick.calls.push_back({platform::Ref<platform::GameObject>(button), "Reloader", "Reload", std::nullopt});
+  int heard = 0;
+  clicker.onClick.AddListener([&](const platform::Args&) { ++heard; });
+  platform::Ref<Reloader> held(reloader);
+  clicker.onClick.Invoke();
+  EXPECT_EQ(heard, 1) << "the listeners run after the call that replaced the scene";
+  EXPECT_FALSE(held) << "the old button went with its scene";
+  EXPECT_FALSE(world.Find("Restart"));
+  EXPECT_TRUE(world.FindObjectOfType<Clicker>()) << "the new scene is in place";
 }
 
 }  // namespace

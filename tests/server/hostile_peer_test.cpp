@@ -21,6 +21,14 @@ using ::testing::HasSubstr;
 
 constexpr int kMatchView = 1;
 
+// Under the address checker the process also holds the checker's shadow memory and up to 256 MB of freed
+// blocks in quarantine, so its peak says nothing about what the server keeps; the bound holds in plain builds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryMeasurable = false;
+#else
+constexpr bool kMemoryMeasurable = true;
+#endif
+
 // A peer that sends whatever it likes over UDP.
 class RawUdpPeer {
  public:
@@ -229,7 +237,7 @@ TEST(HostilePeer, TheRoomGoesOnForHonestPlayersAndTheServerStaysSmall) {
         ASSERT_EQ(seen[i], "rpc 1 SendChatMessage \"" + std::string(from) + std::to_string(i) + "\" \"\" from " + sender);
     }
     EXPECT_TRUE(carol.client.InRoom());
-    EXPECT_LT(server.PeakMemoryKb(), 64 * 1024);
+    if (kMemoryMeasurable) EXPECT_LT(server.PeakMemoryKb(), 64 * 1024);
   }
   log = server.Stop();
 

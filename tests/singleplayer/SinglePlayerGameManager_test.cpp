@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/scene.h"
+#include "platform/ui/selectable.h"
 #include "singleplayer/Save.h"
 #include "singleplayer/offline_map.h"
 
@@ -149,7 +150,8 @@ TEST_F(OfflineMatch, ARestartReloadsTheMapAtTheSameWaveAndCountsAGame) {
   Spawner().currentWave = 3;
   int played = account->MyAccount->gamesPlayedsP();
   world.time().SetTimeScale(0);
-  Manager().Restart();
+  // The end screen's button, whose click reloads the scene that holds it.
+  Manager().buttonRestart->GetComponent<platform::ui::Button>()->onClick.Invoke();
   EXPECT_EQ(account->MyAccount->gamesPlayedsP(), played + 1);
   EXPECT_EQ(world.time().timeScale(), 1);
   world.StepFrames(2);

@@ -33,6 +33,13 @@ inline constexpr double kPeerBytesPerSecond = 256 * 1024;
 inline constexpr double kRoomListsPerSecond = 4;
 inline constexpr double kRoomListBurst = 4;
 
+// What one address may hold at once, however many connections it opens: players of a household or a shared
+// network come from one address, so these stand well above what they need.
+inline constexpr int kMaxPeersPerAddress = 32;
+inline constexpr int kMaxRoomsPerAddress = 8;  // rooms created from it that still stand
+// Networked objects a room keeps for its joiners.
+inline constexpr std::size_t kMaxObjectsPerRoom = 10000;
+
 // View ids: the scene's views take 1..kViewsPerActor-1, each actor allocates in its own block above.
 inline constexpr int kViewsPerActor = 1000;
 

@@ -70,11 +70,12 @@ std::unique_ptr<ServerTransport> LoopbackNetwork::Listen() {
   return std::make_unique<LoopbackServer>(*this);
 }
 
-std::unique_ptr<ClientTransport> LoopbackNetwork::Connect() {
+std::unique_ptr<ClientTransport> LoopbackNetwork::Connect(std::string address) {
   PeerId peer = nextPeer_++;
   Link& link = links_[peer];
+  if (address.empty()) address = "loopback " + std::to_string(peer);
   if (listening_) {
-    Post(toServer_, {TransportEvent::Kind::Connected, peer, {}}, Delivery::Reliable);
+    Post(toServer_, {TransportEvent::Kind::Connected, peer, {}, Delivery::Reliable, std::move(address)}, Delivery::Reliable);
     Post(link.toClient, {TransportEvent::Kind::Connected, 0, {}}, Delivery::Reliable);
   } else {
     link.open = false;

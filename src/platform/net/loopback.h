@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <string>
 
 #include "platform/net/transport.h"
 
@@ -20,8 +21,9 @@ class LoopbackNetwork {
 
   // The server end; one per network. The network must outlive its ends.
   std::unique_ptr<ServerTransport> Listen();
-  // A new client end; it reaches the server after one latency.
-  std::unique_ptr<ClientTransport> Connect();
+  // A new client end; it reaches the server after one latency. Each end has an address of its own unless
+  // one is given, so several ends can stand for one machine.
+  std::unique_ptr<ClientTransport> Connect(std::string address = {});
 
   void SetLatency(double seconds) { latency_ = seconds; }
   void SetLoss(double fraction) { loss_ = fraction; }

@@ -35,6 +35,7 @@ bool Finite(const glm::quat& q) { return std::isfinite(q.x) && std::isfinite(q.y
 
 struct RoomServer::Peer {
   PeerId id = 0;
+  std::string address;
   SendBudget budget{0.0};
   std::size_t overBudget = 0;  // messages dropped since it last kept to its budget
   bool welcomed = false;
@@ -56,6 +57,7 @@ struct RoomServer::Room {
   };
   std::string name;
   Lobby* lobby = nullptr;
+  std::string creatorAddress;
   std::uint64_t seq = 0;
   int maxPlayers = kMaxPlayersPerRoom;
   bool visible = true, open = true;
@@ -148,9 +150,11 @@ void RoomServer::DropEmptyLobbies() {
 void RoomServer::Handle(const TransportEvent& event) {
   using Kind = TransportEvent::Kind;
   if (event.kind == Kind::Connected) {
+    if (!Admit(event)) return;
     auto& peer = peers_[event.peer];
     peer = std::make_unique<Peer>();
     peer->id = event.peer;
+    peer->address = event.address;
     peer->lastHeard = transport_.Now();
     peer->budget = SendBudget(peer->lastHeard);
     peer->lists = Bucket(kRoomListsPerSecond, kRoomListBurst, peer->lastHeard);
@@ -174,6 +178,27 @@ void RoomServer::Handle(const TransportEvent& event) {
       *message);
 }
 
+bool RoomServer::Admit(const TransportEvent& event) {
+  AddressHold& hold = addresses_[event.address];
+  if (hold.peers < kMaxPeersPerAddress) {
+    ++hold.peers;
+    return true;
+  }
+  std::string refusal = event.address + " already holds " + std::to_string(kMaxPeersPerAddress) + " connections";
+  log_.Error("refused peer " + std::to_string(event.peer) + ": " + refusal);
+  Send(event.peer, Refused{refusal});
+  transport_.Disconnect(event.peer);
+  return false;
+}
+
+void RoomServer::ReleaseAddress(const std::string& address, int peers, int rooms) {
+  auto it = addresses_.find(address);
+  if (it == addresses_.end()) return;
+  it->second.peers -= peers;
+  it->second.rooms -= rooms;
+  if (it->second.peers <= 0 && it->second.rooms <= 0) addresses_.erase(it);
+}
+
 void RoomServer::Forget(Peer& peer) {
   if (peer.room) LeaveRoom(peer, false);
   if (peer.lobby) {
@@ -181,6 +206,7 @@ void RoomServer::Forget(Peer& peer) {
     --peer.lobby->peers;
     peer.lobby->dirty = true;
   }
+  ReleaseAddress(peer.address, 1, 0);
   peers_.erase(peer.id);
 }
 
@@ -268,6 +294,7 @@ void RoomServer::On(Peer& p, const Hello& m) {
     log_.Error("refused peer " + std::to_string(p.id) + ": " + refusal);
     Send(p.id, Refused{refusal});
     transport_.Disconnect(p.id);
+    ReleaseAddress(p.address, 1, 0);
     peers_.erase(p.id);
     return;
   }
@@ -303,9 +330,14 @@ void RoomServer::On(Peer& p, const CreateRoomRequest& m) {
   }
   if (std::string why = TableTooBig(m.options.customProperties, m.options.lobbyKeys, kMaxRoomPropertyBytes); !why.empty())
     return fail(FailReason::InvalidRequest, why);
+  // Many connections from one machine would otherwise make as many rooms, each at its own bounds.
+  if (addresses_[p.address].rooms >= kMaxRoomsPerAddress)
+    return fail(FailReason::InvalidRequest, "its address already holds " + std::to_string(kMaxRoomsPerAddress) + " rooms");
+  ++addresses_[p.address].rooms;
   auto room = std::make_unique<Room>();
   room->name = m.name;
   room->lobby = p.lobby;
+  room->creatorAddress = p.address;
   room->seq = nextRoomSeq_++;
   room->maxPlayers = m.options.maxPlayers == 0 ? kMaxPlayersPerRoom : m.options.maxPlayers;
   room->visible = m.options.visible;
@@ -416,6 +448,7 @@ void RoomServer::LeaveRoom(Peer& p, bool inactive) {
             std::to_string(room.ActiveCount()) + " players)");
   if (room.ActiveCount() == 0) {
     log_.Info("room " + Quoted(room.name) + " closed");
+    ReleaseAddress(room.creatorAddress, 0, 1);
     room.lobby->rooms.erase(room.name);
     return;
   }
@@ -551,6 +584,8 @@ void RoomServer::On(Peer& p, const InstantiateRequest& m) {
   if (room.objects.count(m.view)) return Drop(p, what, "view " + std::to_string(m.view) + " is in use");
   if (m.roomObject && p.actor != room.master) return Drop(p, what, "only the master creates room objects");
   if (!Finite(m.position) || !Finite(m.rotation)) return Drop(p, what, "its position or rotation is not finite");
+  if (room.objects.size() >= kMaxObjectsPerRoom)
+    return Drop(p, what, "the room holds " + std::to_string(kMaxObjectsPerRoom) + " networked objects");
   int owner = m.roomObject ? 0 : p.actor;
   const NetObject& object = room.objects[m.view] =
       NetObject{m.view, m.templateName, m.position, m.rotation, owner, owner, m.transferable, Time()};

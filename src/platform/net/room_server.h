@@ -42,6 +42,10 @@ class RoomServer {
 
  private:
   void Handle(const TransportEvent& event);
+  // Connects a peer unless its address holds all the connections it may; false after refusing it.
+  bool Admit(const TransportEvent& event);
+  // Lets go of what a peer or a room counted against its address.
+  void ReleaseAddress(const std::string& address, int peers, int rooms);
   // Takes a peer that is gone out of its room and lobby.
   void Forget(Peer& peer);
   void DropSilentPeers();
@@ -94,6 +98,10 @@ class RoomServer {
   double start_;
   std::map<PeerId, std::unique_ptr<Peer>> peers_;
   std::map<std::string, std::unique_ptr<Lobby>> lobbies_;
+  struct AddressHold {
+    int peers = 0, rooms = 0;
+  };
+  std::map<std::string, AddressHold> addresses_;
   int nextUser_ = 1;
   std::uint64_t nextRoomSeq_ = 1;
   std::uint64_t relayedCalls_ = 0;

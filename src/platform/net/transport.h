@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace platform::net {
@@ -19,6 +20,7 @@ struct TransportEvent {
   PeerId peer = 0;  // server side only
   std::vector<std::uint8_t> data;
   Delivery delivery = Delivery::Reliable;  // how a received message came
+  std::string address{};  // server side, on Connected: where the peer connects from, without its port
 };
 
 class ServerTransport {

@@ -69,6 +69,12 @@ std::optional<ENetAddress> Address(const std::string& host, std::uint16_t port, 
   return address;
 }
 
+std::string HostOf(const ENetAddress& address) {
+  char text[64] = {};
+  if (enet_address_get_host_ip(&address, text, sizeof text) != 0) return "unknown address";
+  return text;
+}
+
 }  // namespace
 
 // ---- server
@@ -105,7 +111,7 @@ bool UdpServerTransport::Take(int timeoutMs) {
         e.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
         Configure(e.peer);
         links_[id].peer = e.peer;
-        arrived_.push_back({TransportEvent::Kind::Connected, id, {}});
+        arrived_.push_back({TransportEvent::Kind::Connected, id, {}, Delivery::Reliable, HostOf(e.peer->address)});
         return true;
       case ENET_EVENT_TYPE_RECEIVE:
         if (id != 0) Arrive(e, id, arrived_);

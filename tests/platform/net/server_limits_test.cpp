@@ -198,5 +198,59 @@ TEST(ServerLimits, APeerOverItsSendBudgetIsHeldBackWithALineUntilItSlowsDown) {
                                      " messages from flooder over its send budget"));
 }
 
+TEST(ServerLimits, OneAddressHoldsABoundedNumberOfConnectionsRoomsAndObjects) {
+  NetRig rig;
+  const std::string machine = "10.0.0.7";
+  std::vector<RawPeer> ends;
+  for (int i = 0; i < kMaxPeersPerAddress; ++i) {
+    ends.push_back(RawPeer{rig.net.Connect(machine)});
+    ends.back().Send(Hello{kProtocolVersion, "eu", "1.0", "end" + std::to_string(i)});
+  }
+  RawPeer extra{rig.net.Connect(machine)};
+  rig.Step(2);
+  EXPECT_EQ(rig.serverLog.Count("already holds " + std::to_string(kMaxPeersPerAddress) + " connections"), 1);
+  bool told = false;
+  for (const auto& m : extra.Received())
+    if (auto* refused = std::get_if<Refused>(&m)) told = refused->reason == machine + " already holds " + std::to_string(kMaxPeersPerAddress) + " connections";
+  EXPECT_TRUE(told);
+  EXPECT_TRUE(rig.Connect("neighbour")->InLobby()) << "another address is let in";
+
+  // Each end asks for a room of its own; the machine gets its share of them.
+  for (int i = 0; i <= kMaxRoomsPerAddress; ++i) ends[i].Send(CreateRoomRequest{"room" + std::to_string(i), {}});
+  rig.Step(2);
+  EXPECT_EQ(rig.server->RoomCount(), static_cast<std::size_t>(kMaxRoomsPerAddress));
+  EXPECT_EQ(rig.serverLog.Count("dropped a room creation from end8: its address already holds 8 rooms"), 1);
+  // A room that closes, and a connection that goes, give their place back.
+  ends[0].Send(LeaveRoomRequest{false});
+  ends[kMaxRoomsPerAddress].Send(CreateRoomRequest{"again", {}});
+  ends.back().link->Disconnect();
+  rig.Step(2);
+  EXPECT_EQ(rig.server->RoomCount(), static_cast<std::size_t>(kMaxRoomsPerAddress));
+  RawPeer returning{rig.net.Connect(machine)};
+  returning.Send(Hello{kProtocolVersion, "eu", "1.0", "returning"});
+  rig.Step(2);
+  EXPECT_EQ(rig.serverLog.Count("already holds " + std::to_string(kMaxPeersPerAddress) + " connections"), 1);
+
+  // Objects: a room keeps its bound, whoever instantiates them; joiners take actors 2, 3, ...
+  const glm::quat upright(1.0f, 0.0f, 0.0f, 0.0f);
+  constexpr int kPerActor = kViewsPerActor - 1;
+  for (int i = 0; i <= static_cast<int>(kMaxObjectsPerRoom); ++i) {
+    RawPeer& end = ends[kMaxRoomsPerAddress + 1 + i / kPerActor];
+    if (i % kPerActor == 0) {
+      end.Send(JoinRoomRequest{"room1", ""});
+      rig.Step();
+    }
+    int actor = 2 + i / kPerActor;
+    end.Send(InstantiateRequest{actor * kViewsPerActor + 1 + i % kPerActor, "Soldier", glm::vec3(0.0f), upright, false, false});
+    if (i % 400 == 399) {
+      rig.net.Advance(1.0);  // within each end's budget, and none falls silent
+      for (auto& e : ends) e.Send(Ping{rig.net.Now()});
+      rig.Step();
+    }
+  }
+  rig.Step(2);
+  EXPECT_EQ(rig.serverLog.Count("the room holds " + std::to_string(kMaxObjectsPerRoom) + " networked objects"), 1);
+}
+
 }  // namespace
 }  // namespace platform::net::testing
