@@ -6,6 +6,7 @@
 
 #include "core/m_PrefsHandler.h"
 #include "journeys/journey.h"
+#include "platform/navigation/nav_mesh_agent.h"
 #include "platform/resources.h"
 #include "singleplayer/AiSpawner.h"
 #include "singleplayer/SinglePlayerDamage.h"
@@ -121,6 +122,21 @@ class OfflineModeJourney : public Journey, public ::testing::WithParamInterface<
           nearest = enemy;
       for (const auto& line : Texts(game))
         if (line.rfind("0 | ", 0) == 0 && line != "0 | 0") game.input().Tap("R");
+      // A while without a kill: the enemy is out of the line of fire, so the player goes after it.
+      int kills = AiSpawner::Instance()->Killed();
+      if (kills != lastKills) {
+        lastKills = kills;
+        sinceKill = 0;
+      }
+      sinceKill += frame;
+      if (nearest && sinceKill > 8) {
+        platform::vec3 at = nearest->transform().position();
+        platform::vec3 back = me - at;
+        back.y = 0;
+        player->transform().SetPosition(at + glm::normalize(back) * 5.0f + platform::vec3(0, 0.1f, 0));
+        sinceKill = 0;
+        return false;
+      }
       bool near = nearest && glm::distance(nearest->transform().position(), me) < 10;
       if (!near && !manager.activeCollectibleObjects.empty() && manager.activeCollectibleObjects.front()) {
         PickUp(game, *manager.activeCollectibleObjects.front());
@@ -144,10 +160,29 @@ class OfflineModeJourney : public Journey, public ::testing::WithParamInterface<
     return ended;
   }
 
-  // Stands still, unarmed in effect, until the enemies have killed the player.
+  // Stands still, unarmed in effect, until the enemies have killed the player; those that reach him keep at
+  // least their radius apart.
   bool Die(platform::TestWorld& game) {
     game.input().SetMouseButton(0, false);
-    return StepUntilShown(game, "You died", 120);
+    float closest = 1e9f, radius = 0;
+    bool died = StepUntil([&] {
+      if (Shows(game, "You died")) return true;
+      auto player = game.FindWithTag("Player");
+      if (!player) return false;
+      std::vector<platform::GameObject*> near;
+      for (auto* enemy : Enemies(game))
+        if (glm::distance(enemy->transform().position(), player->transform().position()) < 3) near.push_back(enemy);
+      for (size_t i = 0; i < near.size(); ++i)
+        for (size_t j = i + 1; j < near.size(); ++j) {
+          closest = std::min(closest, glm::distance(near[i]->transform().position(), near[j]->transform().position()));
+          radius = near[i]->GetComponentInChildren<platform::NavMeshAgent>()->radius;
+        }
+      return false;
+    }, 120);
+    if (radius > 0) {
+      EXPECT_GE(closest, radius) << "enemies at the player stood in one another";
+    }
+    return died;
   }
 
   void SetUp() override {
@@ -158,6 +193,8 @@ class OfflineModeJourney : public Journey, public ::testing::WithParamInterface<
 
   std::vector<std::string> kindNames;
   bool trigger = false;
+  int lastKills = 0;
+  float sinceKill = 0;
 };
 
 TEST_P(OfflineModeJourney, IsWonByPlayingAndLostByStandingStill) {

@@ -99,6 +99,13 @@ void AgentPath::Advance(NavMesh& mesh, float distance, float stoppingDistance) {
   Refresh(mesh);
 }
 
+void AgentPath::Nudge(NavMesh& mesh, vec3 offset) {
+  if (!onMesh_) return;
+  vec3 to = position() + offset;
+  // The corridor slides along the surface and stops at the mesh's edge, as a crowd agent's does.
+  if (corridor_.movePosition(&to.x, &mesh.query(), &mesh.filter()) && hasPath_) Refresh(mesh);
+}
+
 void AgentPath::Refresh(NavMesh& mesh) {
   Corners c;
   c.count = corridor_.findCorners(c.verts, c.flags, c.polys, kMaxCorners, &mesh.query(), &mesh.filter());

@@ -29,6 +29,8 @@ class AgentPath {
   void DropPath();
   // Walks up to `distance` along the path, stopping `stoppingDistance` short of its end.
   void Advance(NavMesh& mesh, float distance, float stoppingDistance);
+  // Moved by `offset` over the mesh surface, its path kept (a push from another agent).
+  void Nudge(NavMesh& mesh, vec3 offset);
 
  private:
   void Refresh(NavMesh& mesh);

@@ -81,4 +81,12 @@ void NavMeshAgent::Step(float deltaTime) {
   placedAt_ = transform().position();
 }
 
+void NavMeshAgent::Nudge(vec3 offset) {
+  NavMesh* mesh = world().system<NavigationWorld>().mesh();
+  if (!mesh || !path_->onMesh()) return;
+  path_->Nudge(*mesh, offset);
+  transform().SetPosition(path_->position());
+  placedAt_ = transform().position();
+}
+
 }  // namespace platform

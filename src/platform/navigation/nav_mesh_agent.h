@@ -48,6 +48,7 @@ class NavMeshAgent : public Behaviour {
   // Places the agent again when the mesh changed or something else moved its object.
   void Sync();
   void Step(float deltaTime);
+  void Nudge(vec3 offset);
 
   std::unique_ptr<AgentPath> path_;
   vec3 destination_{0};

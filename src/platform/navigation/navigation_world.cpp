@@ -1,8 +1,11 @@
 #include "platform/navigation/navigation_world.h"
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/log.h"
+#include "platform/navigation/agent_path.h"
 #include "platform/navigation/nav_geometry.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -41,6 +44,38 @@ void NavigationWorld::UpdateEnd() {
   float dt = world_.time().deltaTime();
   for (const auto& agent : agents_)
     if (agent->isActiveAndEnabled()) agent->Step(dt);
+  KeepApart();
+}
+
+void NavigationWorld::KeepApart() {
+  // Agents further apart in height stand on different floors.
+  constexpr float kSameFloor = 1.5f;
+  // Within this many radii of its stop an agent has arrived: room for a ring of them round one target.
+  constexpr float kArrivedRadii = 4;
+  // Only agents at the end of their path crowd: those on their way, and those just put somewhere without a
+  // destination, stay where they are put.
+  std::vector<NavMeshAgent*> active;
+  for (const auto& agent : agents_)
+    if (agent->isActiveAndEnabled() && agent->isOnNavMesh() && agent->radius > 0 && agent->path_->hasPath() &&
+        agent->remainingDistance() <= agent->stoppingDistance + kArrivedRadii * agent->radius)
+      active.push_back(agent.get());
+  std::vector<vec3> push(active.size(), vec3(0));
+  for (size_t i = 0; i < active.size(); ++i)
+    for (size_t j = i + 1; j < active.size(); ++j) {
+      vec3 a = active[i]->transform().position(), b = active[j]->transform().position();
+      if (std::abs(a.y - b.y) > kSameFloor) continue;
+      vec3 apart{a.x - b.x, 0, a.z - b.z};
+      float distance = glm::length(apart);
+      float overlap = active[i]->radius + active[j]->radius - distance;
+      if (overlap <= 0) continue;
+      // Agents on one spot part along a direction of their own, the same on every run.
+      float angle = static_cast<float>(i * 7 + j * 13);
+      vec3 direction = distance > 1e-4f ? apart / distance : vec3(std::cos(angle), 0, std::sin(angle));
+      push[i] += direction * (overlap / 2);
+      push[j] -= direction * (overlap / 2);
+    }
+  for (size_t i = 0; i < active.size(); ++i)
+    if (push[i] != vec3(0)) active[i]->Nudge(push[i]);
 }
 
 void NavigationWorld::SceneUnloading() {

@@ -1,7 +1,7 @@
 #pragma once
 // The navigation of a world: builds the navigation mesh from the scene's NavMeshSurfaces when a scene
 // loads (and when asked), answers queries on it, and walks every NavMeshAgent along its path once a frame,
-// after the update pass.
+// after the update pass, keeping agents that have arrived at least their radii apart.
 
 #include <memory>
 #include <optional>
@@ -37,6 +37,8 @@ class NavigationWorld : public WorldSystem {
   friend class NavMeshAgent;
 
   void OnSceneLoaded();
+  // Pushes apart arrived agents that stand closer than their radii allow, half the overlap each, over the mesh.
+  void KeepApart();
   void ReportMissingMesh();
   NavMesh* mesh() const { return mesh_.get(); }
   uint64_t meshVersion() const { return meshVersion_; }

@@ -167,5 +167,27 @@ TEST(NavMeshAgent, MovedByTheGameItCarriesOnFromTheNewPlace) {
   EXPECT_NEAR(s.agent->remainingDistance(), 5.0f - s.agent->speed / 60.0f, 0.1f);
 }
 
+// Four agents sent to one point, as chasers to a player, crowd round it instead of standing in one another.
+TEST(NavMeshAgent, AgentsSentToOnePointKeepTheirRadiiApart) {
+  WallScene s;
+  std::vector<NavMeshAgent*> agents{s.agent};
+  for (int i = 0; i < 3; ++i) {
+    auto& other = s.world.CreateObject("Chaser");
+    other.transform().SetPosition({-9.0f + 6.0f * static_cast<float>(i), 0, -10});
+    agents.push_back(&other.AddComponent<NavMeshAgent>());
+  }
+  s.world.StepFrames(1);
+  const vec3 point{0, 0, -2};
+  for (auto* agent : agents) ASSERT_TRUE(agent->SetDestination(point));
+  s.world.StepSeconds(8);
+  for (size_t i = 0; i < agents.size(); ++i) {
+    EXPECT_LT(glm::distance(agents[i]->transform().position(), point), 2.0f) << "agent " << i << " came";
+    for (size_t j = i + 1; j < agents.size(); ++j)
+      EXPECT_GE(glm::distance(agents[i]->transform().position(), agents[j]->transform().position()),
+                agents[i]->radius + agents[j]->radius - 0.05f)
+          << "agents " << i << " and " << j;
+  }
+}
+
 }  // namespace
 }  // namespace platform
