@@ -492,8 +492,9 @@ def demo():
         {"template": "templates/pickups/Sniper", "position": [14, 0.5, -4]},
         {"name": "Guns Banner", "components": [{"type": "Canvas", "sortingOrder": 1}], "children": [
             demo_text("Guns Banner Text", "MORE GUNS! Walk over one to pick it up.", 28, 160, [{"type": "DisableSeconds", "lifeTime": 3}])]}]}
-    exit_zone = {"name": "Exit", "id": "exit", "position": [0, 1, 27], "components": [
-        {"type": "BoxCollider", "size": [6, 4, 4], "isTrigger": True},
+    # The green box is the whole zone that takes the player in.
+    exit_zone = {"name": "Exit", "id": "exit", "position": [0, 1, 27], "scale": [6, 4, 4], "components": [
+        {"type": "BoxCollider", "isTrigger": True},
         {"type": "MeshRenderer", "mesh": "Box", "material": {"color": [0.2, 0.8, 0.3, 0.5]}},
         {"type": "TriggerActivate", "weaps": "weaps", "teleportPoint": "reward", "mm": "demoMenu"}]}
     scene = {"objects": [
