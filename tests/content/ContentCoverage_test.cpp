@@ -32,7 +32,6 @@ const std::map<std::string, std::string>& NotPlacedYet() {
       // The online match's HUD and lobby.
       {"ServerChose", "placed with the lobby's quick play"},
       {"MapSlotButton", "placed with the online map list"},
-      {"RankSprite", "placed with the online HUD work"},
       {"DrawPlayerName1", "placed with the online HUD work"},
       {"DisableAsTDMAndDM", "placed with the mode switches on the online maps"},
       {"DisableIfNewMod", "placed with the mode switches on the online maps"},
