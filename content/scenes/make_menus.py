@@ -41,7 +41,7 @@ LOADING_TEXTS = ["Loading", "Loading.", "Loading..", "Loading..."]
 SELECTED = [0.3, 0.42, 0.6, 1]
 
 # The offline maps in the order players meet them: scene name and the name players know.
-OFFLINE_MAPS = [("SpEmpire", "Empire"), ("SpDocks", "Docks")]
+OFFLINE_MAPS = [("SpEmpire", "Empire"), ("SpDocks", "Docks"), ("SpQuarry", "Quarry"), ("SpFarm", "Farm")]
 MAP_NAMES = dict(OFFLINE_MAPS)
 
 def label(name, text, size=20, at=None, alignment=4):
@@ -183,8 +183,8 @@ def node(mid, nxt, scene, mode, enemy, state, default, x, kills=10, ai=4, folder
 def campaign():
     nodes = [node("1", "2", "SpEmpire", "SpFind", "Zombies", "Unlocked", True, -300),
              node("2", "3", "SpDocks", "SpKill", "Zombies", "Locked", False, -100, kills=12),
-             node("3", "4", "SpEmpire", "SpTime", "Humans", "Locked", False, 100, folders="Humans"),
-             node("4", "", "SpDocks", "SpWave", "Humans", "Locked", False, 300, folders="Humans")]
+             node("3", "4", "SpQuarry", "SpTime", "Humans", "Locked", False, 100, folders="Humans"),
+             node("4", "", "SpFarm", "SpWave", "Humans", "Locked", False, 300, folders="Humans")]
     # The set-up menu here only reads the option texts, so the options reach the match settings.
     reader = {"name": "Campaign Set-up", "components": [rect(0, 0, 10, 10), {"type": "SingleplayerCreateMenuSP",
               "objectsToFindText": "findOptionText", "matchTimeText": "timeOptionText"}]}

@@ -47,13 +47,14 @@ platform::TestWorld& OnlineMatch::Enter(const std::string& name, const std::stri
     menu.gameMode = mode;
     menu.newRoomName = "Match";
     if (configureRoom) configureRoom(menu);
+    mapName = menu.allMaps.at(menu.selectedMap).mapName;
     menu.CreateRoom();
     roomName = "Match: " + mode;
   } else {
     Local(w, ConnectMenu::instance)->CheckPlayerNameAndRoom();
     C(w).JoinRoom(roomName);
   }
-  EXPECT_TRUE(StepUntil([&] { return w.scenes().activeScene().name() == "Outpost"; })) << name << " never saw the map";
+  EXPECT_TRUE(StepUntil([&] { return w.scenes().activeScene().name() == mapName; })) << name << " never saw " << mapName;
   Step();
   Manager(w).gameObject().AddComponent<KillFeedSpy>();
   return w;

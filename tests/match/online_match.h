@@ -85,6 +85,7 @@ class OnlineMatch : public ::testing::Test, protected game::testing::RoomServerR
 
   std::vector<std::unique_ptr<platform::TestWorld>> worlds;
   std::string roomName;
+  std::string mapName;  // the scene of the room's map
 };
 
 }  // namespace game::testing

@@ -240,7 +240,7 @@ class BotsOnTheMap : public OnlineMatch {};
 TEST_F(BotsOnTheMap, LateJoinersHearTheCriesAndGetTheSkinsButNotTheBlowsTheyMissed) {
   auto& alice = Play("alice", 1, "DM");
   alice.MakeCurrent();
-  vec3 at = CharacterOf(alice, "alice")->transform().position() + vec3(4, 0, 0);
+  vec3 at = CharacterOf(alice, "alice")->transform().position() + vec3(0, 0, 4);  // beside her, clear of the barrier
   auto zombie = Network::Of(alice).Instantiate(kWalker, at, platform::kIdentity);
   ASSERT_TRUE(zombie);
   int id = zombie->GetComponent<platform::net::NetworkView>()->viewID;

@@ -1,11 +1,15 @@
 #include "platform/navigation/nav_geometry.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <unordered_set>
 
+#include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_surface.h"
+#include "platform/physics/character_controller.h"
 #include "platform/physics/shape_colliders.h"
+#include "platform/physics/terrain_collider.h"
 #include "platform/world.h"
 
 namespace platform {
@@ -45,6 +49,39 @@ void AddMesh(NavGeometry& g, const MeshCollider& mesh, float maxSlope) {
   }
 }
 
+// Level geometry: solid, in play, and moved neither by a body nor with a character or an agent.
+bool IsStaticSolid(const Collider& collider) {
+  if (!collider.isActiveAndEnabled() || collider.isTrigger || collider.attachedRigidbody()) return false;
+  for (const Transform* t = &collider.transform(); t; t = t->parent()) {
+    const GameObject& owner = t->gameObject();
+    if (owner.GetComponent<CharacterController>() || owner.GetComponent<NavMeshAgent>()) return false;
+  }
+  return true;
+}
+
+void AddCollider(NavGeometry& g, const Collider& collider, float maxSlope) {
+  if (auto* box = dynamic_cast<const BoxCollider*>(&collider))
+    AddBox(g, *box, maxSlope);
+  else if (auto* mesh = dynamic_cast<const MeshCollider*>(&collider))
+    AddMesh(g, *mesh, maxSlope);
+}
+
+struct XZBounds {
+  float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
+  bool Overlaps(const XZBounds& o) const { return minX <= o.maxX && o.minX <= maxX && minZ <= o.maxZ && o.minZ <= maxZ; }
+};
+
+XZBounds BoundsOf(const NavGeometry& g) {
+  XZBounds b{g.vertices[0], g.vertices[0], g.vertices[2], g.vertices[2]};
+  for (size_t i = 0; i + 2 < g.vertices.size(); i += 3) {
+    b.minX = std::min(b.minX, g.vertices[i]);
+    b.maxX = std::max(b.maxX, g.vertices[i]);
+    b.minZ = std::min(b.minZ, g.vertices[i + 2]);
+    b.maxZ = std::max(b.maxZ, g.vertices[i + 2]);
+  }
+  return b;
+}
+
 }  // namespace
 
 void NavGeometry::AddTriangle(vec3 a, vec3 b, vec3 c, float maxSlopeDegrees) {
@@ -64,15 +101,29 @@ NavGeometry CollectNavGeometry(World& world, float maxSlopeDegrees) {
   for (const auto& surface : world.FindObjectsOfType<NavMeshSurface>()) {
     if (!surface->enabled()) continue;
     for (const auto& collider : surface->gameObject().GetComponentsInChildren<Collider>()) {
-      if (!collider->isActiveAndEnabled() || collider->isTrigger || collider->attachedRigidbody()) continue;
-      if (!seen.insert(collider.get()).second) continue;
-      if (auto* box = dynamic_cast<const BoxCollider*>(collider.get()))
-        AddBox(g, *box, maxSlopeDegrees);
-      else if (auto* mesh = dynamic_cast<const MeshCollider*>(collider.get()))
-        AddMesh(g, *mesh, maxSlopeDegrees);
+      if (!seen.insert(collider.get()).second || !IsStaticSolid(*collider)) continue;
+      AddCollider(g, *collider, maxSlopeDegrees);
     }
   }
+  if (g.empty()) return g;
+  // Every other static solid standing on or over those floors (stations, props, barriers, ramps) shapes
+  // the mesh too, so agents walk around it. A terrain is ground, and counts only under a surface.
+  XZBounds floors = BoundsOf(g);
+  for (const auto& collider : world.FindObjectsOfType<Collider>()) {
+    if (seen.contains(collider.get()) || !IsStaticSolid(*collider) || dynamic_cast<const TerrainCollider*>(collider.get()))
+      continue;
+    NavGeometry piece;
+    AddCollider(piece, *collider, maxSlopeDegrees);
+    if (!piece.empty() && floors.Overlaps(BoundsOf(piece))) g.Append(piece);
+  }
   return g;
+}
+
+void NavGeometry::Append(const NavGeometry& other) {
+  int base = static_cast<int>(vertices.size() / 3);
+  vertices.insert(vertices.end(), other.vertices.begin(), other.vertices.end());
+  for (int index : other.triangles) triangles.push_back(base + index);
+  walkable.insert(walkable.end(), other.walkable.begin(), other.walkable.end());
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
-// The triangles the navigation mesh is built from, gathered from the scene's NavMeshSurfaces.
+// The triangles the navigation mesh is built from: the floors under the scene's NavMeshSurfaces and every
+// static solid standing on them.
 
 #include <vector>
 
@@ -19,6 +20,7 @@ struct NavGeometry {
   int triangleCount() const { return static_cast<int>(triangles.size() / 3); }
   bool empty() const { return triangles.empty(); }
   void AddTriangle(vec3 a, vec3 b, vec3 c, float maxSlopeDegrees);
+  void Append(const NavGeometry& other);
 };
 
 NavGeometry CollectNavGeometry(World& world, float maxSlopeDegrees);
