@@ -172,6 +172,9 @@ class Soak : public Journey {
     }
     if (!Own(w) && Shows(w, "Restart")) Click(w, "Restart");
     if (!StepUntil([&] { return Own(w) && InHand(w) != "" && Clip(w); }, 15)) return c;
+    // A death, or the end of a round, puts another character in its place: the check is over early then too.
+    Ref<GameObject> life = Own(w);
+    auto lives = [&] { return life && Own(w) == life.get(); };
     // A gun with rounds in hand.
     for (int i = 0; i < 6 && (!Clip(w) || *Clip(w) == 0 || InHand(w) == WeaponScript::kHandGrenade); ++i) {
       w.input().Tap("M");
@@ -179,15 +182,15 @@ class Soak : public Journey {
     }
     // The counter can still show the last gun while the next is being taken in.
     if (!StepUntil([&] { return !InHand(w).empty(); }, 3)) return c;
-    if (!Own(w) || !Clip(w) || *Clip(w) == 0) return c;
+    if (!lives() || !Clip(w) || *Clip(w) == 0) return c;
     c.before = *Clip(w);
     w.input().TapMouseButton(0);
     StepSeconds(1);
-    if (!Own(w) || !Clip(w)) return c;
+    if (!lives() || !Clip(w)) return c;
     c.shot = *Clip(w);
     w.input().Tap("R");
     StepSeconds(4);
-    if (!Own(w) || !Clip(w)) return c;
+    if (!lives() || !Clip(w)) return c;
     c.reloaded = *Clip(w);
     c.held = InHand(w);
     w.input().Tap("M");
