@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the four offline maps from the offline test map SpTestMap.json:
-"SpEmpire" (a city crossing among ruined blocks), "SpDocks" (a quay of container
+"SpEmpire" (two streets crossing at a square between four blocks), "SpDocks" (a quay of container
 rows and warehouses in the rain), "SpQuarry" (rock outcrops below a terrace) and
 "SpFarm" (a barn, a farmhouse and fenced fields at dusk).
 
@@ -67,23 +67,19 @@ def wreck(name, x, z, yaw=0, color=RUST):
 
 def empire():
     level = [box("Ground", [0, -0.5, 0], [60, 1, 60], ASPHALT)] + edge(4, BRICK)
-    level += [box(f"Pavement {n}", [x, 0.01, z], [16, 0.02, 16], DARK_CONCRETE, solid=False)
-              for n, x, z in (("North West", -19, 19), ("North East", 19, 19), ("South West", -19, -19), ("South East", 19, -19))]
-    level += [building("Town Hall", (-19, 19), (14, 12), {"south": [4, 10], "east": [6]}, 4, BRICK),
-              building("Hotel", (19, 20), (12, 12), {"south": [6], "west": [4, 8]}, 4, CONCRETE),
-              building("Bank", (-19, -19), (12, 14), {"north": [6], "east": [4, 10]}, 3.5, CONCRETE),
-              building("Shops", (19, -19), (14, 12), {"north": [3.5, 10.5], "west": [6]}, 3.5, BRICK)]
+    # Four closed blocks in the corners leave two broad streets crossing at the square.
+    level += [box("Town Hall", [-22, 2.5, 22], [16, 5, 16], BRICK), box("Hotel", [22, 3, 22], [16, 6, 16], CONCRETE),
+              box("Bank", [-22, 2, -22], [16, 4, 16], CONCRETE), box("Shops", [22, 2, -22], [16, 4, 16], BRICK)]
     # Ruins round the square: broken walls waist to head high, burnt-out cars in the streets.
-    level += [box("Square Wall North", [0, 1.5, 10], [16, 3, 0.5], BRICK), box("Ruin South", [-2, 0.6, -12], [5, 1.2, 0.5], BRICK),
-              box("Square Wall West", [-16, 1.5, -6], [0.5, 3, 8], BRICK), box("Ruin East", [12, 0.7, -3], [0.5, 1.4, 5], BRICK),
+    level += [box("Square Wall North", [0, 1.5, 10], [6, 3, 0.5], BRICK), box("Ruin South", [-2, 0.6, -12], [5, 1.2, 0.5], BRICK),
+              box("Ruin West", [-16, 0.8, -6], [0.5, 1.6, 5], BRICK), box("Ruin East", [12, 0.7, -3], [0.5, 1.4, 5], BRICK),
               wreck("Wreck 1", -6, 22, 80), wreck("Wreck 2", 7, -24, 10), wreck("Wreck 3", -24, 3, 5, METAL), wreck("Wreck 4", 25, -4, 95, METAL),
-              crate((8, 8), 1.2), crate((-8, -8), 1.2), crate((-5, 7), 1.0), prop("Barrel", [9, 0.6, 5]), prop("Barrel", [-9, 0.6, -5])]
-    # A ramp up onto the bank's roof gives a look over the square; the objects to find all hide on the ground.
-    level += [ramp("Bank Ramp", (-6, -19), (-12.7, -19), 2.5, 3.6)]
+              # the square itself stays open; the loose cover stands out in the streets
+              crate((10, -16), 1.2), crate((-12, 15), 1.2), crate((-20, 10), 1.0), prop("Barrel", [20, 0.6, 10]), prop("Barrel", [-20, 0.6, -10])]
     return {
         "level": level, "next": "SpDocks",
-        "enemies": [[-27, 0, 8], [26, 0, 6], [0, 0, 27], [0, 0, -27], [-5, 0, 27], [27.5, 0, -27.5]],
-        "hide": [[-22, 0.25, 23], [21, 0.25, 23], [-21, 0.25, -14], [22, 0.25, -16], [-8.5, 0.25, 23], [-14.5, 0.25, -4],
+        "enemies": [[-27, 0, 8], [26, 0, 6], [0, 0, 27], [0, 0, -27], [-5, 0, 27], [27, 0, -10]],
+        "hide": [[-10, 0.25, 20], [9.5, 0.25, 24], [-24, 0.25, -9], [25, 0.25, -8], [-8.5, 0.25, 23], [-14.5, 0.25, -4],
                  [3, 0.25, 17], [14, 0.25, -1]],
         "place": {"Health Station": [{"position": [-5, 1, -9]}], "Gun Station": [{"position": [5, 1, -9]}]},
         "objects": [scenery_spawners([[-6, 0.5, -20], [6, 0.5, -20], [-22, 0.5, 6], [22, 0.5, 6], [12, 0.5, 18]],

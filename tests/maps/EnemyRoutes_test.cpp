@@ -1,4 +1,4 @@
-// Enemies on a shipped offline map walk round what stands between them and the player: a building's wall,
+// Enemies on a shipped offline map walk round what stands between them and the player: a building,
 // and a buy station, which no navigation surface carries but which is static level geometry all the same.
 
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ TEST_F(EnemyRoutes, AnEnemyChasingThePlayerWalksRoundWhatStandsBetweenThem) {
     const char* obstacle;
   };
   for (const Case& c : {Case{"a buy station", {1, 0, -10}, {-5, 0, -11}, {-5, 0, -5.5}, "Health Station"},
-                        Case{"the bank's wall", {-27.5, 0, -9}, {-22, 0, -19}, {-27.5, 0, -16}, "Bank West Wall 1"}}) {
+                        Case{"the town hall", {-10, 0, 12}, {-20, 0, 12}, {-10, 0, 20}, "Town Hall"}}) {
     SCOPED_TRACE(c.name);
     PlaceAt(c.seen);
     Health().hp = 100;
