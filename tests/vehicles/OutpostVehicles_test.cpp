@@ -1,6 +1,6 @@
 // The online map's vehicles as three games in one match play them: the spawners' room vehicles and the
 // shop's, entered, driven, fired and left by a player who is not the master while the others watch, and the
-// battle perimeter that a driver who leaves it has ten seconds to come back into.
+// battle perimeter that warns a driver who leaves it and kills him ten seconds later.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "account/Authentication.h"
+#include "core/IngameFeedback.h"
 #include "journeys/journey.h"
 #include "match/ConnectMenu.h"
 #include "match/RoomMultiplayerMenu.h"
@@ -68,6 +69,11 @@ class OutpostVehicles : public Journey {
     if (!view) std::abort();
     return *view->GetComponent<DrivableVehicle>();
   }
+  static std::string Notice(TestWorld& w) {
+    w.MakeCurrent();
+    auto notice = IngameFeedback::instance.get();
+    return notice && notice->IsOpened && notice->text ? notice->text->text : "";
+  }
   static platform::PlayerId Me(TestWorld& w) { return platform::net::Network::Of(w).LocalPlayer(); }
   // Where w sees the character of that player.
   static vec3 CharacterOf(TestWorld& w, platform::PlayerId player) {
@@ -94,7 +100,8 @@ class OutpostVehicles : public Journey {
   // The player of w walks up to the vehicle and holds E; true once it sits inside.
   bool GetInto(TestWorld& w, DrivableVehicle& vehicle) {
     StandBeside(*Own(w), vehicle);
-    Step(2);
+    // A prompt shows once the one before it has had its second.
+    EXPECT_TRUE(StepUntil([&] { return Notice(w) == "[E] To Enter"; }, 1.5f)) << Notice(w);
     PressE(w);
     return StepUntil([&] { return Seated(w, vehicle); }, 2);
   }
@@ -105,7 +112,7 @@ class OutpostVehicles : public Journey {
     ASSERT_TRUE(shop);
     vec3 at = shop->transform().position();
     StandLookingAt(*Own(w), at + vec3(0, -1, 2.5f), at);
-    Step(2);
+    EXPECT_TRUE(StepUntil([&] { return Notice(w) == "[E] To Buy Vehicle"; }, 0.5f)) << Notice(w);
     PressE(w);
     ASSERT_TRUE(Shows(w, "Buy  XP 100")) << Describe(Texts(w));
     Authentication::ActiveAccount()->experience(150);
@@ -209,7 +216,7 @@ TEST_F(OutpostVehicles, APilotWhoIsNotTheMasterFliesTheHelicopterUpForEveryone) 
   EXPECT_EQ(Detector(third).mode, VehicleDetector::CameraMode::FPS);
 }
 
-TEST_F(OutpostVehicles, ADriverWhoStaysOutsideTheBattlePerimeterDies) {
+TEST_F(OutpostVehicles, ADriverOutsideTheBattlePerimeterIsWarnedAndThenDies) {
   TestWorld& second = *players[1];
   DrivableVehicle& car = *Nearest(second, "Car", second.Find("Car Spawner")->transform().position());
   ASSERT_TRUE(GetInto(second, car));
@@ -217,6 +224,8 @@ TEST_F(OutpostVehicles, ADriverWhoStaysOutsideTheBattlePerimeterDies) {
   VehicleDamage& health = *car.GetComponent<VehicleDamage>();
   ASSERT_TRUE(StepUntil([&] { return !health.InsidePerimeter; }, 20))
       << "never left; the car is at " << car.transform().position().x << ", " << car.transform().position().z;
+  Step();
+  EXPECT_EQ(Notice(second), "OUT OF BATTLE PERIMETER. GO BACK OR YOU WILL DIE.");
   // Braked on the slope, so that it does not roll back in.
   second.input().Release("W");
   second.input().Hold("Space");
