@@ -74,7 +74,11 @@ LoadResult RunRoomServerLoad(const LoadSettings& settings) {
   std::uint16_t port = transport->Port();
   platform::Log serverLog;
   serverLog.SetEcho(false);
-  RoomServer server(*transport, serverLog);
+  // Every player of the run comes from this machine.
+  RoomServerOptions options;
+  options.maxPeersPerAddress = settings.clients;
+  options.maxRoomsPerAddress = settings.clients;
+  RoomServer server(*transport, serverLog, options);
 
   std::atomic<bool> stop{false}, measuring{false};
   std::atomic<double> serverCpu{0.0};

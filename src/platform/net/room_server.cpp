@@ -180,11 +180,11 @@ void RoomServer::Handle(const TransportEvent& event) {
 
 bool RoomServer::Admit(const TransportEvent& event) {
   AddressHold& hold = addresses_[event.address];
-  if (hold.peers < kMaxPeersPerAddress) {
+  if (hold.peers < options_.maxPeersPerAddress) {
     ++hold.peers;
     return true;
   }
-  std::string refusal = event.address + " already holds " + std::to_string(kMaxPeersPerAddress) + " connections";
+  std::string refusal = event.address + " already holds " + std::to_string(options_.maxPeersPerAddress) + " connections";
   log_.Error("refused peer " + std::to_string(event.peer) + ": " + refusal);
   Send(event.peer, Refused{refusal});
   transport_.Disconnect(event.peer);
@@ -331,8 +331,8 @@ void RoomServer::On(Peer& p, const CreateRoomRequest& m) {
   if (std::string why = TableTooBig(m.options.customProperties, m.options.lobbyKeys, kMaxRoomPropertyBytes); !why.empty())
     return fail(FailReason::InvalidRequest, why);
   // Many connections from one machine would otherwise make as many rooms, each at its own bounds.
-  if (addresses_[p.address].rooms >= kMaxRoomsPerAddress)
-    return fail(FailReason::InvalidRequest, "its address already holds " + std::to_string(kMaxRoomsPerAddress) + " rooms");
+  if (addresses_[p.address].rooms >= options_.maxRoomsPerAddress)
+    return fail(FailReason::InvalidRequest, "its address already holds " + std::to_string(options_.maxRoomsPerAddress) + " rooms");
   ++addresses_[p.address].rooms;
   auto room = std::make_unique<Room>();
   room->name = m.name;

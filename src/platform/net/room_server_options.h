@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 
+#include "platform/net/limits.h"
+
 namespace platform::net {
 
 // What the server checks of a remote call before it relays it, as every receiver of the call does.
@@ -23,6 +25,9 @@ struct RoomServerOptions {
   // Calls whose effects add up (damage): a scene view keeps them for later joiners as one call whose first
   // argument is the sum of theirs, instead of the latest.
   std::set<std::string> summedCalls;
+  // What one address may hold at once; a load generator on one machine raises them.
+  int maxPeersPerAddress = kMaxPeersPerAddress;
+  int maxRoomsPerAddress = kMaxRoomsPerAddress;
 };
 
 }  // namespace platform::net

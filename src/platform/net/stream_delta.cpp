@@ -22,7 +22,7 @@ std::optional<StreamUpdate> StreamSender::Next(int view, const Args& values) {
   auto [it, fresh] = views_.try_emplace(view);
   View& v = it->second;
   ++v.sinceWhole;
-  bool whole = fresh || !SameShape(v.whole, arriving) || v.sinceWhole >= kUpdatesBetweenWhole;
+  bool whole = v.wholeLeft > 0 || !SameShape(v.whole, arriving) || v.sinceWhole >= kUpdatesBetweenWhole;
   if (!fresh && arriving == v.last) {
     if (v.sinceWhole < kIdleUpdatesBetweenWhole) return std::nullopt;
     whole = true;
@@ -33,6 +33,7 @@ std::optional<StreamUpdate> StreamSender::Next(int view, const Args& values) {
     update.values = arriving;
     v.whole = arriving;
     v.sinceWhole = 0;
+    if (v.wholeLeft > 0) --v.wholeLeft;
   } else {
     update.whole = false;
     update.count = static_cast<int>(arriving.size());

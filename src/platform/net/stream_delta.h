@@ -15,6 +15,9 @@ namespace platform::net {
 // Whole updates of a view that changes, and of one that does not (so a joiner learns where it is).
 inline constexpr int kUpdatesBetweenWhole = 10;
 inline constexpr int kIdleUpdatesBetweenWhole = 30;
+// A new view's first updates are all whole: over UDP they may overtake the reliable news of the view, and a
+// receiver that does not know the view yet drops them.
+inline constexpr int kWholeUpdatesOfANewView = 3;
 
 class StreamSender {
  public:
@@ -27,6 +30,7 @@ class StreamSender {
   struct View {
     Args whole, last;  // as they arrive at the other end
     int sinceWhole = 0;
+    int wholeLeft = kWholeUpdatesOfANewView;
   };
   std::map<int, View> views_;
 };

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/net/limits.h"
@@ -74,6 +75,10 @@ class Reader;
 // A view's state. Whole, it holds every value; otherwise it holds, in order, the values that differ from the
 // sender's last whole update of the view, and the receiver takes the others from that one.
 struct StreamUpdate {
+  StreamUpdate() = default;
+  // A whole update.
+  StreamUpdate(int v, Args whole) : view(v), values(std::move(whole)) {}
+
   int view = 0;
   Args values;
   bool whole = true;

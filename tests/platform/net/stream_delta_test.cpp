@@ -49,6 +49,9 @@ TEST(StreamDelta, OnlyWhatChangedTravelsAndAStillViewSendsNothing) {
   auto first = sender.Next(1001, Character(12.5f, "run", 0.5f));
   ASSERT_TRUE(first);
   EXPECT_TRUE(first->whole);
+  // A new view's first few are whole, in case the first overtakes the news of the view.
+  for (int i = 1; i < kWholeUpdatesOfANewView; ++i)
+    EXPECT_TRUE(sender.Next(1001, Character(12.5f + 0.01f * static_cast<float>(i), "run", 0.5f))->whole) << i;
   // A moving character: its position and rotation, not its names.
   auto moved = sender.Next(1001, Character(12.75f, "run", 0.6f));
   ASSERT_TRUE(moved);
@@ -113,8 +116,8 @@ TEST(StreamDelta, UnderLossAChangedNameStillArrivesAndTheReceiverEndsWhereTheSen
 TEST(StreamDelta, AReceiverWithoutAWholeUpdateWaitsForOne) {
   StreamSender sender;
   StreamReceiver receiver;
-  sender.Next(1001, Character(1.0f, "run", 0.0f));
-  auto partial = sender.Next(1001, Character(2.0f, "run", 0.0f));
+  for (int i = 0; i < kWholeUpdatesOfANewView; ++i) sender.Next(1001, Character(1.0f + static_cast<float>(i), "run", 0.0f));
+  auto partial = sender.Next(1001, Character(9.0f, "run", 0.0f));
   ASSERT_TRUE(partial && !partial->whole);
   EXPECT_FALSE(receiver.Take(*partial));
   // A newcomer in the room makes the sender start again whole.
@@ -126,10 +129,15 @@ TEST(StreamDelta, AReceiverWithoutAWholeUpdateWaitsForOne) {
 
 TEST(StreamDelta, AMalformedUpdateIsRefused) {
   std::string error;
-  StreamUpdate marksTooMany{1001, MakeArgs(1), false, 1, {0x03}};
+  auto partial = [](Args values, int count, std::uint8_t changed) {
+    StreamUpdate u(1001, std::move(values));
+    u.whole = false, u.count = count, u.changed = {changed};
+    return u;
+  };
+  StreamUpdate marksTooMany = partial(MakeArgs(1), 1, 0x03);
   EXPECT_FALSE(DecodeClientMessage(*Encode(ClientMessage(StreamBatch{{marksTooMany}}), error), error));
   EXPECT_THAT(error, ::testing::HasSubstr("beyond its count"));
-  StreamUpdate holdsTooMany{1001, MakeArgs(1, 2), false, 4, {0x01}};
+  StreamUpdate holdsTooMany = partial(MakeArgs(1, 2), 4, 0x01);
   EXPECT_FALSE(DecodeClientMessage(*Encode(ClientMessage(StreamBatch{{holdsTooMany}}), error), error));
   EXPECT_THAT(error, ::testing::HasSubstr("other values than it marks"));
 }
