@@ -39,8 +39,11 @@ float Input::GetAxis(std::string_view axis) const {
 }
 
 void Input::SetKey(std::string_view key, bool held) {
-  if (held) next_.insert(std::string(key));
-  else next_.erase(std::string(key));
+  std::string name(key);
+  if (held) next_.insert(name);
+  // Pressed and let go between two frames (a quick click on a slow frame): still a press, held for one frame.
+  else if (next_.contains(name) && !held_.contains(name)) tapped_.insert(name);
+  else next_.erase(name);
 }
 
 void Input::Tap(std::string_view key) {

@@ -60,6 +60,25 @@ TEST(InputMapping, KeysAndButtonsReachTheInputLayerOnceEach) {
   EXPECT_TRUE(input.GetMouseButtonUp(1));
 }
 
+TEST(InputMapping, APressLetGoBeforeTheNextFrameIsStillOnePress) {
+  Input input;
+  InputMapper mapper(input);
+  mapper.Handle(Button(SDL_BUTTON_LEFT, true, 10, 10), {1, 1}, 720);
+  mapper.Handle(Button(SDL_BUTTON_LEFT, false, 10, 10), {1, 1}, 720);
+  mapper.Handle(Key(SDLK_e, true), {1, 1}, 720);
+  mapper.Handle(Key(SDLK_e, false), {1, 1}, 720);
+  input.BeginFrame();
+  EXPECT_TRUE(input.GetMouseButtonDown(0));
+  EXPECT_TRUE(input.GetKeyDown("E"));
+  input.BeginFrame();
+  EXPECT_TRUE(input.GetMouseButtonUp(0));
+  EXPECT_TRUE(input.GetKeyUp("E"));
+  EXPECT_FALSE(input.GetMouseButton(0));
+  input.BeginFrame();
+  EXPECT_FALSE(input.GetKey("E"));
+  EXPECT_FALSE(input.GetKeyUp("E"));
+}
+
 TEST(InputMapping, MouseMotionAndWheelBecomeThisFramesAxes) {
   Input input;
   InputMapper mapper(input);
