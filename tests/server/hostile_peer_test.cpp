@@ -237,7 +237,9 @@ TEST(HostilePeer, TheRoomGoesOnForHonestPlayersAndTheServerStaysSmall) {
         ASSERT_EQ(seen[i], "rpc 1 SendChatMessage \"" + std::string(from) + std::to_string(i) + "\" \"\" from " + sender);
     }
     EXPECT_TRUE(carol.client.InRoom());
-    if (kMemoryMeasurable) EXPECT_LT(server.PeakMemoryKb(), 64 * 1024);
+    if (kMemoryMeasurable) {
+      EXPECT_LT(server.PeakMemoryKb(), 64 * 1024);
+    }
   }
   log = server.Stop();
 
