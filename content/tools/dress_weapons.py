@@ -13,7 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from skeleton import to_game  # noqa: E402
-from weapon_specs import WEAPONS, muzzle  # noqa: E402
+from weapon_shapes import WEAPONS, muzzle  # noqa: E402
 
 CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 MODELS = "resources/Models/Weapons/"

@@ -19,7 +19,7 @@ if not hasattr(numpy, "bool"):
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import lowpoly  # noqa: E402
-from weapon_specs import WEAPONS  # noqa: E402
+from weapon_shapes import WEAPONS  # noqa: E402
 
 SIZE = 64
 

@@ -19,7 +19,7 @@ from mathutils import Euler, Matrix, Quaternion
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import lowpoly  # noqa: E402
 from lowpoly import Atlas, Builder, camo, noisy  # noqa: E402
-from weapon_specs import WEAPONS, muzzle  # noqa: E402
+from weapon_shapes import WEAPONS, muzzle  # noqa: E402
 
 OUT = os.path.join(lowpoly.CONTENT, "resources", "Models", "Weapons")
 
@@ -70,8 +70,8 @@ def translate(x, y, z):
 
 def gun(b, name):
     """The gun's parts; the magazine, the left hand and the bolt on their own bones."""
-    spec = WEAPONS[name]
-    kind = spec["kind"]
+    shape = WEAPONS[name]
+    kind = shape["kind"]
     if kind == "knife":
         b.box((-0.012, -0.02, -0.1), (0.012, 0.02, 0.01), DARK, "Rig")  # handle
         b.box((-0.02, -0.03, 0.0), (0.02, 0.03, 0.015), METAL, "Rig")  # guard
@@ -83,11 +83,11 @@ def gun(b, name):
         b.cylinder((0, 0, 0.04), (0, 0, 0.065), 0.012, sides=6, cell=METAL, group="Rig")
         b.box((0.0, -0.006, 0.045), (0.04, 0.006, 0.055), METAL, "Rig")  # lever
         return
-    rl, rh, rw = spec["receiver"]
-    bl, br = spec["barrel"]
-    sl = spec["stock"]
-    ml, mang, mat = spec["mag"]
-    extras = spec["extras"]
+    rl, rh, rw = shape["receiver"]
+    bl, br = shape["barrel"]
+    sl = shape["stock"]
+    ml, mang, mat = shape["mag"]
+    extras = shape["extras"]
     wood = "wood" in extras
     front = 0.05 - rl
     axis_z = rh * 0.55
@@ -161,8 +161,8 @@ def gun(b, name):
 
 def hands(b, name):
     """Gloved hands and sleeves reaching back out of the view."""
-    spec = WEAPONS[name]
-    kind = spec["kind"]
+    shape = WEAPONS[name]
+    kind = shape["kind"]
     # The right hand on the grip, its forearm running back to the lower right.
     b.box((-0.03, -0.03, -0.1), (0.03, 0.045, 0.0), GLOVE, "Rig", matrix=translate(0, 0.02, 0) @ rot_x(16))
     b.cylinder((0, 0.05, -0.05), (-0.07, 0.34, -0.17), 0.034, 0.042, sides=6, cell=SLEEVE, group="Rig")
@@ -176,8 +176,8 @@ def hands(b, name):
         b.box((0.02, -0.02, -0.09), (0.06, 0.05, -0.01), GLOVE, "HandL")
         b.cylinder((0.05, 0.05, -0.06), (0.17, 0.32, -0.18), 0.034, 0.042, sides=6, cell=SLEEVE, group="HandL")
         return
-    rl, rh, _ = spec["receiver"]
-    bl, _ = spec["barrel"]
+    rl, rh, _ = shape["receiver"]
+    bl, _ = shape["barrel"]
     reach = min(rl - 0.02 + bl * 0.35, 0.42) if kind != "shotgun" else rl + 0.06
     if name == "Bullpup":
         reach = rl - 0.08
@@ -209,8 +209,8 @@ def k(rig=(0, 0, 0), rig_rot=(0, 0, 0), mag=None, hand=None, bolt=None):
 
 
 def clips(name):
-    spec = WEAPONS[name]
-    kind = spec["kind"]
+    shape = WEAPONS[name]
+    kind = shape["kind"]
     c = {"Idle": [(0, k()), (0.5, k((0, 0, 0.004), (-0.6, 0, 0))), (1.0, k())]}
     if kind == "knife":
         c["Fire"] = [(0, k()), (0.1, k((0.08, 0.05, 0.05), (0, 0, -40))), (0.2, k((-0.1, -0.2, -0.03), (0, 10, 35))),

@@ -42,12 +42,12 @@ WEAPONS = {
 
 def muzzle(name):
     """The end of the barrel (Blender axes), where shots and flashes start."""
-    spec = WEAPONS[name]
-    kind = spec["kind"]
+    shape = WEAPONS[name]
+    kind = shape["kind"]
     if kind == "knife":
         return (0, -0.25, 0.01)
     if kind == "grenade":
         return (0, -0.05, 0.03)
-    rl, rh, _ = spec["receiver"]
-    bl, _ = spec["barrel"]
+    rl, rh, _ = shape["receiver"]
+    bl, _ = shape["barrel"]
     return (0, 0.05 - rl - bl, rh * 0.55)
