@@ -10,14 +10,13 @@ clips are limited to can sit on bones by id), the skins, and the ragdolls' bones
 behaviour and every other field stay as they are. Running it again gives the same files.
 """
 
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from content_files import CONTENT, load, save  # noqa: E402
 from skeleton import BONES, PARENT, local_offset, to_game  # noqa: E402
 
-CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 MODELS = "resources/Models/Characters/"
 SKINS = "textures/characters/"
 
@@ -51,18 +50,6 @@ def model(name, renderer_id, model_name, attach, skin=None, obj_id=None):
     out["components"] = [renderer]
     out["children"] = [skeleton(attach)]
     return out
-
-
-def load(path):
-    with open(os.path.join(CONTENT, path)) as f:
-        return json.load(f)
-
-
-def save(path, data):
-    with open(os.path.join(CONTENT, path), "w") as f:
-        json.dump(data, f, indent=2)
-        f.write("\n")
-    print("wrote", path)
 
 
 def component(obj, type_name):

@@ -11,10 +11,11 @@ Plain Python, no Blender; only visual fields change, colliders and behaviour sta
 gives the same files.
 """
 
-import json
 import os
+import sys
 
-CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from content_files import CONTENT, load, save  # noqa: E402
 VEHICLES = "resources/Models/Vehicles/"
 PROPS = "resources/Models/Props/"
 
@@ -43,18 +44,6 @@ SCENERY = {
     "Ladder": ("Props", [0.6, 4, 0.1], [0, 2, 0]),
     "BuyStation": ("Props", [1.2, 2, 0.8], [0, 1, 0]),
 }
-
-
-def load(path):
-    with open(os.path.join(CONTENT, path)) as f:
-        return json.load(f)
-
-
-def save(path, data):
-    with open(os.path.join(CONTENT, path), "w") as f:
-        json.dump(data, f, indent=2)
-        f.write("\n")
-    print("wrote", path)
 
 
 def show(obj, model):

@@ -7,32 +7,19 @@ guns other players hold, the ground pick-ups, the thrown grenade and the launche
 Plain Python, no Blender; only visual fields change. Running it again gives the same files.
 """
 
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from content_files import CONTENT, load, save  # noqa: E402
 from skeleton import to_game  # noqa: E402
 from weapon_shapes import WEAPONS, muzzle  # noqa: E402
 
-CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 MODELS = "resources/Models/Weapons/"
 
 # Where the first-person gun's grip sits below and right of the eye.
 VIEW_GRIP = {"rifle": [0.13, -0.14, 0.26], "sniper": [0.13, -0.14, 0.26], "shotgun": [0.13, -0.14, 0.26],
              "pistol": [0.12, -0.13, 0.3], "knife": [0.16, -0.16, 0.3], "grenade": [0.16, -0.15, 0.3]}
-
-
-def load(path):
-    with open(os.path.join(CONTENT, path)) as f:
-        return json.load(f)
-
-
-def save(path, data):
-    with open(os.path.join(CONTENT, path), "w") as f:
-        json.dump(data, f, indent=2)
-        f.write("\n")
-    print("wrote", path)
 
 
 def child(obj, name):
