@@ -1,4 +1,4 @@
-# Two entry points for a fresh Debian 12 machine: `make play` and `make test`.
+# Two entry points for a fresh Debian 12 machine: `make play` and `make test` (the suite, then the suite sanitized).
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 # The suite again under AddressSanitizer and UndefinedBehaviorSanitizer; any finding stops the run and fails it.
@@ -24,6 +24,7 @@ play: build
 
 test: build
 	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure
+	@$(MAKE) --no-print-directory test-sanitized
 
 test-sanitized: deps
 	@cmake -S . -B $(SANITIZED_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$(SANITIZE)" \
