@@ -37,12 +37,7 @@ TEST_F(OfflineJourney, APlayerSetsUpAMatchWinsItAndGoesOn) {
 // The map's stations sell as online, paid with the offline money.
 TEST_F(OfflineJourney, AtTheStationsAPlayerBuysHealthAmmunitionGrenadesAndAGun) {
   auto& game = Guest();
-  ASSERT_TRUE(Click(game, "Play offline"));
-  ASSERT_TRUE(StepUntilScene(game, "Singleplayer menu")) << Popup(game) << Errors(game);
-  ASSERT_TRUE(Click(game, "Choose a map"));
-  ASSERT_TRUE(Click(game, "Start"));
-  ASSERT_TRUE(StepUntilScene(game, "SpEmpire")) << Scene(game) << " " << Popup(game) << Errors(game);
-  ASSERT_TRUE(StepUntilShown(game, "$ 2500", 2)) << Describe(Texts(game));
+  ASSERT_TRUE(StartDefaultOfflineMatch(game)) << Scene(game) << " " << Popup(game) << Errors(game) << Describe(Texts(game));
   auto visit = [&](const char* tag) {
     platform::GameObject& player = *game.FindWithTag("Player");
     platform::vec3 at = game.FindWithTag(tag)->transform().position();

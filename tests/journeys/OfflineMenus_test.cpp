@@ -54,12 +54,7 @@ TEST_F(OfflineMenus, AReachedLevelPlaysItsMap) {
 // Paused, the player opens the settings, goes back with Tab, and leaves to where the end screen leaves to.
 TEST_F(OfflineMenus, ThePauseMenuLeadsToTheSettingsAndOutToTheSetUpMenu) {
   auto& game = Guest();
-  ASSERT_TRUE(Click(game, "Play offline"));
-  ASSERT_TRUE(StepUntilScene(game, "Singleplayer menu")) << Popup(game) << Errors(game);
-  ASSERT_TRUE(Click(game, "Choose a map"));
-  ASSERT_TRUE(Click(game, "Start"));
-  ASSERT_TRUE(StepUntilScene(game, "SpEmpire")) << Scene(game) << " " << Popup(game) << Errors(game);
-  ASSERT_TRUE(StepUntilShown(game, "$ 2500", 2));
+  ASSERT_TRUE(StartDefaultOfflineMatch(game)) << Scene(game) << " " << Popup(game) << Errors(game) << Describe(Texts(game));
   game.input().Tap("Tab");
   Step(2);
   ASSERT_TRUE(Shows(game, "Paused")) << Describe(Texts(game));

@@ -159,6 +159,11 @@ bool Journey::StepUntilShown(platform::TestWorld& w, const std::string& text, fl
   return StepUntil([&] { return Shows(w, text); }, seconds);
 }
 
+bool Journey::StartDefaultOfflineMatch(platform::TestWorld& guest) {
+  return Click(guest, "Play offline") && StepUntilScene(guest, "Singleplayer menu") && Click(guest, "Choose a map") &&
+         Click(guest, "Start") && StepUntilScene(guest, "SpEmpire") && StepUntilShown(guest, "$ 2500", 2);
+}
+
 bool Journey::Click(platform::TestWorld& w, const std::string& label) {
   w.MakeCurrent();
   auto items = w.system<platform::ui::UiSystem>().Frame();

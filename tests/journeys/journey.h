@@ -43,6 +43,9 @@ class Journey : public ::testing::Test, protected game::testing::RoomServerRig {
   // A guest at the offline set-up whose progress has opened the armed humans' waves on SpEmpire, as playing
   // every map of every mode does, ready to start that match.
   platform::TestWorld& GuestFacingHumans(const std::string& player = "first");
+  // From the lobby, the guest starts the offline set-up's default match on SpEmpire and waits for its HUD;
+  // false when it never gets there.
+  bool StartDefaultOfflineMatch(platform::TestWorld& guest);
 
   void Step(int frames = 1);
   void StepSeconds(float seconds) { Step(static_cast<int>(seconds / frame + 0.5f)); }
