@@ -146,6 +146,13 @@ int main(int argc, char** argv) {
     return platform::desktop::RunDesktop(world, desktop);
   }
   int frames = options.frames < 0 ? 600 : options.frames;
-  for (int i = 0; i < frames && !platform::Application::Of(world).quitRequested(); ++i) world.Step(1.0f / 60.0f);
+  auto& app = platform::Application::Of(world);
+  size_t urlsLogged = 0;
+  for (int i = 0; i < frames && !app.quitRequested(); ++i) {
+    world.Step(1.0f / 60.0f);
+    // Without a window there is no browser to hand an address to; the log says what was asked for.
+    for (; urlsLogged < app.openedUrls().size(); ++urlsLogged)
+      world.log().Info("no browser without a window; not opening " + app.openedUrls()[urlsLogged]);
+  }
   return 0;
 }

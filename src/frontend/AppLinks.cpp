@@ -1,5 +1,6 @@
 #include "frontend/AppLinks.h"
 
+#include "frontend/BuildLinks.h"
 #include "platform/application.h"
 #include "platform/field_codec.h"
 
@@ -16,11 +17,18 @@ PLATFORM_COMPONENT(OpenLinkAndQuit);
 
 void ApplicationManager::Quit() { platform::Application::Of(world()).Quit(); }
 
-void LinkMobile::moreGames(std::string url) { platform::Application::Of(world()).OpenURL(std::move(url)); }
+namespace {
+// A button left without an address opens the game's store page, which the build sets.
+std::string AddressOrStorePage(std::string url) { return url.empty() ? StorePage() : url; }
+}  // namespace
+
+void LinkMobile::moreGames(std::string url) {
+  platform::Application::Of(world()).OpenURL(AddressOrStorePage(std::move(url)));
+}
 
 void OpenLinkAndQuit::Open(std::string url) {
   auto& app = platform::Application::Of(world());
-  app.OpenURL(std::move(url));
+  app.OpenURL(AddressOrStorePage(std::move(url)));
   app.Quit();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Buttons that leave the game: quit, open a link, or open a link and quit.
+// Buttons that leave the game: quit, open a link, or open a link and quit. An empty link is the store page.
 
 #include <string>
 
