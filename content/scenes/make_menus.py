@@ -249,14 +249,14 @@ def title():
     highscores = {"name": "Highscores Panel", "components": [rect(430, 0, 340, 300), {"type": "Image", "color": PANEL}], "children": [
         label("Highscores Title", "Portal highscores", 22, (0, 125, 320, 36)),
         {"name": "Highscores Offline", "id": "highscoresOffline", "active": False, "components": [
-            rect(0, 40, 320, 80), {"type": "Text", "text": "The highscore service cannot be reached right now.", "fontSize": 18,
+            rect(0, 15, 320, 60), {"type": "Text", "text": "The highscore service cannot be reached right now.", "fontSize": 18,
                                    "alignment": 4, "raycastTarget": False}]},
         # The portal's best player over the table, from the same fetch.
         {"name": "Highscores Champion", "components": [rect(0, 95, 320, 26),
             {"type": "r_LeaderboardUIControllerPLAY", "m_Content": "highscoresChampion", "m_ItemTemplatePLAY": "templates/frontend/HighscoreChampionRow"}],
          "children": [{"name": "Highscores Champion Content", "id": "highscoresChampion", "components": [
              {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}]}]},
-        {"name": "Highscores List", "components": [rect(0, -35, 320, 190),
+        {"name": "Highscores List", "components": [rect(0, -35, 320, 220),
             {"type": "r_LeaderboardUIController", "m_Content": "highscoresContent", "m_ItemTemplate": "templates/frontend/HighscoreRow"}],
          "children": [{"name": "Highscores Content", "id": "highscoresContent", "components": [
              {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},

@@ -59,10 +59,15 @@ void WelcomeWindowBehaviour::Greet() {
 void WelcomeWindowBehaviour::SetUserInfo(std::string username, float exp, int level) {
   ProfileView::Show(Welcome, (firstLaunch_ ? "Welcome, " : "Welcome back, ") +
                                 platform::ui::rich::EscapeUserText(username) + "!");
+  ShowLevel(exp, level);
+  StartRoutine(ShowStatistics());
+}
+
+void WelcomeWindowBehaviour::ShowLevel(float exp, int level) {
+  shownLevel_ = level;
   ProfileView::ShowBar(experience, level, exp);
   ProfileView::Show(Level, std::to_string(level));
   ProfileView::ShowBadge(Rank, level);
-  StartRoutine(ShowStatistics());
 }
 
 platform::Routine WelcomeWindowBehaviour::ShowStatistics() {
@@ -85,8 +90,11 @@ platform::Routine WelcomeWindowBehaviour::ShowStatistics() {
 }
 
 void WelcomeWindowBehaviour::LateUpdate() {
-  if (const Account* a = Authentication::ActiveAccount())
-    ProfileView::Show(experiance, "Rank: " + std::to_string(a->level()));
+  const Account* a = Authentication::ActiveAccount();
+  if (!a) return;
+  ProfileView::Show(experiance, "Rank: " + std::to_string(a->level()));
+  // A rewarded video can raise the level while the window is open.
+  if (a->level() != shownLevel_) ShowLevel(a->experience(), a->level());
 }
 
 }  // namespace game

@@ -35,10 +35,13 @@ class WelcomeWindowBehaviour : public platform::Behaviour {
  private:
   // A guest profile unless a player is logged in, then the greeting.
   void Greet();
+  // The level, its bar and its badge.
+  void ShowLevel(float exp, int level);
   platform::Routine ShowStatistics();
   int sceneLoaded_ = 0;
   // Nothing has played on this device before: the greeting says "Welcome", not "Welcome back".
   bool firstLaunch_ = false;
+  int shownLevel_ = 0;
 };
 
 }  // namespace game

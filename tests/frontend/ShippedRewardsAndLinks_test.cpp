@@ -63,6 +63,7 @@ TEST_F(ShippedRewardsAndLinks, TheWelcomeWindowsVideosPayRewardXPEvenWhenSkipped
   Step(2);
   EXPECT_TRUE(Shows(game, "Level: 2")) << Describe(Texts(game));
   EXPECT_TRUE(Shows(game, "Rank: 2"));
+  EXPECT_TRUE(Shows(game, "2")) << "the level beside the badge follows";
 
   // The account itself went up, so the lobby and the next level-up build on the new level.
   ASSERT_TRUE(Click(game, "Europe"));
