@@ -22,11 +22,14 @@ def backdrop(name, colour):
     return {"name": name, "components": [{"type": "Image", "color": colour, "raycastTarget": False}]}
 
 def write(path, content):
-    # Every canvas is laid out for 1280x720 and scaled to fit the window whole.
+    # Every canvas is laid out for 1280x720 and scaled to fit the window whole, and clicks when clicked.
     def scale(obj):
         comps = obj.get("components", [])
         if any(c["type"] == "Canvas" for c in comps) and not any(c["type"] == "CanvasScaler" for c in comps):
             comps.append({"type": "CanvasScaler"})
+        for c in comps:
+            if c["type"] == "Canvas":
+                c.setdefault("clickSound", "sounds/ui/Click")
         for child in obj.get("children", []):
             scale(child)
     for obj in content.get("objects", [content]):

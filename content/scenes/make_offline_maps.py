@@ -116,7 +116,7 @@ def docks():
 
 
 def quarry():
-    level = [box("Quarry Floor", [0, -0.5, 0], [60, 1, 60], SAND, "Concrete")] + edge(6, ROCK)
+    level = [box("Quarry Floor", [0, -0.5, 0], [60, 1, 60], SAND, "Dirt")] + edge(6, ROCK)
     # A terrace along the north face, reached by two ramps.
     level += [box("Terrace", [0, 1.25, 25], [60, 2.5, 10], ROCK), ramp("West Ramp", (-18, 12.5), (-18, 19.8), 3, 2.5),
               ramp("East Ramp", (18, 12.5), (18, 19.8), 3, 2.5)]

@@ -27,12 +27,22 @@ DIRT = [0.42, 0.4, 0.33, 1]
 GRASS = [0.33, 0.44, 0.28, 1]
 STRIPE = [0.85, 0.7, 0.1, 1]
 
+# The surface a shape of a colour is made of: the tag by which bullets pick their impact and feet
+# their steps. Any other colour is concrete.
+SURFACES = {tuple(METAL): "Metal", tuple(RUST): "Metal", tuple(WOOD): "Wood", tuple(DIRT): "Dirt",
+            tuple(GRASS): "Grass"}
+
+
+def surface_of(color):
+    return SURFACES.get(tuple(color), "Concrete")
+
+
 # Kept where the source map has it, for objects every map puts in the same place.
 KEEP = "keep"
 
 
-def box(name, position, size, color=CONCRETE, tag="Concrete", rotation=None, solid=True):
-    obj = {"name": name, "tag": tag, "position": list(position), "scale": list(size),
+def box(name, position, size, color=CONCRETE, tag=None, rotation=None, solid=True):
+    obj = {"name": name, "tag": tag or surface_of(color), "position": list(position), "scale": list(size),
            "components": ([{"type": "BoxCollider"}] if solid else []) +
                          [{"type": "MeshRenderer", "mesh": "Box", "material": {"color": list(color)}}]}
     if rotation:
@@ -40,7 +50,7 @@ def box(name, position, size, color=CONCRETE, tag="Concrete", rotation=None, sol
     return obj
 
 
-def wall(name, a, b, height=3, thickness=0.5, color=CONCRETE, tag="Concrete"):
+def wall(name, a, b, height=3, thickness=0.5, color=CONCRETE, tag=None):
     """A straight wall on the ground from corner a to corner b (x, z), along x or along z."""
     (ax, az), (bx, bz) = a, b
     cx, cz = (ax + bx) / 2, (az + bz) / 2
@@ -77,7 +87,7 @@ def building(name, centre, size, doors, height=3.2, color=BRICK, roof=True):
              "west": ((x0, z0), (x0, z1)), "east": ((x1, z0), (x1, z1))}
     children = []
     for side, (a, b) in sides.items():
-        children += wall_with_doors(f"{name} {side.title()} Wall", a, b, doors.get(side, []), height, color=color, tag="Concrete")
+        children += wall_with_doors(f"{name} {side.title()} Wall", a, b, doors.get(side, []), height, color=color)
     if roof:
         children.append(box(f"{name} Roof", [cx, height + 0.15, cz], [w + 0.6, 0.3, d + 0.6], DARK_CONCRETE))
     return {"name": name, "children": children}
@@ -113,7 +123,7 @@ def ramp(name, foot, top, width, height, color=DARK_CONCRETE):
     else:
         rot = [-slope if tz > fz else slope, 0, 0]
         size = [width, 0.3, length]
-    return box(name, centre, size, color, "Concrete", rotation=rot)
+    return box(name, centre, size, color, rotation=rot)
 
 
 def spawn_room(team, barrier_x, centre_z, facing, width=14, depth=8, color=DARK_CONCRETE):

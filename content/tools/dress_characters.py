@@ -84,7 +84,8 @@ def dress_player(path, skin):
     pnc["RenderersToDisableOnEnterVehicle"] = ["bodyRenderer"]
     pnc["shoulderR"] = "shoulderR"
     pnc["shoulderL"] = "shoulderL"
-    pnc["localObjectsToDeactivate"] = ["bodyModel", "thirdPerson"]
+    # The own body is not drawn, and its steps are the first-person footsteps' (dress_sounds.py adds the feet).
+    pnc["localObjectsToDeactivate"] = ["bodyModel", "thirdPerson"] + (["feet"] if find(d, "id", "feet") else [])
     body = child(d, "Body")
     third = find(body, "id", "thirdPerson")
     third["position"] = GUN_ON_HIPS
@@ -94,7 +95,7 @@ def dress_player(path, skin):
         "Shoulder.R": {"id": "shoulderR"},
         "Shoulder.L": {"id": "shoulderL"},
     }
-    body["children"] = [model("Model", "bodyRenderer", "Soldier", attach, skin, "bodyModel")]
+    body["children"] = [model("Model", "bodyRenderer", "Soldier", attach, skin, "bodyModel")] + without(body.get("children", []), "Model")
     # The hit boxes stay on the character as the room's code finds them; the body comes first so that a
     # ragdoll looking for the bone "Head" or "Chest" meets the bone before the box of the same name.
     d["children"] = [c for c in d["children"] if c.get("name") != "Body"]

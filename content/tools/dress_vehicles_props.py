@@ -32,17 +32,17 @@ ROTORS = {"Main Rotor": "MainRotor", "Tail Rotor": "TailRotor"}
 # Parts drawn by another part's model now.
 DROPPED = {"resources/Vehicles/Car.json": ["Cabin"]}
 
-# Props: name -> (folder, model, collider size, collider centre); crates and barrels are centred on
-# their object, the others stand on it.
+# Props: name -> (folder, collider size, collider centre, surface tag); crates and barrels are centred
+# on their object, the others stand on it. The tag picks the impact and the steps on the prop.
 SCENERY = {
-    "Crate": ("Scenery", [1, 1, 1], [0, 0, 0]),
-    "Barrel": ("Scenery", [0.8, 1.2, 0.8], [0, 0, 0]),
-    "Wall": ("Props", [4, 2.6, 0.3], [0, 1.3, 0]),
-    "Fence": ("Props", [2.1, 1.2, 0.1], [0, 0.6, 0]),
-    "Rock": ("Props", [2.2, 1.2, 1.8], [0, 0.5, 0]),
-    "Sandbags": ("Props", [2.4, 0.76, 0.44], [0, 0.38, 0]),
-    "Ladder": ("Props", [0.6, 4, 0.1], [0, 2, 0]),
-    "BuyStation": ("Props", [1.2, 2, 0.8], [0, 1, 0]),
+    "Crate": ("Scenery", [1, 1, 1], [0, 0, 0], "Wood"),
+    "Barrel": ("Scenery", [0.8, 1.2, 0.8], [0, 0, 0], "Metal"),
+    "Wall": ("Props", [4, 2.6, 0.3], [0, 1.3, 0], "Concrete"),
+    "Fence": ("Props", [2.1, 1.2, 0.1], [0, 0.6, 0], "Wood"),
+    "Rock": ("Props", [2.2, 1.2, 1.8], [0, 0.5, 0], "Concrete"),
+    "Sandbags": ("Props", [2.4, 0.76, 0.44], [0, 0.38, 0], "Dirt"),
+    "Ladder": ("Props", [0.6, 4, 0.1], [0, 2, 0], "Metal"),
+    "BuyStation": ("Props", [1.2, 2, 0.8], [0, 1, 0], "Metal"),
 }
 
 
@@ -80,14 +80,11 @@ def vehicles():
 
 
 def scenery():
-    for name, (folder, size, centre) in SCENERY.items():
+    for name, (folder, size, centre, tag) in SCENERY.items():
         path = "resources/" + folder + "/" + name + ".json"
         model = name
-        old = load(path) if os.path.exists(os.path.join(CONTENT, path)) else {}
-        d = {"name": name, "components": [{"type": "BoxCollider", "size": size, "center": centre},
-                                          {"type": "MeshRenderer", "model": PROPS + model}]}
-        if old.get("tag"):
-            d["tag"] = old["tag"]
+        d = {"name": name, "tag": tag, "components": [{"type": "BoxCollider", "size": size, "center": centre},
+                                                      {"type": "MeshRenderer", "model": PROPS + model}]}
         save(path, d)
     house = {"name": "House", "components": [{"type": "MeshRenderer", "model": PROPS + "House"}], "children": []}
     # Walls, floor and roof as boxes, the doorway open.

@@ -3,7 +3,7 @@
 voices): each gun's shot, the reloads, the knife, explosions, footsteps, hits, engines, the cries
 of zombies and soldiers and the kill-streak announcements.
 
-    python3 content/tools/sounds.py
+    python3 content/tools/sounds.py [sounds/impacts/Metal ...]
 
 Each sound keeps the length of the file it replaces, since the game times some things by them;
 the voices take as long as their words.
@@ -15,6 +15,7 @@ import os
 import random
 import struct
 import subprocess
+import sys
 import tempfile
 import wave
 
@@ -103,6 +104,7 @@ def fit(path, seconds):
 
 def make(rel, build, keep_length=True):
     path = os.path.join(CONTENT, rel + ".wav")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
     seconds = length(path) if os.path.exists(path) else None
     build(path, seconds or 1.0)
     tmp = path + ".norm.wav"
@@ -118,6 +120,111 @@ def groan(out, seconds, base, pitch_to, grit):
           "overdrive", str(grit), "fade", "q", "0.1", str(seconds), "0.3", "pitch", str(base))
 
 
+def ring(out, seconds, tones, tau, noise_band=None, noise_vol=0.5):
+    """Struck-object ring: decaying sines at `tones` Hz (metal, wood), with an optional noise tick."""
+    with tempfile.TemporaryDirectory() as tmp:
+        parts = []
+        for i, hz in enumerate(tones):
+            p = os.path.join(tmp, f"t{i}.wav")
+            decaying(p, seconds, tau / (1 + i * 0.5), tone=hz, seed=i + 3)
+            parts.append(p)
+        if noise_band:
+            n = os.path.join(tmp, "n.wav")
+            decaying(n, seconds, min(tau, 0.02))
+            b = os.path.join(tmp, "nb.wav")
+            sox(n, b, "sinc", noise_band, "vol", str(noise_vol))
+            parts.append(b)
+        if len(parts) == 1:
+            sox(parts[0], out)
+        else:
+            sox("-m", *parts, out)
+
+
+def crunch(out, seconds, band, grains, tau=0.03, seed=5):
+    """Gritty steps and hits (dirt, gravel, grass): bursts of band-passed noise close together."""
+    rng = random.Random(seed)
+    with tempfile.TemporaryDirectory() as tmp:
+        parts = []
+        for i in range(grains):
+            p = os.path.join(tmp, f"g{i}.wav")
+            at = rng.uniform(0, seconds * 0.35)
+            decaying(p, seconds - at, tau * rng.uniform(0.6, 1.4), seed=seed * 31 + i)
+            q = os.path.join(tmp, f"h{i}.wav")
+            sox(p, q, "sinc", band, "vol", str(rng.uniform(0.5, 1.0)), "pad", f"{at:.4f}")
+            parts.append(q)
+        sox("-m", *parts, out, "trim", "0", str(seconds))
+
+
+def step(out, seconds, surface, seed):
+    """One footstep on a surface: the heel's thud and what the surface adds."""
+    with tempfile.TemporaryDirectory() as tmp:
+        thud, top = os.path.join(tmp, "thud.wav"), os.path.join(tmp, "top.wav")
+        decaying(thud, seconds, 0.025, tone=90 + seed * 7, seed=seed)
+        if surface == "Concrete":
+            crunch(top, seconds, "400-3500", 3, 0.012, seed)
+        elif surface == "Metal":
+            ring(top, seconds, [620 + seed * 40, 1330 + seed * 60, 2450], 0.08, "1500-5400", 0.6)
+        elif surface == "Wood":
+            ring(top, seconds, [210 + seed * 15, 470 + seed * 20], 0.04, "300-2500", 0.7)
+        elif surface == "Dirt":
+            crunch(top, seconds, "300-4000", 7, 0.02, seed)
+        else:  # grass: a soft swish of leaves under the foot
+            crunch(top, seconds, "1500-5400", 9, 0.03, seed)
+        sox("-m", "-v", "0.8", thud, top, out, "fade", "t", "0.003", str(seconds), str(seconds * 0.5))
+
+
+def impact(out, seconds, surface):
+    """A bullet striking a surface: a sharp crack and how the surface answers."""
+    with tempfile.TemporaryDirectory() as tmp:
+        crack, body = os.path.join(tmp, "crack.wav"), os.path.join(tmp, "body.wav")
+        decaying(crack, seconds, 0.006, seed=11)
+        if surface == "Concrete":
+            crunch(body, seconds, "300-5000", 10, 0.025, 12)
+        elif surface == "Metal":
+            # the clang and the whine of a ricochet
+            ring(body, seconds, [1150, 1870, 3300], seconds / 3, "2000-5400", 0.4)
+        elif surface == "Wood":
+            ring(body, seconds, [240, 520, 900], 0.05, "400-3000", 0.8)
+        elif surface == "Dirt":
+            crunch(body, seconds, "150-2500", 14, 0.04, 13)
+        else:
+            crunch(body, seconds, "800-5400", 12, 0.05, 14)
+        sox("-m", crack, body, out)
+
+
+def beat(out, seconds, bpm, notes):
+    """A loop of drums and a bass line, `notes` the bass's Hz per beat; its length a whole number of bars,
+    so it repeats without a seam."""
+    rate = int(RATE)
+    n = int(seconds * rate)
+    rng = random.Random(7)
+    frames = [0.0] * n
+    beat_len = 60.0 / bpm
+    beats = int(round(seconds / beat_len))
+    for b in range(beats):
+        start = int(b * beat_len * rate)
+        hz = notes[b % len(notes)]
+        for i in range(int(beat_len * rate)):
+            if start + i >= n:
+                break
+            t = i / rate
+            kick = math.sin(2 * math.pi * (55 + 90 * math.exp(-t * 30)) * t) * math.exp(-t * 9) if b % 2 == 0 else 0.0
+            snare = rng.uniform(-1, 1) * math.exp(-t * 18) * 0.6 if b % 2 == 1 else 0.0
+            hat = rng.uniform(-1, 1) * math.exp(-((t - beat_len / 2) % beat_len) * 60) * 0.15
+            bass = (2 * ((hz * t) % 1.0) - 1) * 0.35 * min(1.0, t / 0.01) * math.exp(-t * 2)
+            frames[start + i] += kick * 0.9 + snare + hat + bass
+    data = bytearray()
+    for v in frames:
+        data += struct.pack("<h", int(max(-1.0, min(1.0, v * 0.6)) * 30000))
+    with wave.open(out, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(bytes(data))
+
+
+SURFACES = ["Concrete", "Metal", "Wood", "Dirt", "Grass"]
+
 SOUNDS = {
     "sounds/weapons/PistolFire": lambda o, s: shot(o, s, 300, 4500, 0.9, 0.4),
     "sounds/weapons/SMGFire": lambda o, s: shot(o, s, 400, 5000, 0.95, 0.3),
@@ -125,7 +232,7 @@ SOUNDS = {
     "sounds/weapons/SniperFire": lambda o, s: shot(o, s, 200, 5000, 0.8, 0.8),
     "sounds/weapons/LauncherFire": lambda o, s: shot(o, s, 80, 1200, 0.7, 1.0, 0.6),
     "sounds/weapons/Explosion": lambda o, s: shot(o, s, 30, 900, 0.6, 1.0, 1.0),
-    "sounds/weapons/KnifeSwing": lambda o, s: noise(o, s, "pinknoise", "sinc", "1500-6000", "fade", "q", str(s * 0.4),
+    "sounds/weapons/KnifeSwing": lambda o, s: noise(o, s, "pinknoise", "sinc", "1500-5400", "fade", "q", str(s * 0.4),
                                                     str(s), str(s * 0.5)),
     "sounds/weapons/GrenadeThrow": lambda o, s: noise(o, s, "pinknoise", "sinc", "600-3000", "fade", "q", str(s * 0.3),
                                                       str(s), str(s * 0.6)),
@@ -135,7 +242,7 @@ SOUNDS = {
     "sounds/weapons/LauncherReload": lambda o, s: click(o, s, [0.2, s * 0.5, s * 0.85], 500, 2500),
     "sounds/weapons/TakeIn": lambda o, s: click(o, s, [0.02, s * 0.5], 1200, 4000),
     "sounds/impacts/BodyHit": lambda o, s: noise(o, s, "brownnoise", "sinc", "60-700", "fade", "p", "0", str(s), str(s * 0.8)),
-    "sounds/impacts/VehicleHit": lambda o, s: noise(o, s, "whitenoise", "sinc", "1500-7000", "fade", "p", "0", str(s),
+    "sounds/impacts/VehicleHit": lambda o, s: noise(o, s, "whitenoise", "sinc", "1500-5400", "fade", "p", "0", str(s),
                                                     str(s * 0.9), "echo", "0.8", "0.6", "12", "0.4"),
     "templates/player/sounds/Footstep1": lambda o, s: noise(o, s, "brownnoise", "sinc", "100-1500", "fade", "p", "0.005",
                                                             str(s), str(s * 0.85)),
@@ -156,16 +263,34 @@ SOUNDS = {
     "sounds/offline/SoldierShout1": lambda o, s: speak(o, "Contact!", 35, 170, "en", ("overdrive", "5")),
     "sounds/offline/SoldierShout2": lambda o, s: speak(o, "Over there!", 30, 170, "en", ("overdrive", "5")),
     "sounds/offline/SoldierHurt": lambda o, s: speak(o, "Agh!", 25, 160),
+    "sounds/offline/WaveMusic1": lambda o, s: beat(o, s, 120, [55, 55, 65.4, 49]),
+    "sounds/offline/WaveMusic2": lambda o, s: beat(o, s, 150, [49, 58.3, 49, 73.4]),
+    "sounds/ui/Click": lambda o, s: ring(o, 0.06, [2200], 0.008, "2000-5400", 0.5),
+    "sounds/match/Start1": lambda o, s: speak(o, "Go, go, go!", 40, 175, "en", ("overdrive", "6", "sinc", "300-3400")),
+    "sounds/match/Start2": lambda o, s: speak(o, "Move out!", 35, 165, "en", ("overdrive", "6", "sinc", "300-3400")),
+    "sounds/match/Start3": lambda o, s: speak(o, "Lock and load!", 30, 160, "en", ("overdrive", "6", "sinc", "300-3400")),
 }
-VOICES = {"sounds/offline/SoldierShout1", "sounds/offline/SoldierShout2", "sounds/offline/SoldierHurt"}
+for _surface in SURFACES:
+    SOUNDS[f"sounds/impacts/{_surface}"] = lambda o, s, k=_surface: impact(o, 0.35 if k == "Metal" else 0.2, k)
+    for _i in (1, 2):
+        SOUNDS[f"sounds/steps/{_surface}{_i}"] = lambda o, s, k=_surface, i=_i: step(o, 0.18, k, i)
+# New sounds have no older file whose length they must keep; the loops keep theirs.
+FREE_LENGTH = {"sounds/ui/Click", "sounds/match/Start1", "sounds/match/Start2", "sounds/match/Start3"} | \
+    {f"sounds/impacts/{k}" for k in SURFACES} | {f"sounds/steps/{k}{i}" for k in SURFACES for i in (1, 2)}
+VOICES = {"sounds/offline/SoldierShout1", "sounds/offline/SoldierShout2", "sounds/offline/SoldierHurt"} | FREE_LENGTH
 STREAKS = ["Kill", "Double kill", "Triple kill", "Multi kill", "Rampage", "Killing spree", "Dominating",
            "Unstoppable", "Mega kill", "Godlike"]
 
 
 def main():
+    only = set(sys.argv[1:])
     for rel, build in SOUNDS.items():
+        if only and rel not in only:
+            continue
         make(rel, build, rel not in VOICES)
     for i, words in enumerate(STREAKS, 1):
+        if only:
+            break
         make(f"sounds/KillStreak/{i}", lambda o, s, w=words: speak(o, w, 30, 140, "en", ("bass", "+6", "reverb", "30")), False)
 
 

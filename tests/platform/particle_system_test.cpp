@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/audio.h"
 #include "platform/particle_system.h"
 #include "platform/resources.h"
 #include "platform/test_world.h"
@@ -154,11 +155,16 @@ TEST(ParticleEffects, PlayStartsChildSystemsOnceAndTheGameEffectsEmitWhereTheyAr
   }
   EXPECT_EQ(all, bursts) << "each child burst once";
 
-  for (const char* surface : {"Concrete", "Metal", "Wood", "Flesh"}) {
+  for (const char* surface : {"Concrete", "Metal", "Wood", "Dirt", "Grass", "Flesh"}) {
     auto impact = world.resources().LoadContent<Template>(std::string("templates/impacts/") + surface);
     ASSERT_TRUE(impact) << surface;
+    world.system<AudioSystem>().ClearRecord();
     auto& made = world.Instantiate(*impact, {5, 0, 0}, math::FromToRotation(axis::up, {1, 0, 0}));
     EXPECT_GT(Alive(made), 0) << surface << " bursts when it is made";
+    // a struck body sounds through the bullet's own hit sound
+    const auto& heard = world.system<AudioSystem>().played();
+    if (std::string(surface) != "Flesh")
+      EXPECT_TRUE(heard.size() == 1 && heard[0].clipName == surface) << surface << " sounds of itself where it is struck";
     world.StepFrames(3);
     for (const auto& ps : made.GetComponentsInChildren<ParticleSystem>())
       for (const Particle& p : ps->particles())

@@ -99,7 +99,8 @@ TEST(Bullet, AShieldStopsItQuietlyWhileABaseBarrierFlashesAndSounds) {
   EXPECT_EQ(r.world.Find("Riot Shield")->GetComponent<SpawnProtection>()->current.a, 0);
 
   r.Hit(kBarrierLane);
-  EXPECT_EQ(r.Played(), std::vector<std::string>{"VehicleHit"});
+  // the barrier's own hit sound over the impact of the concrete it is tagged as
+  EXPECT_EQ(r.Played(), (std::vector<std::string>{"Concrete", "VehicleHit"}));
   auto& barrier = *r.world.Find("Base Barrier")->GetComponent<SpawnProtection>();
   EXPECT_EQ(barrier.current, barrier.ProtectionColor);
 }

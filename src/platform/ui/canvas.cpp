@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "platform/audio.h"
 #include "platform/field_codec.h"
 #include "platform/ui/ui_system.h"
+#include "platform/world.h"
 
 namespace platform::ui {
 
-void Canvas::Describe(TypeInfo<Canvas>& t) { t.field("sortingOrder", &Canvas::sortingOrder); }
+void Canvas::Describe(TypeInfo<Canvas>& t) {
+  t.field("sortingOrder", &Canvas::sortingOrder).field("clickSound", &Canvas::clickSound);
+}
 // The UI system steps pointers and layout once a canvas exists.
 void Canvas::Awake() { world().system<UiSystem>(); }
 PLATFORM_COMPONENT(Canvas);
@@ -104,6 +108,23 @@ bool GroupsBlockRaycasts(const GameObject& object) {
     return yes;
   });
   return yes;
+}
+
+void PlayClickSound(const GameObject& control) {
+  Ref<AudioClip> sound;
+  ForSelfAndParents(control, [&](const GameObject& o) {
+    for (auto& c : o.GetComponents<Canvas>())
+      if (c->clickSound) sound = c->clickSound;
+    return !sound;
+  });
+  if (!sound) return;
+  World& world = control.world();
+  Voice click;
+  click.clip = sound;
+  click.clipName = sound->name();
+  click.startedAt = world.time().realtimeSinceStartup();
+  click.endsAt = click.startedAt + sound->length;
+  world.system<AudioSystem>().Start(std::move(click));
 }
 
 }  // namespace platform::ui

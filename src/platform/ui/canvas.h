@@ -3,6 +3,7 @@
 // canvases draw in their sorting order (scene order among equals). Canvas
 // groups fade and lock whole subtrees.
 
+#include "platform/assets.h"
 #include "platform/behaviour.h"
 
 namespace platform::ui {
@@ -11,6 +12,8 @@ namespace platform::ui {
 class Canvas : public Behaviour {
  public:
   int sortingOrder = 0;
+  // Heard, flat, when a control under the canvas takes a click.
+  Ref<AudioClip> clickSound;
 
   static void Describe(TypeInfo<Canvas>& t);
   void Awake() override;
@@ -49,5 +52,7 @@ bool IsShown(const GameObject& object);
 float GroupAlpha(const GameObject& object);
 bool GroupsInteractable(const GameObject& object);
 bool GroupsBlockRaycasts(const GameObject& object);
+// Plays the click sound of the nearest canvas above a control that has one.
+void PlayClickSound(const GameObject& control);
 
 }  // namespace platform::ui

@@ -1,6 +1,10 @@
 #include "platform/ui/pointer.h"
 
+#include <algorithm>
+
 #include "platform/field_codec.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/selectable.h"
 
 namespace platform::ui {
 
@@ -52,6 +56,12 @@ void SendPointer(GameObject& object, PointerCall call, const PointerEventData& d
   for (const auto& c : object.components())
     if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && c->alive() && c->enabled() && (h->pointerEvents() & kind))
       receivers.emplace_back(c.get());
+  // A click on something that takes it is heard; a control that is locked takes none.
+  if (call == PointerCall::Click && std::any_of(receivers.begin(), receivers.end(), [](const Ref<Behaviour>& r) {
+        auto* control = dynamic_cast<Selectable*>(r.get());
+        return !control || control->IsInteractable();
+      }))
+    PlayClickSound(object);
   for (auto& r : receivers) {
     if (!r) continue;
     auto* h = dynamic_cast<PointerHandler*>(r.get());
