@@ -163,8 +163,9 @@ TEST(ParticleEffects, PlayStartsChildSystemsOnceAndTheGameEffectsEmitWhereTheyAr
     EXPECT_GT(Alive(made), 0) << surface << " bursts when it is made";
     // a struck body sounds through the bullet's own hit sound
     const auto& heard = world.system<AudioSystem>().played();
-    if (std::string(surface) != "Flesh")
+    if (std::string(surface) != "Flesh") {
       EXPECT_TRUE(heard.size() == 1 && heard[0].clipName == surface) << surface << " sounds of itself where it is struck";
+    }
     world.StepFrames(3);
     for (const auto& ps : made.GetComponentsInChildren<ParticleSystem>())
       for (const Particle& p : ps->particles())

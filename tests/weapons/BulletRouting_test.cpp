@@ -241,10 +241,11 @@ TEST(BulletRouting, OnlyHostileVehiclesAreHurtAndNeverThroughTheHitBoxMessage) {
       else
         EXPECT_THAT(DamageSeen(*w, c.vehicle), IsEmpty());
     }
+    // The struck metal sounds on every hit; the hit sound tells the shooter of damage only.
     if (c.hostile)
-      EXPECT_THAT(Arena::Played(a.alice), ElementsAre("VehicleHit"));
+      EXPECT_THAT(Arena::Played(a.alice), ElementsAre("Metal", "VehicleHit"));
     else
-      EXPECT_THAT(Arena::Played(a.alice), IsEmpty());
+      EXPECT_THAT(Arena::Played(a.alice), ElementsAre("Metal"));
   }
 }
 
