@@ -82,23 +82,26 @@ def entry(kind, name, text, x, y, action, button_id=None):
     return obj, record
 
 def picker(name, oid, text_id, numbers, y, caption, kind="ListHandler", active=True):
-    # The text starts at the first number, so the menu reads it before the picker has started.
+    # The text starts at the first number, so the menu reads it before the picker has started. Each picker
+    # writes its own number into the match settings (a campaign option through the campaign's set-up menu).
     arrows = []
     for arrow, x in (("Previous", -90), ("Next", 90)):
-        arrows.append(button(f"{name} {arrow}", x, 0, "<" if arrow == "Previous" else ">",
-                             [call(oid, kind, arrow), call("menu", "SingleplayerCreateMenu", "SetMatchValues")], w=40))
+        arrows.append(button(f"{name} {arrow}", x, 0, "<" if arrow == "Previous" else ">", [call(oid, kind, arrow)], w=40))
     obj = {"name": name, "id": oid, "active": active, "components": [rect(0, y, 240, 44), {"type": kind, "text": text_id, "numbers": numbers}],
            "children": [{"name": name + " Number", "id": text_id, "components": [rect(0, 0, 80, 40), {"type": "Text", "text": str(numbers[0]), "fontSize": 22, "alignment": 4, "raycastTarget": False}]}] + arrows +
                         [label(name + " Caption", caption, 20, (-220, 0, 180, 40), 5)]}
     return obj
 
 def map_slot(name, shown, x, first, slot_type="SingleplayerMapSlot"):
+    # The map's preview over its name; the padlock covers the preview of a map not yet open.
     key = name
-    return {"name": name + " Slot", "components": [rect(x, 0, 180, 120), {"type": "Image", "color": [0.3, 0.35, 0.3, 1]},
+    return {"name": name + " Slot", "components": [rect(x, 0, 200, 150), {"type": "Image", "color": [0.3, 0.35, 0.3, 1]},
             {"type": slot_type, "mapName": name, "setSelectedOnStart": first, "lockIcon": f"{key}Lock", "tickIcon": f"{key}Tick"}],
-            "children": [label(name + " Name", shown, 22),
-                         {"name": name + " Lock", "id": f"{key}Lock", "active": False, "components": [rect(0, -40, 24, 24), {"type": "Image", "color": [0.9, 0.6, 0.1, 1], "raycastTarget": False}]},
-                         {"name": name + " Tick", "id": f"{key}Tick", "active": False, "components": [rect(70, 45, 24, 24), {"type": "Image", "color": [0.2, 0.9, 0.3, 1], "raycastTarget": False}]}]}
+            "children": [{"name": name + " Preview", "components": [rect(0, 14, 192, 108), {"type": "Image", "sprite": {"texture": f"textures/maps/{name}"},
+                                                                                           "raycastTarget": False}]},
+                         label(name + " Name", shown, 22, (0, -56, 192, 30)),
+                         {"name": name + " Lock", "id": f"{key}Lock", "active": False, "components": [rect(0, 14, 36, 36), {"type": "Image", "color": [0.9, 0.6, 0.1, 1], "raycastTarget": False}]},
+                         {"name": name + " Tick", "id": f"{key}Tick", "active": False, "components": [rect(82, 56, 24, 24), {"type": "Image", "color": [0.2, 0.9, 0.3, 1], "raycastTarget": False}]}]}
 
 def setup_menu():
     enemies, enemy_records = [], []
@@ -113,9 +116,9 @@ def setup_menu():
                                               ("SpTime", "Survive a time", "TimeToSurvive"), ("SpWave", "Waves", "WaveSystem"))):
         o, r = entry("mode", name, text, -330 + 220 * i, 110, action, mode_ids[i])
         modes.append(o); mode_records.append(r)
-    pickers = [picker("Objects Picker", "findPicker", "objectsToFindText", [3, 5, 8], 20, "Objects to find"),
-               picker("Kills Picker", "killsPicker", "zombiesToKillText", [10, 20, 30], 20, "Kills to win", active=False),
-               picker("Time Picker", "timePicker", "matchTimeText", [2, 5, 10], 20, "Minutes to survive", active=False),
+    pickers = [picker("Objects Picker", "findPicker", "objectsToFindText", [3, 5, 8], 20, "Objects to find", "ListHandlerFindObjects"),
+               picker("Kills Picker", "killsPicker", "zombiesToKillText", [10, 20, 30], 20, "Kills to win", "ListHandlerAiToKill", active=False),
+               picker("Time Picker", "timePicker", "matchTimeText", [2, 5, 10], 20, "Minutes to survive", "ListHandlerTime", active=False),
                picker("Enemies Picker", "wavePicker", "maxAiPerPlayerText", [4, 8, 12], 20, "Enemies at once", "ListHandlerMaxAiSP",
                       active=False)]
     load = lambda scene: [call("sceneButtons", "LoadSceneManager", "LoadSceneName", scene)]
@@ -127,8 +130,8 @@ def setup_menu():
                   button("Lobby Button", 0, -260, "Back", load("Main"))]}
     maps_page = {"name": "Maps Page", "id": "mapsPage", "active": False, "components": [rect(0, 0, 900, 560)],
                  "children": [label("Maps Title", "Maps", 30, (0, 200, 600, 50)),
-                              {"name": "Map List", "components": [rect(0, 40, 800, 140)],
-                               "children": [map_slot(scene, shown, 200 * i - 100 * (len(OFFLINE_MAPS) - 1), i == 0)
+                              {"name": "Map List", "components": [rect(0, 40, 880, 160)],
+                               "children": [map_slot(scene, shown, 215 * i - 107.5 * (len(OFFLINE_MAPS) - 1), i == 0)
                                             for i, (scene, shown) in enumerate(OFFLINE_MAPS)]},
                               button("Back Button", -120, -160, "Back", [call("menu", "SingleplayerCreateMenu", "SetScreen", 0)]),
                               button("Start Button", 120, -160, "Start", [], extra=[{"type": "MenuButton", "action": "LoadMapSp", "SelectedColor": SELECTED}])]}
@@ -194,9 +197,6 @@ def campaign():
     options = {"name": "Options", "components": [rect(0, -150, 900, 120)], "children": [
         picker("Objects To Find", "findOption", "findOptionText", [3, 5, 8], 0, "Objects to find"),
         picker("Minutes To Survive", "timeOption", "timeOptionText", [2, 5, 10], -50, "Minutes to survive")]}
-    for p in options["children"]:
-        for arrow in p["children"][1:3]:
-            arrow["components"][2]["onClick"] = arrow["components"][2]["onClick"][:1]
     scene = {"objects": [
         {"name": "Scene Buttons", "id": "sceneButtons", "components": [{"type": "LoadSceneManager"}]},
         {"name": "Campaign", "components": [{"type": "Canvas"}], "children": [label("Campaign Title", "Campaign", 34, (0, 200, 600, 50))] + nodes +
@@ -328,7 +328,7 @@ TOUCH_BUTTONS = [
     ("Touch Jump", "Jump", "Space", [1, 0], -255, 75, 90),
     ("Touch Crouch", "Crouch", "C", [1, 0], -255, 185, 90),
     ("Touch Reload", "Reload", "R", [1, 0], -365, 75, 90),
-    ("Touch Grenade", "Grenade", "G", [1, 0], -255, 295, 90),
+    ("Touch Grenade", "Grenade", None, [1, 0], -255, 295, 90),
     ("Touch Knife", "Knife", "F", [1, 0], -365, 185, 90),
     ("Touch Weapon 1", "1", "Alpha1", [1, 0.5], -60, 130, 70),
     ("Touch Weapon 2", "2", "Alpha2", [1, 0.5], -60, 45, 70),
@@ -337,9 +337,14 @@ TOUCH_BUTTONS = [
 def touch_controls():
     buttons = []
     for name, text, key, anchor, x, y, size in TOUCH_BUTTONS:
-        buttons.append({"name": name, "components": [rect(x, y, size, size, anchor), {"type": "Image", "color": [1, 1, 1, 0.22]},
-                        {"type": "TouchButton", "key": key}, {"type": "MoveButtonUI"}],
-                        "children": [label(name + " Label", text, 20)]})
+        b = {"name": name, "components": [rect(x, y, size, size, anchor), {"type": "Image", "color": [1, 1, 1, 0.22]},
+             {"type": "TouchButton", "key": key or ""}, {"type": "MoveButtonUI"}], "children": [label(name + " Label", text, 20)]}
+        if key is None:
+            # The grenade button throws from the gun in hand in every mode, gun game included, where the G key does not.
+            b["id"] = "touchGrenade"
+            b["components"] += [{"type": "Button", "onClick": [call("touchGrenade", "CrossPlatformNadeButton", "Throw")]},
+                                {"type": "CrossPlatformNadeButton"}]
+        buttons.append(b)
     stick = {"name": "Touch Joystick", "components": [rect(150, 150, 180, 180, [0, 0]), {"type": "Image", "color": [1, 1, 1, 0.15]},
              {"type": "TouchButton"}, {"type": "TouchJoystick", "radius": 70}, {"type": "MoveButtonUI"}],
              "children": [{"name": "Touch Joystick Knob", "components": [rect(0, 0, 70, 70), {"type": "Image", "color": [1, 1, 1, 0.3], "raycastTarget": False}]}]}

@@ -45,16 +45,12 @@ const std::map<std::string, std::string>& NotPlacedYet() {
 
       // The offline game and the campaign.
       {"Save", "placed with the offline maps' resume records"},
-      {"ListHandlerAiToKill", "placed with the offline set-up menu's pickers"},
-      {"ListHandlerFindObjects", "placed with the offline set-up menu's pickers"},
-      {"ListHandlerTime", "placed with the offline set-up menu's pickers"},
       {"SingleplayerMapSlotSP", "placed with the offline set-up menu's map slots"},
       {"SingleplayerAimPosition", "placed with the offline player's guns"},
       {"Timer", "placed with the offline wave countdown"},
       {"Ladder", "placed with the maps' ladders; only the test map has one"},
       {"sc_explosion", "placed with the maps' explosive props"},
       {"Flashlight", "placed with the guns that carry a light"},
-      {"CrossPlatformNadeButton", "placed with the touch controls' grenade button in every mode"},
       {"RandomAttack", "taken off the ragdolls when they began to fall from the body's pose, which a death clip would fight"},
       {"ZombieRagdollTexturizer", "placed with the dressed zombie ragdolls"},
 

@@ -1,11 +1,50 @@
+#include <string>
+
+#include "core/m_PrefsHandler.h"
 #include "journeys/journey.h"
+#include "platform/touch_button.h"
+#include "platform/ui/ui_system.h"
+#include "singleplayer/AiSpawner.h"
 #include "singleplayer/SinglePlayerGameManager.h"
 #include "singleplayer/SinglePlayerDamage.h"
+#include "singleplayer/UnlockLists.h"
+#include "weapons/Projectile.h"
+#include "weapons/WeaponManager.h"
+#include "weapons/WeaponScript.h"
 
 namespace game::testing {
 namespace {
 
-using OfflineJourney = Journey;
+class OfflineJourney : public Journey {
+ protected:
+  // Walks up to the station with that tag, faces it and presses E.
+  void Visit(platform::TestWorld& game, const char* tag) {
+    platform::GameObject& player = *game.FindWithTag("Player");
+    platform::vec3 at = game.FindWithTag(tag)->transform().position();
+    player.transform().SetPosition(at + platform::vec3(0, -0.9f, -2.5f));
+    Step();
+    Face(game, player, at);
+    game.input().Tap("E");
+    Step(2);
+  }
+
+  // What the named text of the HUD shows, "" while it is hidden.
+  static std::string Showing(platform::TestWorld& game, const std::string& object) {
+    game.MakeCurrent();
+    for (const auto& item : game.system<platform::ui::UiSystem>().Frame())
+      if (item.kind == platform::ui::DrawItem::Kind::Text && item.visible() && item.name == object) return item.shownText;
+    return "";
+  }
+
+  // The spawner stopped and its enemies gone, so that only what the test does reaches the player.
+  static void HoldTheEnemiesBack(platform::TestWorld& game) {
+    game.MakeCurrent();
+    auto* spawner = AiSpawner::Instance();
+    spawner->SetEnabled(false);
+    for (auto& enemy : spawner->aiAlive)
+      if (enemy) game.Destroy(*enemy);
+  }
+};
 
 TEST_F(OfflineJourney, APlayerSetsUpAMatchWinsItAndGoesOn) {
   auto& game = Guest();
@@ -38,15 +77,7 @@ TEST_F(OfflineJourney, APlayerSetsUpAMatchWinsItAndGoesOn) {
 TEST_F(OfflineJourney, AtTheStationsAPlayerBuysHealthAmmunitionGrenadesAndAGun) {
   auto& game = Guest();
   ASSERT_TRUE(StartDefaultOfflineMatch(game)) << Scene(game) << " " << Popup(game) << Errors(game) << Describe(Texts(game));
-  auto visit = [&](const char* tag) {
-    platform::GameObject& player = *game.FindWithTag("Player");
-    platform::vec3 at = game.FindWithTag(tag)->transform().position();
-    player.transform().SetPosition(at + platform::vec3(0, -0.9f, -2.5f));
-    Step();
-    Face(game, player, at);
-    game.input().Tap("E");
-    Step(2);
-  };
+  auto visit = [&](const char* tag) { Visit(game, tag); };
   auto& manager = *SinglePlayerGameManager::Instance.get();
   visit("BuyHealthAndAmmoObject");
   ASSERT_TRUE(Shows(game, "$500")) << "the health price is shown: " << Describe(Texts(game));
@@ -74,6 +105,42 @@ TEST_F(OfflineJourney, AtTheStationsAPlayerBuysHealthAmmunitionGrenadesAndAGun) 
   ASSERT_TRUE(Click(game, "$900"));
   EXPECT_EQ(Popup(game), "You brought a Shotgun for $900");
   EXPECT_EQ(manager.upgradePoints(), 400);
+}
+
+// With the on-screen controls switched on in the pause menu's settings, the grenade button throws one of
+// the grenades bought and hands the gun back.
+TEST_F(OfflineJourney, TheOnScreenGrenadeButtonThrowsAGrenade) {
+  auto& game = Guest();
+  game.system<platform::TouchScreen>().active = false;  // a desktop
+  ASSERT_TRUE(StartDefaultOfflineMatch(game)) << Scene(game) << " " << Popup(game) << Errors(game) << Describe(Texts(game));
+  HoldTheEnemiesBack(game);
+  EXPECT_FALSE(Shows(game, "Grenade")) << "no on-screen controls on a desktop until switched on";
+  game.input().Tap("Tab");
+  Step(2);
+  ASSERT_TRUE(Click(game, "Settings"));
+  ASSERT_TRUE(Click(game, "On-screen controls"));
+  ASSERT_TRUE(Click(game, "Back"));
+  ASSERT_TRUE(Click(game, "Resume"));
+  ASSERT_TRUE(Shows(game, "Grenade")) << Describe(Texts(game));
+
+  game.MakeCurrent();
+  auto& inventory = *WeaponManager::instance.get();
+  WeaponScript& grenades = *inventory.allWeapons[WeaponManager::kGrenade];
+  ASSERT_TRUE(Click(game, "Grenade"));
+  StepSeconds(1);
+  EXPECT_TRUE(game.FindObjectsOfType<Projectile>().empty()) << "no grenade to throw yet";
+
+  Visit(game, "BuyHealthAndAmmoObject");
+  ASSERT_TRUE(Click(game, "6 grenades"));
+  StepSeconds(0.5f);
+  const int gun = inventory.index;
+  ASSERT_TRUE(Click(game, "Grenade"));
+  StepSeconds(0.6f);
+  EXPECT_EQ(game.FindObjectsOfType<Projectile>().size(), 1u);
+  EXPECT_EQ(grenades.grenadeLauncher.ammoCount, 5);
+  StepSeconds(1.5f);
+  EXPECT_EQ(inventory.index, gun) << "the gun comes back";
+  EXPECT_FALSE(inventory.UsingKnifeOrNade);
 }
 
 }  // namespace

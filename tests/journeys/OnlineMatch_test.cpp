@@ -1,8 +1,12 @@
 #include "account/Authentication.h"
 #include "journeys/journey.h"
+#include "match/RoomMultiplayerMenu.h"
 #include "net/PlayerNetworkController.h"
 #include "platform/net/network.h"
 #include "player/PlayerDamage.h"
+#include "weapons/Projectile.h"
+#include "weapons/WeaponManager.h"
+#include "weapons/WeaponScript.h"
 
 namespace game::testing {
 namespace {
@@ -107,6 +111,29 @@ TEST_F(OnlineJourney, AfterADroppedConnectionThePlayerGoesOnlineAgain) {
   Step(5);
   ASSERT_TRUE(Click(guest, "Join Blue"));
   EXPECT_TRUE(StepUntil([&] { return CharacterOf(host, guest) != nullptr; })) << "the host never saw the guest again";
+}
+
+// In a gun game, where the G key throws nothing, the on-screen grenade button throws from the gun in hand.
+TEST_F(OnlineJourney, InAGunGameTheOnScreenGrenadeButtonThrows) {
+  auto& host = GuestInLobby("host");
+  ASSERT_TRUE(HostMatch(host, "Gun Game"));
+  Step(5);
+  ASSERT_TRUE(Click(host, "Join Red")) << Describe(Texts(host));
+  StepSeconds(3);
+  host.MakeCurrent();
+  ASSERT_EQ(RoomMultiplayerMenu::instance->gameMode, "GunGame");
+  auto& inventory = *WeaponManager::instance.get();
+  WeaponScript& grenades = *inventory.allWeapons[WeaponManager::kGrenade];
+  const int carried = grenades.grenadeLauncher.ammoCount;
+  ASSERT_GT(carried, 0);
+  auto thrown = [&] { return host.FindObjectsOfType<Projectile>().size(); };
+  host.input().Tap("G");
+  StepSeconds(1);
+  EXPECT_EQ(thrown(), 0u) << "the G key throws nothing in a gun game";
+  ASSERT_TRUE(Click(host, "Grenade"));
+  StepSeconds(0.6f);
+  EXPECT_EQ(thrown(), 1u);
+  EXPECT_EQ(grenades.grenadeLauncher.ammoCount, carried - 1);
 }
 
 }  // namespace

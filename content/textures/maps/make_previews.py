@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Renders the lobby's map previews (Outpost.png, Foundry.png, Crossroads.png here)
-with the game itself: each map without its screens, seen from high over one corner,
-drawn in a window under xvfb. Run from the repository after building; needs
+"""Renders the map previews of the lobby (Outpost.png, Foundry.png, Crossroads.png here)
+and of the offline set-up menu (SpEmpire.png, SpDocks.png, SpQuarry.png, SpFarm.png)
+with the game itself: each map without its screens, its player and its match, seen
+from high over one corner, drawn in a window under xvfb. Run from the repository
+after building, with the names of the maps to render (all of them without); needs
 xvfb-run. The output is committed."""
 
 import json
@@ -21,13 +23,20 @@ VIEWS = {
     "Outpost": ([-22, 17, -27], [33, 38, 0]),
     "Foundry": ([-25, 20, -29], [35, 40, 0]),
     "Crossroads": ([-36, 26, -42], [32, 40, 0]),
+    "SpEmpire": ([0, 30, -44], [42, 0, 0]),
+    "SpDocks": ([0, 24, 30], [44, 180, 0]),
+    "SpQuarry": ([0, 28, -44], [38, 0, 0]),
+    "SpFarm": ([30, 24, -38], [36, -38, 0]),
 }
+# Nothing of a match in the picture: no player, no enemies, no pick-ups.
+MATCH_TYPES = {"SingleplayerPlayerSpawner", "SinglePlayerGameManager", "AiSpawner"}
 SIZE = "480x270"
 
 
 def hide_screens(obj):
-    """The map as the world sees it: screens, touch controls and the map's own cameras switched off."""
-    if any(c["type"] in ("Canvas", "Camera") for c in obj.get("components", [])) or "TouchControls" in obj.get("template", ""):
+    """The map as the world sees it: screens, touch controls, the map's own cameras and an offline map's match
+    switched off."""
+    if any(c["type"] in ("Canvas", "Camera", *MATCH_TYPES) for c in obj.get("components", [])) or "TouchControls" in obj.get("template", ""):
         obj["active"] = False
     for child in obj.get("children", []):
         hide_screens(child)
@@ -41,7 +50,8 @@ def main():
             if entry.name != "scenes":
                 (content / entry.name).symlink_to(entry)
         (content / "scenes").mkdir()
-        for name, (position, rotation) in VIEWS.items():
+        for name in sys.argv[1:] or VIEWS:
+            position, rotation = VIEWS[name]
             scene = json.loads((CONTENT / "scenes" / f"{name}.json").read_text())
             for obj in scene["objects"]:
                 hide_screens(obj)
