@@ -107,6 +107,40 @@ TEST_F(OfflineJourney, AtTheStationsAPlayerBuysHealthAmmunitionGrenadesAndAGun) 
   EXPECT_EQ(manager.upgradePoints(), 400);
 }
 
+// A zombie player, hurt, sees the seconds until he heals count down; another hit starts them again.
+TEST_F(OfflineJourney, AHurtZombiePlayerSeesTheSecondsUntilHeHeals) {
+  auto& game = Guest();
+  game.MakeCurrent();
+  m_PrefsHandler::SetString(unlocks::kEnemies, "Zombies;Humans;ImZombie;");
+  m_PrefsHandler::SetString(unlocks::ModesKey("ImZombie"), "SpFind Object;");
+  ASSERT_TRUE(Click(game, "Play offline"));
+  ASSERT_TRUE(StepUntilScene(game, "Singleplayer menu")) << Popup(game) << Errors(game);
+  ASSERT_TRUE(Click(game, "Play a zombie"));
+  ASSERT_TRUE(Click(game, "Choose a map"));
+  ASSERT_TRUE(Click(game, "Start"));
+  ASSERT_TRUE(StepUntilScene(game, "SpEmpire")) << Scene(game) << " " << Popup(game) << Errors(game);
+  ASSERT_TRUE(StepUntilShown(game, "$ 2500", 2)) << Describe(Texts(game));
+  HoldTheEnemiesBack(game);
+  EXPECT_EQ(Showing(game, "Healing"), "") << "nothing to heal yet";
+
+  auto& health = *game.FindWithTag("Player")->GetComponent<SinglePlayerDamage>();
+  health.DoDamage(30);
+  Step();
+  EXPECT_TRUE(Shows(game, "Healing in"));
+  EXPECT_EQ(Showing(game, "Healing"), "5");
+  StepSeconds(2.1f);
+  EXPECT_EQ(Showing(game, "Healing"), "3");
+  health.DoDamage(30);
+  Step();
+  EXPECT_EQ(Showing(game, "Healing"), "5") << "a new hit starts the count again";
+  StepSeconds(4.5f);
+  EXPECT_EQ(Showing(game, "Healing"), "1");
+  EXPECT_EQ(health.hp, 40);
+  StepSeconds(1);
+  EXPECT_FALSE(Shows(game, "Healing in")) << Describe(Texts(game));
+  EXPECT_EQ(health.hp, 100) << "healed as the count ran out";
+}
+
 // With the on-screen controls switched on in the pause menu's settings, the grenade button throws one of
 // the grenades bought and hands the gun back.
 TEST_F(OfflineJourney, TheOnScreenGrenadeButtonThrowsAGrenade) {
