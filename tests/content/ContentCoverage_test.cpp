@@ -46,7 +46,6 @@ const std::map<std::string, std::string>& NotPlacedYet() {
       // The offline game and the campaign.
       {"Save", "placed with the offline maps' resume records"},
       {"SingleplayerMapSlotSP", "placed with the offline set-up menu's map slots"},
-      {"SingleplayerAimPosition", "placed with the offline player's guns"},
       {"Ladder", "placed with the maps' ladders; only the test map has one"},
       {"sc_explosion", "placed with the maps' explosive props"},
       {"Flashlight", "placed with the guns that carry a light"},

@@ -141,6 +141,36 @@ TEST_F(OfflineJourney, AHurtZombiePlayerSeesTheSecondsUntilHeHeals) {
   EXPECT_EQ(health.hp, 100) << "healed as the count ran out";
 }
 
+// Down the sights offline, each gun of the offline loadout comes to the middle of the view, its barrel
+// straight ahead just under the sight line, and goes back to the hip at the next click.
+TEST_F(OfflineJourney, DownTheSightsEachGunComesToTheMiddleOfTheView) {
+  auto& game = Guest();
+  ASSERT_TRUE(StartDefaultOfflineMatch(game)) << Scene(game) << " " << Popup(game) << Errors(game) << Describe(Texts(game));
+  HoldTheEnemiesBack(game);
+  game.MakeCurrent();
+  auto& inventory = *WeaponManager::instance.get();
+  auto& view = game.FindWithTag("MainCamera")->transform();
+  for (const char* gun : {"Pistol", "SMG"}) {
+    SCOPED_TRACE(gun);
+    WeaponScript& inHand = *inventory.allWeapons[inventory.index];
+    ASSERT_EQ(inHand.weaponName, gun);
+    auto muzzle = [&] { return view.InverseTransformPoint(inHand.transform().Find("FirePoint")->position()); };
+    const platform::vec3 hip = muzzle();
+    EXPECT_GT(hip.x, 0.05f) << "at the hip the gun is held on the right";
+    game.input().TapMouseButton(1);
+    StepSeconds(0.6f);
+    const platform::vec3 aimed = muzzle();
+    EXPECT_NEAR(aimed.x, 0, 0.01f) << "the barrel runs along the middle of the view";
+    EXPECT_LT(aimed.y, 0);
+    EXPECT_GT(aimed.y, -0.06f) << "just under the sights";
+    game.input().TapMouseButton(1);
+    StepSeconds(0.6f);
+    EXPECT_NEAR(muzzle().x, hip.x, 0.01f) << "a second click takes it back to the hip";
+    game.input().Tap("Alpha2");
+    StepSeconds(1.5f);
+  }
+}
+
 // With the on-screen controls switched on in the pause menu's settings, the grenade button throws one of
 // the grenades bought and hands the gun back.
 TEST_F(OfflineJourney, TheOnScreenGrenadeButtonThrowsAGrenade) {
