@@ -44,8 +44,11 @@ const std::map<std::string, std::string>& NotPlacedYet() {
       {"CameraViewMenuCar", "placed with the vehicle shop on the online maps"},
 
       // The offline game and the campaign.
-      {"Save", "placed with the offline maps' resume records"},
-      {"SingleplayerMapSlotSP", "placed with the offline set-up menu's map slots"},
+      {"Save", "a record a scene places sets the enemy kind, the enemy count and the kills of every offline match "
+               "started while it exists, over what the set-up menu and the missions chose; nothing writes one at run "
+               "time, so no shipped scene has a paused match for it to hold"},
+      {"SingleplayerMapSlotSP", "its click picks the map of the pickers' set-up menu, which no start button loads: "
+                                "the set-up page starts the map its own slots pick, the campaign each mission's map"},
       {"Ladder", "placed with the maps' ladders; only the test map has one"},
       {"sc_explosion", "placed with the maps' explosive props"},
       {"Flashlight", "placed with the guns that carry a light"},
