@@ -9,6 +9,7 @@
 #include "platform/test_world.h"
 #include "platform/touch_button.h"
 #include "platform/ui/rect_transform.h"
+#include "weapons/CrossPlatformNadeButton.h"
 
 namespace game {
 namespace {
@@ -40,15 +41,19 @@ class OnScreenControls : public ::testing::Test {
 
 TEST_F(OnScreenControls, EachButtonHoldsItsKeyAndTheStickDrivesTheMovementAxes) {
   const std::pair<const char*, const char*> keys[] = {{"Touch Jump", "Space"},  {"Touch Crouch", "C"},
-                                                      {"Touch Reload", "R"},    {"Touch Grenade", "G"},
-                                                      {"Touch Knife", "F"},     {"Touch Weapon 1", "Alpha1"},
-                                                      {"Touch Weapon 2", "Alpha2"}};
+                                                      {"Touch Reload", "R"},    {"Touch Knife", "F"},
+                                                      {"Touch Weapon 1", "Alpha1"}, {"Touch Weapon 2", "Alpha2"}};
   for (const auto& [button, key] : keys) {
     Hold(button);
     EXPECT_TRUE(world.input().GetKey(key)) << button;
     Lift();
     EXPECT_FALSE(world.input().GetKey(key)) << button;
   }
+  // The grenade button throws through its own call, which works in the gun game where G does not.
+  Hold("Touch Grenade");
+  EXPECT_FALSE(world.input().GetKey("G"));
+  EXPECT_TRUE(world.Find("Touch Grenade")->GetComponent<CrossPlatformNadeButton>());
+  Lift();
   Hold("Touch Aim");
   EXPECT_TRUE(world.input().GetMouseButton(1));
   Lift();
