@@ -110,13 +110,15 @@ void MainMenu::MainMenuDisplay(int) {
   layout::Box(SelectedResolution());
   layout::Box(quality.name());
   layout::EndHorizontal();
+  // The resolution and quality windows stand over this space, down to 150 pixels below the menu's top; the
+  // button goes under them, where it can be read.
+  layout::Space(98);
   if (startGame) {
     if (layout::Button("Start Game")) StartTheGame();
   } else if (layout::Button("Restart Game")) {
     world().time().SetTimeScale(1);
     world().scenes().LoadScene(0);
   }
-  layout::Space(90);
   platform::gui::GUIStyle green = gui::skin().label;
   green.textColor = {0, 1, 0, 1};
   layout::Label(finishedGame ? "Objective: Completed with time: " + niceTime + " min" : objective, green);

@@ -37,6 +37,13 @@ TEST_F(TitleMenu, TheFirstRunAsksForAdsConsentAndARatingOnceAndTheDemoMapIsReach
   auto& gui = again.system<platform::gui::GuiSystem>();
   EXPECT_TRUE(gui.Find("Main Menu")) << "the demo opens on its own menu";
   EXPECT_TRUE(gui.Find("Objective: reach the green exit at the far end of the yard"));
+  // The start button is not under the resolution and quality windows that stand over the menu.
+  const auto* start = gui.Find("Start Game");
+  ASSERT_TRUE(start);
+  for (const auto& item : gui.drawn())
+    if (item.kind == platform::gui::GuiItem::Kind::Window && item.window != start->window) {
+      EXPECT_FALSE(item.rect.Overlaps(start->rect)) << item.text;
+    }
   EXPECT_FLOAT_EQ(again.time().timeScale(), 0.0001f) << "paused while the menu is open";
   ASSERT_TRUE(gui.Press("Start Game"));
   StepSeconds(2.5f);
