@@ -254,11 +254,6 @@ def title():
         {"name": "Highscores Offline", "id": "highscoresOffline", "active": False, "components": [
             rect(0, 15, 320, 60), {"type": "Text", "text": "The highscore service cannot be reached right now.", "fontSize": 18,
                                    "alignment": 4, "raycastTarget": False}]},
-        # The portal's best player over the table, from the same fetch.
-        {"name": "Highscores Champion", "components": [rect(0, 95, 320, 26),
-            {"type": "r_LeaderboardUIControllerPLAY", "m_Content": "highscoresChampion", "m_ItemTemplatePLAY": "templates/frontend/HighscoreChampionRow"}],
-         "children": [{"name": "Highscores Champion Content", "id": "highscoresChampion", "components": [
-             {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}]}]},
         {"name": "Highscores List", "components": [rect(0, -35, 320, 220),
             {"type": "r_LeaderboardUIController", "m_Content": "highscoresContent", "m_ItemTemplate": "templates/frontend/HighscoreRow"}],
          "children": [{"name": "Highscores Content", "id": "highscoresContent", "components": [
@@ -414,14 +409,6 @@ def highscore_row():
         {"name": "Row Name", "id": "rowName", "components": [rect(-10, 0, 180, 26), {"type": "Text", "fontSize": 16, "alignment": 3, "supportRichText": False, "raycastTarget": False}]},
         {"name": "Row Score", "id": "rowScore", "components": [rect(120, 0, 70, 26), {"type": "Text", "fontSize": 16, "alignment": 5, "supportRichText": False, "raycastTarget": False}]}]}
     write(OUT.parent / "templates" / "frontend" / "HighscoreRow.json", row)
-    # The best player's line, numbered from 1 as the rich row counts.
-    gold = [1, 0.85, 0.3, 1]
-    champion = {"name": "Highscore Champion Row", "components": [rect(0, 0, 320, 26),
-                {"type": "r_StatsItem", "indexTxt": "championIndex", "usernameTxt": "championName", "scoreTxt": "championScore"}], "children": [
-        {"name": "Champion Index", "id": "championIndex", "components": [rect(-130, 0, 50, 26), {"type": "Text", "fontSize": 18, "alignment": 3, "color": gold, "raycastTarget": False}]},
-        {"name": "Champion Name", "id": "championName", "components": [rect(-10, 0, 180, 26), {"type": "Text", "fontSize": 18, "alignment": 3, "color": gold, "raycastTarget": False}]},
-        {"name": "Champion Score", "id": "championScore", "components": [rect(120, 0, 70, 26), {"type": "Text", "fontSize": 18, "alignment": 5, "color": gold, "raycastTarget": False}]}]}
-    write(OUT.parent / "templates" / "frontend" / "HighscoreChampionRow.json", champion)
 
 def ad_rewards():
     # The lobby's rewarded videos, spawned by its ads glue over the lobby's top edge.

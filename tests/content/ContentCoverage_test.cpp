@@ -69,6 +69,7 @@ const std::map<std::string, std::string>& NotPlacedYet() {
       {"LoadSceneManSdk", "a twin of LoadSceneManager, which carries the shipped scene buttons"},
       {"UpbannerAds", "only hides a banner another screen left up; the one shipped banner, the loading screen's, is hidden by its own bannerAds as it goes"},
       {"r_XPRewardedv1", "shows no video and grants nothing a player sees"},
+      {"r_LeaderboardUIControllerPLAY", "lists only what the fetch of a r_LeaderboardUIController in its scene brings, so beside the title's portal table it would repeat its rows"},
       {"RatingAndroid", "a second rating prompt with its own keys would ask the same player twice"},
   };
   return list;

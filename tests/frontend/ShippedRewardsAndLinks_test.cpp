@@ -1,5 +1,5 @@
 // What the shipped front end's smaller buttons do for a player: the welcome window's rewarded videos, the
-// loading screen's tap that acts as it lands, the title's portal champion, and the links that leave the game
+// loading screen's tap that acts as it lands, the title's portal table, and the links that leave the game
 // for the store page.
 
 #include <algorithm>
@@ -102,7 +102,7 @@ TEST_F(ShippedRewardsAndLinks, TheLoadingScreenGoesOnAsItsTapLandsNotWhenTheFing
   EXPECT_EQ(Errors(game), "");
 }
 
-TEST_F(ShippedRewardsAndLinks, TheTitleNamesThePortalsChampionOverItsTableOrSaysThePortalCannotBeReached) {
+TEST_F(ShippedRewardsAndLinks, TheTitleListsThePortalsTableUnderItsHeadingOrSaysThePortalCannotBeReached) {
   testhttp::LocalServer portal;
   portal.Answer("/portal/Brackenfall/core.php", testhttp::Reply{"success;1-red-250;2-blue-x;;3-green"});
   auto& game = Launch();
@@ -118,11 +118,11 @@ TEST_F(ShippedRewardsAndLinks, TheTitleNamesThePortalsChampionOverItsTableOrSays
   controller->m_WebsiteUrl = portal.Url("/portal/");
   controller->link_WebsiteUrl = "Brackenfall";
   controller->GetHighScores(1, true);
-  // The champion's line counts from 1; the table under its heading row numbers from its first row.
+  // The heading row stays first, so the first entry is numbered 1.
   ASSERT_TRUE(StepUntilShownOnline(game, "#1")) << Describe(Texts(game));
-  const auto shown = Texts(game);
-  for (const char* twice : {"#1", "red", "250"})
-    EXPECT_EQ(std::count(shown.begin(), shown.end(), twice), 2) << twice << " in " << Describe(shown);
+  EXPECT_TRUE(Shows(game, "red"));
+  EXPECT_TRUE(Shows(game, "250"));
+  EXPECT_TRUE(Shows(game, "#   Player   Score"));
   EXPECT_FALSE(Shows(game, "blue"));
   EXPECT_FALSE(Shows(game, "green"));
 }
