@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 
 #include "core/m_PrefsHandler.h"
 #include "journeys/journey.h"
@@ -141,8 +142,8 @@ TEST_F(OfflineJourney, AHurtZombiePlayerSeesTheSecondsUntilHeHeals) {
   EXPECT_EQ(health.hp, 100) << "healed as the count ran out";
 }
 
-// Down the sights offline, each gun of the offline loadout comes to the middle of the view, its barrel
-// straight ahead just under the sight line, and goes back to the hip at the next click.
+// Down the sights offline, each gun the offline player carries or buys comes to the middle of the view, its
+// barrel straight ahead just under the sight line, and goes back to the hip at the next click.
 TEST_F(OfflineJourney, DownTheSightsEachGunComesToTheMiddleOfTheView) {
   auto& game = Guest();
   ASSERT_TRUE(StartDefaultOfflineMatch(game)) << Scene(game) << " " << Popup(game) << Errors(game) << Describe(Texts(game));
@@ -150,8 +151,20 @@ TEST_F(OfflineJourney, DownTheSightsEachGunComesToTheMiddleOfTheView) {
   game.MakeCurrent();
   auto& inventory = *WeaponManager::instance.get();
   auto& view = game.FindWithTag("MainCamera")->transform();
-  for (const char* gun : {"Pistol", "SMG"}) {
+  // The guns of the loadout, then one bought at the station, each taken in hand with the next-gun key.
+  for (auto [gun, price] : {std::pair{"Pistol", ""}, {"SMG", ""}, {"Shotgun", "$900"}}) {
     SCOPED_TRACE(gun);
+    if (*price) {
+      Visit(game, "BuyGunObject");
+      ASSERT_TRUE(Click(game, price));
+      ASSERT_EQ(Popup(game), std::string("You brought a ") + gun + " for " + price);
+      game.FindWithTag("Player")->transform().SetPosition(platform::vec3(0, 0.1f, 0));
+      StepSeconds(2.5f);  // till the popup over the station's menu has gone
+    }
+    for (int tries = 0; tries < 2 && inventory.allWeapons[inventory.index]->weaponName != gun; ++tries) {
+      game.input().Tap("Alpha2");
+      StepSeconds(1.5f);
+    }
     WeaponScript& inHand = *inventory.allWeapons[inventory.index];
     ASSERT_EQ(inHand.weaponName, gun);
     auto muzzle = [&] { return view.InverseTransformPoint(inHand.transform().Find("FirePoint")->position()); };
@@ -166,8 +179,6 @@ TEST_F(OfflineJourney, DownTheSightsEachGunComesToTheMiddleOfTheView) {
     game.input().TapMouseButton(1);
     StepSeconds(0.6f);
     EXPECT_NEAR(muzzle().x, hip.x, 0.01f) << "a second click takes it back to the hip";
-    game.input().Tap("Alpha2");
-    StepSeconds(1.5f);
   }
 }
 
