@@ -16,7 +16,8 @@ weather. Run from anywhere after changing SpTestMap.json; the output is committe
 import json
 
 from map_parts import (ASPHALT, BRICK, CONCRETE, DARK_CONCRETE, DIRT, GRASS, HERE, KEEP, METAL, RUST, SAND, STRIPE,
-                       WOOD, box, building, component, crate, prop, ramp, split, surface, wall, wall_with_doors, write)
+                       WOOD, box, building, component, crate, explosive_barrel, ladder, prop, ramp, split, surface, wall,
+                       wall_with_doors, write)
 
 SOURCE_LAYOUT = {"Level", "Spawn Points"}
 ROCK = [0.5, 0.47, 0.43, 1]
@@ -111,7 +112,8 @@ def docks():
                  [25, 0.25, -10], [-4, 0.25, -13]],
         "place": {"Health Station": [{"position": [-4, 1, -6]}], "Gun Station": [{"position": [4, 1, -6]}]},
         "sky": OVERCAST, "objects": [scenery_spawners([[-4, 0.5, -22], [8, 0.5, -22], [-27, 0.5, 6], [24, 0.5, -4], [-10, 0.5, 11]],
-                                     [[-14, 0.6, 13], [-10, 0.6, 13], [-6, 0.6, 13]], [27, 0.6, -14]), RAIN],
+                                     [[-14, 0.6, 13], [-10, 0.6, 13], [-6, 0.6, 13]], [27, 0.6, -14]), RAIN,
+                                     explosive_barrel((-26, 0)), explosive_barrel((26, 1.5), 30)],
     }
 
 
@@ -134,7 +136,10 @@ def quarry():
                  [19, 0.25, -22], [-26, 0.25, 10]],
         "place": {"Health Station": [{"position": [-6, 1, -8]}], "Gun Station": [{"position": [6, 1, -10]}]},
         "objects": [scenery_spawners([[-3, 0.5, -12], [9, 0.5, -4], [-24, 0.5, 16], [24, 0.5, -14], [-4, 0.5, 4]],
-                                     [[-8, 0.6, 19], [-4, 0.6, 19], [0, 0.6, 19]], [26, 0.6, -26])],
+                                     [[-8, 0.6, 19], [-4, 0.6, 19], [0, 0.6, 19]], [26, 0.6, -26]),
+                    # a ladder up the middle of the terrace, drums by the crusher house and the container
+                    ladder("Terrace Ladder", "terraceLadder", (10, 20), 180, 2.5), explosive_barrel((-10, -18)),
+                    explosive_barrel((12, -18), 60)],
     }
 
 

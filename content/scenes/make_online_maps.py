@@ -11,8 +11,8 @@ manager's point lists are rewritten to the map's points. Run from anywhere
 after changing Outpost.json; the output is committed."""
 
 from map_parts import (ASPHALT, BRICK, CONCRETE, DARK_CONCRETE, DIRT, GRASS, HERE, KEEP, METAL, SAND, STRIPE, WOOD,
-                       box, building, component, crate, points_object, prop, ramp, spawn_room, split, surface, wall,
-                       write)
+                       box, building, component, crate, explosive_barrel, ladder, points_object, prop, ramp, spawn_room,
+                       split, surface, wall, write)
 import json
 
 OUTPOST_LAYOUT = {"Ground", "Cover", "Spawn Points"}
@@ -50,7 +50,9 @@ def foundry():
         "find": [[-9.5, 0.25, 16.5], [-24, 2.25, -20.5], [13, 0.25, 15.5], [5.5, 0.25, -3.5], [9.5, 0.25, -16.5], [-16, 0.25, 21]],
         "wave": [[-30, 0.1, -22], [30, 0.1, -22], [-30, 0.1, 22], [30, 0.1, 22]],
     })
-    layout = [surface("Yard", floor + boundary(64, 48, 4, CONCRETE) + [hall] + sheds + deck + red + blue + props), points]
+    # A ladder up the deck's north face and fuel drums by the sheds, loose so their blasts throw them.
+    loose = [ladder("Deck Ladder", "deckLadder", (-24, -16), 0, 2), explosive_barrel((-16, 10)), explosive_barrel((16, -10), 40)]
+    layout = [surface("Yard", floor + boundary(64, 48, 4, CONCRETE) + [hall] + sheds + deck + red + blue + props), points] + loose
     place = {
         "Room Camera": [{"position": [0, 34, -40], "rotation": [42, 0, 0]}],
         "Kill Floor": [KEEP],
@@ -97,7 +99,9 @@ def crossroads():
         "find": [[-22, 0.25, 17], [21, 0.25, 20], [10, 3.25, 9], [-30, 0.25, 29.5], [32, 0.25, -29.5], [-14, 0.25, -19], [16, 0.25, -12]],
         "wave": [[-43, 0.1, -38], [43, 0.1, 38], [-43, 0.1, 38], [43, 0.1, -38], [0, 0.1, 38], [0, 0.1, -38]],
     })
-    layout = [surface("Village", floor + boundary(90, 80, 2.5, DARK_CONCRETE) + roads + houses + tower + centre + red + blue), points]
+    loose = [ladder("Tower Ladder", "towerLadder", (10, 7.5), 180, 3), explosive_barrel((23, -25)), explosive_barrel((-23, 26), 70)]
+    layout = [surface("Village", floor + boundary(90, 80, 2.5, DARK_CONCRETE) + roads + houses + tower + centre + red + blue), points] + \
+        loose
     place = {
         "Room Camera": [{"position": [0, 48, -62], "rotation": [40, 0, 0]}],
         "Kill Floor": [KEEP],

@@ -105,6 +105,29 @@ def prop(kind, position, scale=None, rotation=None, name=None):
     return obj
 
 
+def ladder(name, lid, foot, yaw, height):
+    """A ladder a player climbs, against a face: foot (x, z) on the ground at the face, yaw the way the
+    face looks out (0 = +z). The climbing volume stands just out from the face, from the ground to a
+    little over the top; the ladder's model stands in it against the face. Placed outside the level's
+    navigation surface, which its volume must not block."""
+    out_x, out_z = math.sin(math.radians(yaw)), math.cos(math.radians(yaw))
+    x, z = foot
+    return {"name": name, "id": lid, "tag": "Metal",
+            "position": [round(x + out_x * 0.175, 3), height / 2, round(z + out_z * 0.175, 3)], "rotation": [0, yaw, 0],
+            "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1.2, height + 0.2, 0.35]},
+                           {"type": "Ladder", "ladderBottom": lid + "Bottom", "ladderTop": lid + "Top"}],
+            "children": [{"name": "Ladder Bottom", "id": lid + "Bottom", "position": [0, -height / 2, 0]},
+                         {"name": "Ladder Top", "id": lid + "Top", "position": [0, height / 2, 0]},
+                         {"template": "resources/Props/Ladder", "position": [0, -height / 2, -0.125],
+                          "scale": [1, round(height / 4, 3), 1]}]}
+
+
+def explosive_barrel(position, yaw=0):
+    """A fuel drum that blows when shot: its tag names the blast a bullet makes on it. A loose body,
+    placed outside the level's navigation surface, so the blast throws it."""
+    return {"template": "resources/Props/ExplosiveBarrel", "position": [position[0], 0, position[1]], "rotation": [0, yaw, 0]}
+
+
 def crate(position, size=1.5, **kw):
     return prop("Crate", [position[0], size / 2, position[1]], [size, size, size], **kw)
 

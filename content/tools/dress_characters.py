@@ -158,11 +158,20 @@ for side, x in (("L", -1), ("R", 1)):
     ]
 
 
-def dress_ragdoll(path, model_name, skins=None, skin=None):
+def dress_ragdoll(path, model_name, skins=None, skin=None, own_look=False):
+    """`own_look`: the ragdoll wears its one skin whatever the body it replaces wore (a kind with one look)."""
     d = load(path)
     component(d, "Ragdoll")["bones"] = RAGDOLL_BONES
     # The jointed body is the death: a death clip would fight the physics for the bones.
     d["components"] = [c for c in d["components"] if c["type"] not in ("Animation", "RandomAttack")]
+    if own_look:
+        for c in d["components"]:
+            if c["type"] == "randomTexture":
+                c["type"] = "ZombieRagdollTexturizer"
+                c.pop("activeTexture", None)
+                c.pop("isRagdoll", None)
+                c["possibleTextures"] = skin_list([skin])
+        skins = None
     if skins:
         tex = component(d, "randomTexture")
         for k in ("headMesh", "hand01Mesh", "hand02Mesh", "leg01Mesh", "leg02Mesh"):
@@ -184,12 +193,13 @@ def main():
     dress_player("resources/Characters/Team2/Player2.json", "SoldierDesert")
     dress_ai("resources/WaveAI/Humans/Rifleman.json", "Mercenary", ["MercenaryUrban", "MercenaryOlive"], gun_holder=True)
     dress_ai("resources/WaveAI/Zombies/Walker.json", "Zombie", ["ZombieGreen", "ZombieGrey"])
-    dress_ai("resources/WaveAI/Zombies/Runner.json", "ZombieRunner", ["RunnerPale", "RunnerRotten"])
+    # Runners have one look, which their ragdolls keep.
+    dress_ai("resources/WaveAI/Zombies/Runner.json", "ZombieRunner", ["RunnerRotten"])
     dress_ragdoll("templates/offline/SoldierRagdoll.json", "Mercenary", ["MercenaryUrban", "MercenaryOlive"])
     dress_ragdoll("templates/offline/ZombieRagdoll.json", "Zombie", ["ZombieGreen", "ZombieGrey"])
     if not os.path.exists(os.path.join(CONTENT, "templates/offline/RunnerRagdoll.json")):
         save("templates/offline/RunnerRagdoll.json", load("templates/offline/ZombieRagdoll.json"))
-    dress_ragdoll("templates/offline/RunnerRagdoll.json", "ZombieRunner", ["RunnerPale", "RunnerRotten"])
+    dress_ragdoll("templates/offline/RunnerRagdoll.json", "ZombieRunner", skin="RunnerRotten", own_look=True)
     wrapped("resources/Ragdolls/RunnerRagdoll.json", "templates/offline/RunnerRagdoll")
     runner = load("resources/WaveAI/Zombies/Runner.json")
     component(runner, "AI")["ragdoll"] = "templates/offline/RunnerRagdoll"

@@ -43,7 +43,11 @@ SCENERY = {
     "Sandbags": ("Props", [2.4, 0.76, 0.44], [0, 0.38, 0], "Dirt"),
     "Ladder": ("Props", [0.6, 4, 0.1], [0, 2, 0], "Metal"),
     "BuyStation": ("Props", [1.2, 2, 0.8], [0, 1, 0], "Metal"),
+    # its tag names the blast a bullet makes on it (templates/impacts/Explosive)
+    "ExplosiveBarrel": ("Props", [0.8, 1.2, 0.8], [0, 0.6, 0], "Explosive"),
 }
+# Props that are loose bodies, by mass.
+LOOSE = {"ExplosiveBarrel": 20}
 
 
 def show(obj, model):
@@ -85,6 +89,8 @@ def scenery():
         model = name
         d = {"name": name, "tag": tag, "components": [{"type": "BoxCollider", "size": size, "center": centre},
                                                       {"type": "MeshRenderer", "model": PROPS + model}]}
+        if name in LOOSE:
+            d["components"].insert(0, {"type": "Rigidbody", "mass": LOOSE[name]})
         save(path, d)
     house = {"name": "House", "components": [{"type": "MeshRenderer", "model": PROPS + "House"}], "children": []}
     # Walls, floor and roof as boxes, the doorway open.
@@ -110,9 +116,37 @@ def collectibles():
         save(path, d)
 
 
+def blast():
+    """What a bullet makes on an explosive barrel: the grenade's fire and noise, harmless, with a push
+    that throws the bodies around it, the barrel among them."""
+    d = load("templates/weapons/Explosion.json")
+    d["name"] = "Explosive"
+    d.pop("id", None)
+
+    def play_at_once(o):
+        for c in o.get("components", []):
+            if c["type"] == "ParticleSystem":
+                c.pop("playOnAwake", None)
+        for ch in o.get("children", []):
+            play_at_once(ch)
+    play_at_once(d)
+    d["components"] = [{"type": "DestroyAfterTQ", "destroyAfter": 4}] + \
+        [c for c in d["components"] if c["type"] not in ("ExplosionDamage", "DestroyAfterTQ")]
+    d["children"] = [c for c in d.get("children", []) if c.get("name") != "Blast"] + [
+        {"name": "Blast", "components": [{"type": "sc_explosion", "radius": 6, "exp_power": 5000}]}]
+    save("templates/impacts/Explosive.json", d)
+    for path in ("templates/weapons/Bullet.json", "templates/weapons/Pellet.json"):
+        b = load(path)
+        bullet = next(c for c in b["components"] if c["type"] == "Bullet")
+        if "templates/impacts/Explosive" not in bullet["impactObjects"]:
+            bullet["impactObjects"].append("templates/impacts/Explosive")
+        save(path, b)
+
+
 def main():
     vehicles()
     scenery()
+    blast()
     collectibles()
 
 

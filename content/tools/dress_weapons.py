@@ -13,7 +13,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from content_files import CONTENT, load, save  # noqa: E402
 from skeleton import to_game  # noqa: E402
-from weapon_shapes import WEAPONS, muzzle  # noqa: E402
+from weapon_shapes import WEAPONS, lamp, muzzle  # noqa: E402
 
 MODELS = "resources/Models/Weapons/"
 
@@ -56,6 +56,14 @@ def first_person(name):
         child(d, "FirePoint")["position"] = add(grip, to_game(muzzle(name)))
     except StopIteration:
         pass
+    d["children"] = [c for c in d.get("children", []) if c.get("name") != "Flashlight"]
+    if lamp(name):
+        # The lamp on the gun: a beam ahead from its lens, off until the player switches it.
+        d["children"].append({"name": "Flashlight", "position": add(grip, to_game(lamp(name))), "components": [
+            {"type": "Light", "id": "lamp", "lightType": "Spot", "color": [1, 0.95, 0.82, 1], "intensity": 3, "range": 30,
+             "spotAngle": 35},
+            {"type": "AudioSource", "playOnAwake": False},
+            {"type": "Flashlight", "turnOn": False, "flashLight": "lamp", "OnOffAudio": "sounds/weapons/FlashlightSwitch"}]})
     for c in d["components"]:
         if c["type"] == "r_CamoGunManager":
             c["_textures"] = ["textures/weapons/Woodland", "textures/weapons/Desert", "textures/weapons/Urban"]

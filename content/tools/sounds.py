@@ -266,6 +266,7 @@ SOUNDS = {
     "sounds/offline/WaveMusic1": lambda o, s: beat(o, s, 120, [55, 55, 65.4, 49]),
     "sounds/offline/WaveMusic2": lambda o, s: beat(o, s, 150, [49, 58.3, 49, 73.4]),
     "sounds/ui/Click": lambda o, s: ring(o, 0.06, [2200], 0.008, "2000-5400", 0.5),
+    "sounds/weapons/FlashlightSwitch": lambda o, s: click(o, 0.12, [0.0, 0.06], 2500, 5400),
     "sounds/match/Start1": lambda o, s: speak(o, "Go, go, go!", 40, 175, "en", ("overdrive", "6", "sinc", "300-3400")),
     "sounds/match/Start2": lambda o, s: speak(o, "Move out!", 35, 165, "en", ("overdrive", "6", "sinc", "300-3400")),
     "sounds/match/Start3": lambda o, s: speak(o, "Lock and load!", 30, 160, "en", ("overdrive", "6", "sinc", "300-3400")),
@@ -275,7 +276,7 @@ for _surface in SURFACES:
     for _i in (1, 2):
         SOUNDS[f"sounds/steps/{_surface}{_i}"] = lambda o, s, k=_surface, i=_i: step(o, 0.18, k, i)
 # New sounds have no older file whose length they must keep; the loops keep theirs.
-FREE_LENGTH = {"sounds/ui/Click", "sounds/match/Start1", "sounds/match/Start2", "sounds/match/Start3"} | \
+FREE_LENGTH = {"sounds/ui/Click", "sounds/weapons/FlashlightSwitch", "sounds/match/Start1", "sounds/match/Start2", "sounds/match/Start3"} | \
     {f"sounds/impacts/{k}" for k in SURFACES} | {f"sounds/steps/{k}{i}" for k in SURFACES for i in (1, 2)}
 VOICES = {"sounds/offline/SoldierShout1", "sounds/offline/SoldierShout2", "sounds/offline/SoldierHurt"} | FREE_LENGTH
 STREAKS = ["Kill", "Double kill", "Triple kill", "Multi kill", "Rampage", "Killing spree", "Dominating",

@@ -1,8 +1,8 @@
 """Writes the vehicles' parts (car, tank with its turret and barrel, helicopter with its rotors,
-the wreck) and the props the maps place (crates, barrels, walls, fences, rocks, a house, sandbags,
+the wreck) and the props the maps place (crates, barrels, explosive barrels, walls, fences, rocks, a house, sandbags,
 a ladder, the buy station, the collectible), each part in the frame of the object that shows it.
 
-    blender -b --python content/tools/vehicles_props.py
+    blender -b --python content/tools/vehicles_props.py [-- ExplosiveBarrel ...]
 
 Writes content/resources/Models/Vehicles/*.glb and content/resources/Models/Props/*.glb.
 """
@@ -192,6 +192,17 @@ def barrel(b):
     b.cylinder((0, 0, 0.6), (0, 0, 0.62), 0.36, sides=10, cell=DARK)
 
 
+def explosive_barrel(b):
+    # A fuel drum standing on its object, 0.8 wide and 1.2 tall: red, with a pale warning band and a
+    # dark flame mark on the band's front, so it reads as the barrel that blows.
+    b.cylinder((0, 0, 0), (0, 0, 1.2), 0.4, sides=10, cell=RED)
+    b.cylinder((0, 0, 0.5), (0, 0, 0.78), 0.405, sides=10, cell=LIGHT)
+    for z in (0.12, 1.08):
+        b.cylinder((0, 0, z - 0.03), (0, 0, z + 0.03), 0.415, sides=10, cell=DARK)
+    gbox(b, (-0.09, 0.54, 0.4), (0.09, 0.74, 0.415), DARK, taper=0.3)
+    b.cylinder((0.2, 0, 1.2), (0.2, 0, 1.24), 0.05, sides=6, cell=DARK)  # bung
+
+
 def wall(b):
     gbox(b, (-2, 0, -0.15), (2, 2.5, 0.15), CONCRETE)
     gbox(b, (-2.05, 2.5, -0.2), (2.05, 2.6, 0.2), CONCRETE)
@@ -259,17 +270,18 @@ VEHICLES = {"CarBody": car_body, "CarGun": car_gun, "CarWheel": wheel(0.35, 0.3)
             "TankTurret": tank_turret, "TankBarrel": tank_barrel, "TankWheel": wheel(0.4, 0.3),
             "HeliFuselage": heli_fuselage, "HeliTail": heli_tail, "MainRotor": main_rotor, "TailRotor": tail_rotor,
             "Wreck": wreck}
-PROPS = {"Crate": crate, "Barrel": barrel, "Wall": wall, "Fence": fence, "Rock": rock, "House": house,
+PROPS = {"Crate": crate, "Barrel": barrel, "ExplosiveBarrel": explosive_barrel, "Wall": wall, "Fence": fence, "Rock": rock, "House": house,
          "Sandbags": sandbags, "Ladder": ladder, "BuyStation": buy_station, "Collectible": collectible}
 
 
 def main():
     global ATLAS
     ATLAS = atlas()
-    for name, parts in VEHICLES.items():
-        write("Vehicles", name, parts)
-    for name, parts in PROPS.items():
-        write("Props", name, parts)
+    only = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else []
+    for folder, models in (("Vehicles", VEHICLES), ("Props", PROPS)):
+        for name, parts in models.items():
+            if not only or name in only:
+                write(folder, name, parts)
 
 
 main()

@@ -5,7 +5,8 @@ grips. Plain Python (no Blender).
 
 # kind: how it is held and animated ("rifle", "pistol", "sniper", "shotgun", "knife", "grenade").
 # receiver: length, height, width; barrel: length, radius; stock: length or 0; mag: length down,
-# angle forward in degrees, how far ahead of the grip, or 0 for none; extras: parts by name.
+# angle forward in degrees, how far ahead of the grip, or 0 for none; extras: parts by name ("light": a
+# lamp beside the barrel, which the player switches).
 WEAPONS = {
     "Knife": {"kind": "knife"},
     "Grenade": {"kind": "grenade"},
@@ -18,11 +19,11 @@ WEAPONS = {
     "SMG": {"kind": "rifle", "receiver": (0.26, 0.07, 0.045), "barrel": (0.1, 0.012), "stock": 0.18,
             "mag": (0.17, 5, 0.07), "extras": ["foldstock"]},
     "Carbine": {"kind": "rifle", "receiver": (0.3, 0.07, 0.045), "barrel": (0.2, 0.011), "stock": 0.22,
-                "mag": (0.16, 12, 0.09), "extras": ["handguard", "rail"]},
+                "mag": (0.16, 12, 0.09), "extras": ["handguard", "rail", "light"]},
     "AssaultRifle": {"kind": "rifle", "receiver": (0.32, 0.075, 0.045), "barrel": (0.26, 0.011), "stock": 0.24,
                      "mag": (0.2, 18, 0.1), "extras": ["handguard", "wood"]},
     "BattleRifle": {"kind": "rifle", "receiver": (0.36, 0.08, 0.05), "barrel": (0.32, 0.013), "stock": 0.26,
-                    "mag": (0.15, 5, 0.1), "extras": ["handguard", "rail"]},
+                    "mag": (0.15, 5, 0.1), "extras": ["handguard", "rail", "light"]},
     "Bullpup": {"kind": "rifle", "receiver": (0.42, 0.09, 0.05), "barrel": (0.14, 0.011), "stock": 0,
                 "mag": (0.15, 8, -0.2), "extras": ["carry"]},
     "MarksmanRifle": {"kind": "sniper", "receiver": (0.36, 0.075, 0.045), "barrel": (0.42, 0.012), "stock": 0.26,
@@ -30,7 +31,7 @@ WEAPONS = {
     "Sniper": {"kind": "sniper", "receiver": (0.34, 0.07, 0.045), "barrel": (0.55, 0.014), "stock": 0.3,
                "mag": (0.07, 0, 0.09), "extras": ["scope", "bolt", "wood"]},
     "Shotgun": {"kind": "shotgun", "receiver": (0.26, 0.075, 0.05), "barrel": (0.42, 0.016), "stock": 0.28,
-                "mag": (0.0, 0, 0.0), "extras": ["pump", "tube", "wood"]},
+                "mag": (0.0, 0, 0.0), "extras": ["pump", "tube", "wood", "light"]},
     "AutoShotgun": {"kind": "rifle", "receiver": (0.3, 0.085, 0.055), "barrel": (0.3, 0.018), "stock": 0.22,
                     "mag": (0.14, 0, 0.1), "extras": ["handguard"]},
     "LMG": {"kind": "rifle", "receiver": (0.42, 0.09, 0.06), "barrel": (0.38, 0.015), "stock": 0.24,
@@ -51,3 +52,14 @@ def muzzle(name):
     rl, rh, _ = shape["receiver"]
     bl, _ = shape["barrel"]
     return (0, 0.05 - rl - bl, rh * 0.55)
+
+
+def lamp(name):
+    """The lens of the lamp beside the barrel (Blender axes), where the light shines from; None for a
+    gun without one."""
+    shape = WEAPONS[name]
+    if "light" not in shape.get("extras", []):
+        return None
+    rl, rh, rw = shape["receiver"]
+    front = 0.05 - rl
+    return (rw / 2 + 0.018, front - 0.1, rh * 0.55)

@@ -19,7 +19,7 @@ from mathutils import Euler, Matrix, Quaternion
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import lowpoly  # noqa: E402
 from lowpoly import Atlas, Builder, camo, noisy  # noqa: E402
-from weapon_shapes import WEAPONS, muzzle  # noqa: E402
+from weapon_shapes import WEAPONS, lamp, muzzle  # noqa: E402
 
 OUT = os.path.join(lowpoly.CONTENT, "resources", "Models", "Weapons")
 
@@ -152,6 +152,12 @@ def gun(b, name):
         for x in (-0.02, 0.02):
             b.cylinder((x, front - bl + 0.08, axis_z), (x * 3, front - bl + 0.06, axis_z - 0.12), 0.005, sides=4,
                        cell=DARK, group="Rig")
+    if "light" in extras:
+        # a lamp clamped to the right of the barrel, its lens ahead
+        x, y, z = lamp(name)
+        b.box((rw / 2, y + 0.02, z - 0.008), (x - 0.01, y + 0.06, z + 0.008), DARK, "Rig")
+        b.cylinder((x, y + 0.07, z), (x, y, z), 0.014, sides=6, cell=DARK, group="Rig")
+        b.cylinder((x, y + 0.002, z), (x, y - 0.001, z), 0.011, sides=6, cell=LENS, group="Rig")
     if "boxmag" in extras:
         b.box((-0.05, mat * -1 - 0.06, -0.09), (0.05, mat * -1 + 0.06, 0.0), OLIVE, "Mag")
     elif ml:

@@ -49,11 +49,7 @@ const std::map<std::string, std::string>& NotPlacedYet() {
                "time, so no shipped scene has a paused match for it to hold"},
       {"SingleplayerMapSlotSP", "its click picks the map of the pickers' set-up menu, which no start button loads: "
                                 "the set-up page starts the map its own slots pick, the campaign each mission's map"},
-      {"Ladder", "placed with the maps' ladders; only the test map has one"},
-      {"sc_explosion", "placed with the maps' explosive props"},
-      {"Flashlight", "placed with the guns that carry a light"},
       {"RandomAttack", "taken off the ragdolls when they began to fall from the body's pose, which a death clip would fight"},
-      {"ZombieRagdollTexturizer", "placed with the dressed zombie ragdolls"},
 
       // The front end and the scene utilities.
       {"FramesPerSecond", "its fixed corner lies under the demo's slow-motion box; the options carry the shipped frame counter"},
