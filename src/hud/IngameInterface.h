@@ -52,7 +52,8 @@ class IngameInterface : public platform::Behaviour {
   platform::Ref<platform::ui::Text> QualityLevel;  // the settings controls
   platform::Ref<platform::ui::Slider> Sensitivity;
   platform::Ref<platform::ui::Text> nadeCount;  // grenades left; hidden in "GunGame"
-  int curScreen = -1;
+  static constexpr int kPlayingScreen = -1;  // curScreen while nothing lies over the view
+  int curScreen = kPlayingScreen;
   platform::Ref<platform::ui::Text> WinText;  // the match-over headline
   platform::Ref<platform::AudioClip> WinSound;  // played by the match manager at game over
   platform::Ref<platform::AudioClip> LoseSound;

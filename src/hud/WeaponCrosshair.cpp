@@ -1,5 +1,6 @@
 #include "hud/WeaponCrosshair.h"
 
+#include "hud/IngameInterface.h"
 #include "hud/OwnCharacter.h"
 #include "platform/field_codec.h"
 #include "platform/ui/gui.h"
@@ -68,6 +69,9 @@ void WeaponCrosshair::Update() {
 
 void WeaponCrosshair::OnGUI() {
   if (!own_) return;
+  // The match's pause menu, scoreboard and settings lie over the view: no crosshair over them.
+  auto hud = IngameInterface::instance.get();
+  if (hud && hud->enabled() && hud->curScreen != IngameInterface::kPlayingScreen) return;
   auto detector = VehicleDetector::instance.get();
   int screenWidth = platform::gui::ScreenWidth();
   int screenHeight = platform::gui::ScreenHeight();

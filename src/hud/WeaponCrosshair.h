@@ -1,6 +1,7 @@
 #pragma once
 // The four-bar crosshair: it opens while the player walks and fires, closes again at rest, hides while the
-// weapon is aimed or the player drives, and turns red over a shootable target.
+// weapon is aimed, the player drives or a screen of the match lies over the view, and turns red over a
+// shootable target.
 
 #include "platform/assets.h"
 #include "platform/behaviour.h"
