@@ -17,16 +17,22 @@ void MoveButtonUI::Awake() {
 
 void MoveButtonUI::Start() {
   if (!rectT) return;
-  pos = rectT->localPosition();
-  originalPos = platform::vec3(pos, 0);
+  originalPos = platform::vec3(rectT->localPosition(), 0);
+  pos = StoredPos();
+}
+
+platform::vec2 MoveButtonUI::StoredPos() const {
   auto& prefs = world().prefs();
-  if (prefs.HasKey(Key("X"))) pos = {prefs.GetFloat(Key("X")), prefs.GetFloat(Key("Y"))};
+  if (!prefs.HasKey(Key("X"))) return {originalPos.x, originalPos.y};
+  return {prefs.GetFloat(Key("X")), prefs.GetFloat(Key("Y"))};
 }
 
 void MoveButtonUI::LateUpdate() {
   if (!touchButton || !rectT) return;
   touchButton->hideIfTouchScreenInactive = false;
   const bool editing = EditControlsHandler::editMode;
+  if (wasEditing_ && !editing) pos = StoredPos();
+  wasEditing_ = editing;
   pressed = editing && touchButton->pressed();
   if (editing) {
     touchButton->pressBindingEnabled = false;

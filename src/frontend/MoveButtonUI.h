@@ -1,7 +1,8 @@
 #pragma once
 // A touch button the player can move: in edit mode it follows the finger
 // that holds it and keeps its place under two plain keys named after its
-// object, which every later start restores.
+// object, which every later start restores. A copy that another copy stood
+// in for while editing takes the stored place once the edit ends.
 
 #include "platform/behaviour.h"
 #include "platform/math.h"
@@ -30,6 +31,10 @@ class MoveButtonUI : public platform::Behaviour {
 
  private:
   std::string Key(const char* axis) const { return name() + axis; }
+  // The stored place, else where the scene put it.
+  platform::vec2 StoredPos() const;
+
+  bool wasEditing_ = false;
 };
 
 // Puts every movable button of the scene back.

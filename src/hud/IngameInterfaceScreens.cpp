@@ -7,6 +7,7 @@
 
 #include "account/Authentication.h"
 #include "core/GameResources.h"
+#include "frontend/EditControlsHandler.h"
 #include "hud/IngameInterface.h"
 #include "match/RoomMultiplayerMenu.h"
 #include "match/ScoreBoard.h"
@@ -142,18 +143,25 @@ void IngameInterface::Update() {
   auto manager = RoomMultiplayerMenu::instance.get();
   if (!manager) return;
   bool buyOpen = IsOpen(manager->buyMenu) || IsOpen(manager->buyGunMenu);
-  if (world().input().GetKeyDown("Tab") && !manager->roundEnded) {
-    if (buyOpen) {
-      // Only a menu that was open before this frame: the key that opened one must not close it.
-      if (buyOpenLastFrame) {
-        if (auto gun = MultiplayerBuyGunMenu::Instance.get()) gun->HideMenu();
-        if (auto ammo = MultiplayerBuyAmmoAndHp::Instance.get()) ammo->HideMenu();
+  auto& input = world().input();
+  if (EditControlsHandler::editMode) {
+    // The layout editor covers the HUD: its keys wait, and Escape ends the edit as its Done button does.
+    if (input.GetKeyDown("Escape"))
+      for (const auto& editor : world().FindObjectsOfType<EditControlsHandler>()) editor->EditMode(false);
+  } else {
+    if (input.GetKeyDown("Tab") && !manager->roundEnded) {
+      if (buyOpen) {
+        // Only a menu that was open before this frame: the key that opened one must not close it.
+        if (buyOpenLastFrame) {
+          if (auto gun = MultiplayerBuyGunMenu::Instance.get()) gun->HideMenu();
+          if (auto ammo = MultiplayerBuyAmmoAndHp::Instance.get()) ammo->HideMenu();
+        }
+      } else {
+        ToggleScoreboard();
       }
-    } else {
-      ToggleScoreboard();
     }
+    if (input.GetKeyDown("Escape") && !manager->roundEnded && !buyOpen) TogglePause();
   }
-  if (world().input().GetKeyDown("Escape") && !manager->roundEnded && !buyOpen) TogglePause();
   Show(manager->weaponsAvailableGrid, static_cast<bool>(manager->Player()));
   buyOpenLastFrame = IsOpen(manager->buyMenu) || IsOpen(manager->buyGunMenu);
 }

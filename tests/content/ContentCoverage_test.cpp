@@ -33,11 +33,6 @@ const std::map<std::string, std::string>& NotPlacedYet() {
       {"ServerChose", "placed with the lobby's quick play"},
       {"MapSlotButton", "placed with the online map list"},
       {"DrawPlayerName1", "placed with the online HUD work"},
-      {"DisableAsTDMAndDM", "placed with the mode switches on the online maps"},
-      {"DisableIfNewMod", "placed with the mode switches on the online maps"},
-      {"DisableIfNotGameMode", "placed with the mode switches on the online maps"},
-      {"DisableIfNotTDMOrDM", "placed with the mode switches on the online maps"},
-      {"DisableIfOffline", "placed with the mode switches on the online maps"},
       {"PlayIfOfflineAndNotWave", "placed with the mode switches on the online maps"},
 
       // Vehicles on the online maps.

@@ -11,6 +11,7 @@
 #include "core/IngameFeedback.h"
 #include "core/PopupInfoMessage.h"
 #include "hud/IngameInterface.h"
+#include "hud/WeaponCrosshair.h"
 #include "match/ScoreBoard.h"
 #include "match/ScorePlayerSlot.h"
 #include "match/ScoreboardDM.h"
@@ -174,11 +175,38 @@ TEST_F(MatchHud, EscapePausesTheMatchAndGoesBackToIt) {
   ASSERT_TRUE(Press(ann, "Match Settings"));
   Step(2);
   for (const char* control : {"Options Volume", "Options Shadows", "Controls WASD", "Controls ZQSD", "Controls Autorun",
-                              "Controls Autofire", "Match Sensitivity", "Match Quality"})
+                              "Controls Autofire", "Match Sensitivity", "Match Quality", "Match Nickname Field",
+                              "Match Edit Controls"})
     EXPECT_TRUE(ann.Find(control) && ann.Find(control)->activeInHierarchy()) << control;
   PressKey(ann, "Escape");
   EXPECT_EQ(Hud(ann).curScreen, -1);
   EXPECT_FALSE(Hud(ann).Settings->activeInHierarchy());
+}
+
+// The crosshair is drawn while the player plays, and not over the pause menu, the scoreboard or the settings.
+TEST_F(MatchHud, TheCrosshairHidesWhileAScreenLiesOverTheView) {
+  auto& ann = Play("Ann", 1);
+  Step(2);
+  auto drawsCrosshair = [&] {
+    ann.MakeCurrent();
+    auto crosshair = ann.FindObjectOfType<WeaponCrosshair>();
+    if (!crosshair) return false;
+    for (const auto& item : ann.system<platform::gui::GuiSystem>().drawn())
+      if (item.kind == platform::gui::GuiItem::Kind::Box && item.texture == crosshair->crosshairTexture) return true;
+    return false;
+  };
+  ASSERT_TRUE(drawsCrosshair());
+  PressKey(ann, "Escape");
+  EXPECT_FALSE(drawsCrosshair()) << "over the pause menu";
+  ASSERT_TRUE(Press(ann, "Match Settings"));
+  Step(2);
+  EXPECT_FALSE(drawsCrosshair()) << "over the settings";
+  PressKey(ann, "Escape");
+  EXPECT_TRUE(drawsCrosshair());
+  PressKey(ann, "Tab");
+  EXPECT_FALSE(drawsCrosshair()) << "over the scoreboard";
+  PressKey(ann, "Tab");
+  EXPECT_TRUE(drawsCrosshair());
 }
 
 TEST_F(MatchHud, TheNoticePanelOffersTheStationInFrontOfThePlayer) {

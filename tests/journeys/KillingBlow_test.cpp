@@ -2,6 +2,7 @@
 // (its death destroys the bot over the network at once, on the master's own client), and an armed offline
 // enemy's bullet takes the player's last health. Both games must go on to what follows the kill.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "net/MultiplayerWaveManager.h"
 #include "net/PlayerNetworkController.h"
 #include "net/RoomProtocol.h"
+#include "platform/camera.h"
 #include "platform/net/network.h"
 #include "platform/physics/physics_world.h"
 
@@ -24,23 +26,43 @@ using platform::Ref;
 using platform::TestWorld;
 using platform::vec3;
 
+// How a player joins a match of the mode: the buttons its team choice offers, the one the host and the guest
+// click, and the buttons it must not offer.
+struct BotMode {
+  const char* button;
+  const char* mode;
+  std::vector<std::string> offered;
+  const char* hostJoins;
+  const char* guestJoins;
+};
+
+const std::vector<std::string> kTeamButtons = {"Join Red", "Join Blue", "Play"};
+
 class KillingBlow : public Journey {
  protected:
   // The host makes a match of the mode with two bots for each player and a kill limit of one, as the lobby's
-  // pickers would set them, and the guest joins it; both take a team and stand in the map.
-  void Meet(TestWorld& host, TestWorld& guest, const std::string& modeButton) {
-    ASSERT_TRUE(HostMatch(host, modeButton, [] {
+  // pickers would set them, and the guest joins it; both join as the mode's team choice offers and stand in the
+  // map.
+  void Meet(TestWorld& host, TestWorld& guest, const BotMode& m) {
+    ASSERT_TRUE(HostMatch(host, m.button, [] {
       ConnectMenu::instance->maxAi = 2;
       ConnectMenu::instance->maxKills = 1;
     }));
     ASSERT_TRUE(JoinTheMatch(guest));
     Step(5);
-    ASSERT_TRUE(Click(host, "Join Red"));
-    // Against the waves every player is on the one side.
-    bool oneSide = modeButton == "Survival";
-    EXPECT_EQ(Shows(guest, "Join Blue"), !oneSide);
-    ASSERT_TRUE(Click(guest, oneSide ? "Join Red" : "Join Blue"));
+    for (auto* w : {&host, &guest})
+      for (const auto& button : kTeamButtons)
+        EXPECT_EQ(Shows(*w, button), std::ranges::count(m.offered, button) == 1) << button << " on the team choice";
+    ASSERT_TRUE(Click(host, m.hostJoins));
+    ASSERT_TRUE(Click(guest, m.guestJoins));
     ASSERT_TRUE(StepUntil([&] { return OwnCharacter(host) && OwnCharacter(guest); })) << "no characters";
+    // The search's way in also shows how many objects there are to find.
+    if (m.mode == std::string(protocol::mode::FindObject)) {
+      for (auto* w : {&host, &guest}) {
+        EXPECT_TRUE(std::ranges::any_of(Texts(*w), [](const std::string& t) { return t.starts_with("Object#: "); }))
+            << Describe(Texts(*w));
+      }
+    }
   }
 
   static GameObject* OwnCharacter(TestWorld& w) {
@@ -50,6 +72,13 @@ class KillingBlow : public Journey {
       if (view && view->isMine()) return &controller->gameObject();
     }
     return nullptr;
+  }
+
+  // The player of w stands in the map and looks through his own eyes, not those of the body he left.
+  static bool Sees(TestWorld& w) {
+    GameObject* me = OwnCharacter(w);
+    auto camera = platform::Camera::main(w);
+    return me && camera && &camera->transform().root() == &me->transform();
   }
 
   // A bot or zombie of w standing in the map, alive.
@@ -75,18 +104,20 @@ class KillingBlow : public Journey {
     return vec3(aim.x, 0.1f, aim.z - 4);
   }
 
-  // The host walks up to a living bot and fires real bullets at its chest until it dies.
+  // The host walks up to a living bot and fires real bullets at its chest until it dies. Bots shoot back: a
+  // host they kill comes back after the respawn countdown and goes on.
   void ShootABotDead(TestWorld& host, float waitForBots = 30) {
     Ref<MultiplayerAi> bot;
     ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(bot = LivingBot(host)); }, waitForBots))
         << "no bot came: " << Errors(host);
     for (int shot = 0; shot < 60 && bot && bot->health > 0; ++shot) {
-      GameObject* me = OwnCharacter(host);
-      ASSERT_TRUE(me) << "the host died before its bot";
+      ASSERT_TRUE(StepUntil([&] { return Sees(host); }, 10)) << "the host never came back";
       platform::Transform* chest = bot->transform().Find("Torso");
       vec3 aim = chest ? chest->position() : bot->transform().position() + vec3(0, 1.2f, 0);
-      me->transform().SetPosition(ClearShot(host, *bot, aim));
+      OwnCharacter(host)->transform().SetPosition(ClearShot(host, *bot, aim));
       Step();
+      GameObject* me = OwnCharacter(host);
+      if (!Sees(host) || !bot) continue;
       Face(host, *me, aim);
       host.input().TapMouseButton(0);
       Step(8);
@@ -96,21 +127,22 @@ class KillingBlow : public Journey {
   }
 };
 
-struct BotMode {
-  const char* button;
-  const char* mode;
-};
-
 TEST_F(KillingBlow, TheMastersBulletKillsABotInEveryModeWithBotsAndTheMatchGoesOn) {
-  const BotMode modes[] = {{"Team Deathmatch", protocol::mode::TDM}, {"Deathmatch", protocol::mode::DM},
-                           {"You Vs Bots", protocol::mode::YouVsBots}, {"Gun Game", protocol::mode::GunGame},
-                           {"Find Objects", protocol::mode::FindObject}, {"Survival", protocol::mode::Survival}};
+  // Two sides in the team match; one way in where everyone is on his own; the players' side only against
+  // the bots and against the waves.
+  const BotMode modes[] = {
+      {"Team Deathmatch", protocol::mode::TDM, {"Join Red", "Join Blue"}, "Join Red", "Join Blue"},
+      {"Deathmatch", protocol::mode::DM, {"Play"}, "Play", "Play"},
+      {"You Vs Bots", protocol::mode::YouVsBots, {"Join Red"}, "Join Red", "Join Red"},
+      {"Gun Game", protocol::mode::GunGame, {"Play"}, "Play", "Play"},
+      {"Find Objects", protocol::mode::FindObject, {"Play"}, "Play", "Play"},
+      {"Survival", protocol::mode::Survival, {"Join Red"}, "Join Red", "Join Red"}};
   for (const auto& m : modes) {
     SCOPED_TRACE(m.mode);
     worlds.clear();
     auto& host = GuestInLobby(std::string("host ") + m.mode);
     auto& guest = GuestInLobby(std::string("guest ") + m.mode);
-    Meet(host, guest, m.button);
+    Meet(host, guest, m);
     if (HasFatalFailure()) return;
     ShootABotDead(host);
     if (HasFatalFailure()) return;

@@ -1,4 +1,6 @@
 #include "journeys/journey.h"
+#include "match/RoomMultiplayerMenu.h"
+#include "match/ConnectMenu.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 
@@ -53,6 +55,53 @@ TEST_F(TouchLayoutJourney, AButtonMovedInTheEditorStaysThereAfterARestart) {
   Step(1);
   EXPECT_NEAR(Button(again, "Touch Fire").screenRect().center().x, before.x, 2) << "back where the scene put it";
   EXPECT_EQ(Errors(again), "");
+}
+
+// The settings of a match open the same layout editor over the match, and the playing controls take the new
+// place once the edit is done.
+TEST_F(TouchLayoutJourney, TheSettingsOfAMatchEditTheLayoutOfTheControlsInPlay) {
+  auto& game = GuestInLobby("first");
+  // No bots, which would shoot the player while he sets his controls.
+  ASSERT_TRUE(HostMatch(game, "Team Deathmatch", [] { ConnectMenu::instance->maxAi = 0; }));
+  Step(5);
+  ASSERT_TRUE(Click(game, "Join Red"));
+  ASSERT_TRUE(StepUntil([&] {
+    game.MakeCurrent();
+    return RoomMultiplayerMenu::instance.get()->Player() != nullptr;
+  })) << Describe(Texts(game)) << Errors(game);
+  game.input().Tap("Escape");
+  Step(2);
+  ASSERT_TRUE(Click(game, "Settings"));
+  Step(2);
+  // On a touch screen they are on already; elsewhere the player switches them on.
+  if (!Shows(game, "Fire")) {
+    ASSERT_TRUE(Click(game, "On-screen controls")) << Describe(Texts(game));
+  }
+  Step(2);
+  ASSERT_TRUE(Shows(game, "Fire")) << "the controls in play, switched on: " << Describe(Texts(game));
+  const platform::vec2 before = Button(game, "Touch Fire").screenRect().center();
+
+  ASSERT_TRUE(Click(game, "Edit on-screen controls"));
+  ASSERT_TRUE(Shows(game, "Drag the controls to where you want them")) << Describe(Texts(game));
+  EXPECT_FALSE(Shows(game, "Back to the match")) << "the match's screens step aside while editing";
+  Drag(game, "Touch Fire", {-300, 120});
+  ASSERT_TRUE(Click(game, "Done"));
+  Step(2);
+  EXPECT_TRUE(Shows(game, "Back to the match"));
+  const platform::vec2 moved = Button(game, "Touch Fire").screenRect().center();
+  EXPECT_NEAR(moved.x, before.x - 300, 2) << "the controls in play moved with the edit";
+  EXPECT_NEAR(moved.y, before.y + 120, 2);
+
+  // Escape ends an edit as Done does, and goes back to the match from the settings.
+  ASSERT_TRUE(Click(game, "Edit on-screen controls"));
+  game.input().Tap("Escape");
+  Step(2);
+  EXPECT_FALSE(Shows(game, "Drag the controls to where you want them"));
+  EXPECT_TRUE(Shows(game, "Back to the match"));
+  game.input().Tap("Escape");
+  Step(2);
+  EXPECT_FALSE(Shows(game, "Back to the match"));
+  EXPECT_EQ(Errors(game), "");
 }
 
 }  // namespace

@@ -3,10 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "core/GameResources.h"
 #include "hud/AmmoDisplay.h"
 #include "hud/IngameInterface.h"
 #include "match/ConnectMenu.h"
+#include "match/MenuButton.h"
 #include "match/online_match.h"
 #include "net/RoomProtocol.h"
 #include "platform/quality_settings.h"
@@ -71,10 +78,15 @@ TEST_F(InMatchButtons, InFindObjectTheSecondTeamsButtonShowsTheObjectsToFindOnIt
   ann.CreateObject("Spawner").AddComponent<AiSpawner>().findObjectModeUI = display;
   Step();
 
-  ASSERT_TRUE(Press(ann, "Join Red"));
+  // The search offers only the second team's button; the first team's, not on screen, would never show it.
+  EXPECT_FALSE(Press(ann, "Join Red"));
+  EXPECT_FALSE(Press(ann, "Join Blue"));
+  for (const auto& button : ann.FindObjectsOfType<MenuButton>(true))
+    if (button->name() == "Join Red") button->OnPointerClick({});
+  Step();
   EXPECT_FALSE(display.activeSelf()) << "never for the first team";
   OpenScoreboard(ann);
-  ASSERT_TRUE(Press(ann, "Join Blue"));
+  ASSERT_TRUE(Press(ann, "Play Find Objects"));
   Step(3);
   EXPECT_EQ(Team(ann, "ann"), TeamName(2));
   EXPECT_TRUE(display.activeSelf());
@@ -84,10 +96,35 @@ TEST_F(InMatchButtons, InFindObjectTheSecondTeamsButtonShowsTheObjectsToFindOnIt
 
   display.SetActive(false);
   OpenScoreboard(ann);
-  ASSERT_TRUE(Press(ann, "Join Blue"));
+  ASSERT_TRUE(Press(ann, "Play Find Objects"));
   Step(3);
   EXPECT_FALSE(display.activeSelf()) << "once per button and map";
   EXPECT_TRUE(CharacterOf(ann, "ann"));
+}
+
+// What the map offers in each mode: the team choice fits the mode (two sides, one way in for everyone, or
+// the players' side only), a line says how the round is won, and what has no place in a mode is not there.
+TEST_F(InMatchButtons, TheTeamChoiceAndTheMapFitEachMode) {
+  const std::vector<std::string> watched = {"Join Red",        "Join Blue", "Play",       "Play Find Objects",
+                                            "Change Team",     "Kill Limit Goal", "Open Goal", "Waves Goal",
+                                            "Ground Weapons"};
+  const std::map<std::string, std::set<std::string>> shown = {
+      {"TDM", {"Join Red", "Join Blue", "Change Team", "Kill Limit Goal", "Ground Weapons"}},
+      {"DM", {"Play", "Kill Limit Goal", "Ground Weapons"}},
+      {"YouVsBots", {"Join Red", "Kill Limit Goal", "Ground Weapons"}},
+      {"GunGame", {"Play", "Open Goal"}},
+      {"FindObject", {"Play Find Objects", "Open Goal"}},
+      {"Survival", {"Join Red", "Open Goal", "Waves Goal", "Ground Weapons"}}};
+  for (const auto& [mode, expected] : shown) {
+    SCOPED_TRACE(mode);
+    roomName.clear();
+    auto& w = Enter("ann " + mode, mode);
+    Step(2);
+    std::set<std::string> seen;
+    for (const auto& each : w.FindObjectsOfType<platform::Behaviour>(true))
+      if (std::ranges::count(watched, each->name()) && each->gameObject().activeSelf()) seen.insert(each->name());
+    EXPECT_EQ(seen, expected);
+  }
 }
 
 TEST_F(InMatchButtons, ChangeTeamMovesASpectatorToTheFirstTeamAndThenBetweenTheTwo) {
