@@ -30,10 +30,13 @@ const std::map<std::string, std::string>& NotPlacedYet() {
       {"PlatformShuttle", "moves the test map's platform; the shipped maps have no moving platform"},
 
       // The online match's HUD and lobby.
-      {"ServerChose", "placed with the lobby's quick play"},
-      {"MapSlotButton", "placed with the online map list"},
-      {"DrawPlayerName1", "placed with the online HUD work"},
-      {"PlayIfOfflineAndNotWave", "placed with the mode switches on the online maps"},
+      {"ServerChose", "an older region chooser with its own version \"2.0\": who connects through it meets only "
+                      "others who did, never a room made through the lobby's region buttons, and quick play "
+                      "would look in a lobby of its own"},
+      {"DrawPlayerName1", "a name-only label that no team rule switches: on the characters it would show every "
+                          "opponent's name through walls; they carry DrawPlayerName, which the team rules switch"},
+      {"PlayIfOfflineAndNotWave", "the offline music, removed in every room: the online maps have no use for it, "
+                                  "and the offline maps have no music yet"},
 
       // Vehicles on the online maps.
       {"CameraViewMenuCar", "placed with the vehicle shop on the online maps"},

@@ -29,6 +29,20 @@ TEST_F(LobbyJourney, QuickPlayTakesAPlayerIntoTheOpenMatchAndEmptyListsSayWhy) {
   EXPECT_EQ(room->info.playerCount, 2) << "the guest joined the host's match rather than making one";
 }
 
+// A map's tile in the create panel picks it at once, and the match is made on it.
+TEST_F(LobbyJourney, AMapTilePicksTheMapOfTheNewMatch) {
+  auto& game = GuestInLobby("first");
+  ASSERT_TRUE(Click(game, "Create Match"));
+  ASSERT_TRUE(Shows(game, "Map: Outpost")) << Describe(Texts(game));
+  ASSERT_TRUE(Click(game, "Crossroads"));
+  EXPECT_TRUE(Shows(game, "Map: Crossroads")) << Describe(Texts(game));
+  ASSERT_TRUE(Click(game, "Foundry"));
+  EXPECT_TRUE(Shows(game, "Map: Foundry"));
+  ASSERT_TRUE(Click(game, "Team Deathmatch"));
+  ASSERT_TRUE(Click(game, "Create"));
+  EXPECT_TRUE(StepUntilScene(game, "Foundry")) << Popup(game) << Errors(game);
+}
+
 TEST_F(LobbyJourney, TheSettingsChooseTheKeyLayoutAutorunAndAutofire) {
   auto& game = GuestInLobby("first");
   ASSERT_TRUE(Click(game, "Settings"));
