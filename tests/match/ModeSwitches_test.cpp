@@ -10,10 +10,12 @@
 #include "match/RoomMultiplayerMenu.h"
 #include "net/RoomProtocol.h"
 #include "net/room_server_rig.h"
+#include "platform/assets.h"
 #include "platform/audio.h"
 #include "platform/net/loopback.h"
 #include "platform/net/network.h"
 #include "platform/net/room_server.h"
+#include "platform/resources.h"
 #include "platform/test_world.h"
 
 namespace game {
@@ -111,6 +113,24 @@ TEST_F(ModeSwitches, OfflineTheMatchSettingsModeDecidesAndTheMusicPlaysOutsideTh
     PlayOffline(c.mode, c.campaign);
     EXPECT_EQ(ShownAfterLoad(), c.shown) << c.mode;
     EXPECT_EQ(MusicPlaying(), c.music) << c.mode;
+  }
+}
+
+// The maps' chat has no one to talk to while the network runs offline, as it does after the campaign.
+TEST_F(ModeSwitches, TheMapsChatStaysAwayWhileTheNetworkRunsOffline) {
+  for (bool offline : {false, true}) {
+    SCOPED_TRACE(offline ? "offline" : "in a room");
+    if (offline) {
+      Fresh();
+      Network::Of(*world).client().SetOfflineMode(true);
+    } else {
+      EnterRoom("TDM");
+    }
+    auto chat = world->resources().LoadContent<platform::Template>("templates/net/Chat");
+    ASSERT_TRUE(chat);
+    platform::GameObject& made = world->Instantiate(*chat);
+    Step();
+    EXPECT_EQ(made.activeSelf(), !offline);
   }
 }
 
