@@ -118,7 +118,7 @@ TEST_F(OnlineJourney, InAGunGameTheOnScreenGrenadeButtonThrows) {
   auto& host = GuestInLobby("host");
   ASSERT_TRUE(HostMatch(host, "Gun Game"));
   Step(5);
-  ASSERT_TRUE(Click(host, "Join Red")) << Describe(Texts(host));
+  ASSERT_TRUE(Click(host, "Play")) << Describe(Texts(host));
   StepSeconds(3);
   host.MakeCurrent();
   ASSERT_EQ(RoomMultiplayerMenu::instance->gameMode, "GunGame");
