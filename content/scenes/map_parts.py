@@ -37,6 +37,24 @@ def surface_of(color):
     return SURFACES.get(tuple(color), "Concrete")
 
 
+# The detail texture and its size in metres that each colour's shapes wear (textures/surfaces/).
+TEXTURES = {
+    tuple(CONCRETE): ("Concrete", 2), tuple(DARK_CONCRETE): ("Concrete", 2), tuple(BRICK): ("Brick", 2),
+    tuple(METAL): ("Metal", 2), tuple(RUST): ("Metal", 2), tuple(WOOD): ("Wood", 1.5),
+    tuple(ASPHALT): ("Asphalt", 3), tuple(SAND): ("Ground", 3), tuple(DIRT): ("Ground", 3),
+    tuple(GRASS): ("Ground", 3),
+}
+
+
+def material(color):
+    """A shape's material: its colour over the detail texture of its surface (stone for colours of their
+    own); painted stripes and see-through shapes stay plain."""
+    if list(color) == STRIPE or color[3] < 1:
+        return {"color": list(color)}
+    texture, tile = TEXTURES.get(tuple(color), ("Concrete", 2))
+    return {"mainTexture": f"textures/surfaces/{texture}", "tileSize": tile, "color": list(color)}
+
+
 # Kept where the source map has it, for objects every map puts in the same place.
 KEEP = "keep"
 
@@ -44,7 +62,7 @@ KEEP = "keep"
 def box(name, position, size, color=CONCRETE, tag=None, rotation=None, solid=True):
     obj = {"name": name, "tag": tag or surface_of(color), "position": list(position), "scale": list(size),
            "components": ([{"type": "BoxCollider"}] if solid else []) +
-                         [{"type": "MeshRenderer", "mesh": "Box", "material": {"color": list(color)}}]}
+                         [{"type": "MeshRenderer", "mesh": "Box", "material": material(color)}]}
     if rotation:
         obj["rotation"] = list(rotation)
     return obj

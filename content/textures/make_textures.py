@@ -164,6 +164,84 @@ def sky_clouds(seed, cover):
     return width, height, rows
 
 
+# Surfaces of the maps' solid shapes: light grey detail tinted by each shape's colour, laid at a size in
+# metres (the shape's material tileSize), so they stay near the colour the map gives them.
+def detail(v):
+    return (v, v, v, 1)
+
+
+def concrete():
+    # Cast panels a metre wide at a 2 m tile: faint seams, blotches and pores.
+    noise, fine = Noise(91, 4), Noise(92, 32)
+    def shade(s, t):
+        v = 0.86 + (noise.at(s, t) - 0.5) * 0.16 + (fine.at(s, t, 1) - 0.5) * 0.1
+        if min(s % 0.5, t % 0.5) < 0.006:
+            v -= 0.12
+        return detail(v)
+    return image(128, shade)
+
+
+def brick():
+    # Eight courses of bricks to the tile, each course shifted by half a brick, in paler mortar.
+    noise = Noise(93, 8)
+    def shade(s, t):
+        row = int(t * 8)
+        u = s * 4 + (0.5 if row % 2 else 0)
+        bx, by = u % 1, (t * 8) % 1
+        if bx < 0.05 or by < 0.12:
+            return detail(0.98)
+        brick_id = (int(u) % 4) * 8 + row
+        return detail(0.78 + 0.08 * ((brick_id * 37) % 5) / 4 + (noise.at(s, t, 2) - 0.5) * 0.1)
+    return image(128, shade)
+
+
+def metal():
+    # Sheet panels with ribs and rivets, streaked downwards.
+    streak = Noise(94, 16)
+    def shade(s, t):
+        v = 0.88 + (streak.at(s, t * 0.1, 2) - 0.5) * 0.14
+        rib = (s * 4) % 1
+        if rib < 0.06:
+            v -= 0.14
+        elif rib < 0.1:
+            v += 0.06
+        for cx in (0.125, 0.375, 0.625, 0.875):
+            for cy in (0.06, 0.94):
+                if math.hypot(s - cx, t - cy) < 0.012:
+                    v -= 0.2
+        return detail(v)
+    return image(128, shade)
+
+
+def wood():
+    # Planks across the tile with grain along them and a dark gap between.
+    grain = Noise(95, 8)
+    def shade(s, t):
+        plank = int(t * 6)
+        if (t * 6) % 1 < 0.06:
+            return detail(0.55)
+        g = grain.at(s * 0.25 + plank * 0.37, t * 3, 3)
+        return detail(0.8 + 0.06 * (plank % 3) / 2 + math.sin(g * 30) * 0.05)
+    return image(128, shade)
+
+
+def asphalt():
+    fine, coarse = Noise(96, 32), Noise(97, 4)
+    def shade(s, t):
+        return detail(0.85 + (fine.at(s, t, 1) - 0.5) * 0.3 + (coarse.at(s, t) - 0.5) * 0.1)
+    return image(128, shade)
+
+
+def soil():
+    # Bare ground: patches and pebbles.
+    noise, fine = Noise(98, 4), Noise(99, 24)
+    def shade(s, t):
+        f = fine.at(s, t, 1)
+        v = 0.84 + (noise.at(s, t) - 0.5) * 0.24 + (f - 0.5) * 0.12
+        return detail(v + (0.05 if f > 0.8 else 0))
+    return image(128, shade)
+
+
 def main():
     for name, rows in {"Flash": flash(), "Smoke": smoke(), "Fire": fire(), "Debris": debris()}.items():
         write_png(HERE / "effects" / f"{name}.png", len(rows[0]), len(rows), rows)
@@ -176,6 +254,10 @@ def main():
     }
     for name, rows in grounds.items():
         write_png(HERE / "terrain" / f"{name}.png", len(rows[0]), len(rows), rows)
+    surfaces = {"Concrete": concrete(), "Brick": brick(), "Metal": metal(), "Wood": wood(),
+                "Asphalt": asphalt(), "Ground": soil()}
+    for name, rows in surfaces.items():
+        write_png(HERE / "surfaces" / f"{name}.png", len(rows[0]), len(rows), rows)
     for name, (seed, cover) in {"Clouds": (71, 0.45), "Overcast": (81, 0.8)}.items():
         w, h, rows = sky_clouds(seed, cover)
         write_png(HERE / "sky" / f"{name}.png", w, h, rows)

@@ -15,7 +15,7 @@ void Light::Describe(TypeInfo<Light>& t) {
 }
 
 void Material::Describe(TypeInfo<Material>& t) {
-  t.field("mainTexture", &Material::mainTexture).field("color", &Material::color);
+  t.field("mainTexture", &Material::mainTexture).field("color", &Material::color).field("tileSize", &Material::tileSize);
 }
 
 void MeshRenderer::Describe(TypeInfo<MeshRenderer>& t) {

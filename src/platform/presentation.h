@@ -31,6 +31,9 @@ enum class MeshShape { None, Box, Sphere, Capsule, Cylinder, Plane, Quad };
 struct Material {
   Ref<Texture> mainTexture;
   Color color = Color::White();
+  // Metres per repeat of mainTexture laid over each face of a shape by the shape's size; 0 stretches the
+  // picture over each face once. Models keep their own texture coordinates.
+  float tileSize = 0;
   static void Describe(TypeInfo<Material>& t);
 };
 

@@ -159,11 +159,14 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vLightSpace;
+)"
+#include "platform/desktop/tiling.glsl.h"
+R"(
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = transpose(inverse(mat3(aModel))) * aNormal;
-  vUv = aUv;
+  vUv = TiledUv(aPosition, aNormal, aModel, aUv);
   vLightSpace = uLightViewProjection * world;
   gl_Position = uViewProjection * world;
 }

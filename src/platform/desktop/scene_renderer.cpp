@@ -34,10 +34,11 @@ float LargestScale(const glm::mat4& m) {
   return std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
 }
 
-// Items that can share one instanced draw: same mesh, picture, colour and winding.
+// Items that can share one instanced draw: same mesh, picture, tiling, colour and winding.
 struct BatchKey {
   const GlMesh* mesh;
   Texture* texture;
+  float tileSize;
   std::array<float, 4> color;
   bool mirrored;
   auto operator<=>(const BatchKey&) const = default;
@@ -82,6 +83,7 @@ void SceneRenderer::Draw(World& world, int width, int height) {
     DrawItem item{meshes_[index].get(), model, glm::length(glm::vec3(model[3]) - eye), r->material.mainTexture.get(),
                   {c.r, c.g, c.b, c.a}, r->castShadows};
     item.radius = kShapeRadius[index] * LargestScale(model);
+    item.tileSize = r->material.tileSize;
     (c.a < 1 ? clear : opaque).push_back(item);
   }
   std::sort(clear.begin(), clear.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
@@ -157,6 +159,7 @@ void SceneRenderer::Draw(World& world, int width, int height) {
     GLuint texture = item.texture ? textures_.Get(*item.texture) : 0;
     glBindTexture(GL_TEXTURE_2D, texture);
     lit_.Set("uTextured", texture ? 1 : 0);
+    lit_.Set("uTile", item.tileSize);
     lit_.Set("uColor", item.color);
     pose(lit_, item);
     glm::mat3 linear(item.model);
@@ -173,7 +176,7 @@ void SceneRenderer::Draw(World& world, int width, int height) {
       draw(item);
       continue;
     }
-    BatchKey key{item.mesh, item.texture, {item.color.x, item.color.y, item.color.z, item.color.w},
+    BatchKey key{item.mesh, item.texture, item.tileSize, {item.color.x, item.color.y, item.color.z, item.color.w},
                  glm::determinant(glm::mat3(item.model)) < 0};
     batches[key].push_back(item.model);
   }
@@ -184,6 +187,7 @@ void SceneRenderer::Draw(World& world, int width, int height) {
     GLuint texture = key.texture ? textures_.Get(*key.texture) : 0;
     glBindTexture(GL_TEXTURE_2D, texture);
     instanced_.Set("uTextured", texture ? 1 : 0);
+    instanced_.Set("uTile", key.tileSize);
     instanced_.Set("uColor", glm::vec4(key.color[0], key.color[1], key.color[2], key.color[3]));
     glFrontFace(key.mirrored ? GL_CCW : GL_CW);
     instances_.Draw(*key.mesh, models);

@@ -17,12 +17,13 @@ out vec2 vUv;
 out vec4 vLightSpace;
 )"
 #include "platform/desktop/skinning.glsl.h"
+#include "platform/desktop/tiling.glsl.h"
 R"(
 void main() {
   vec4 world = Skinned(uModel) * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = (uSkinned != 0 ? mat3(Skinned(uModel)) : uNormalMatrix) * aNormal;
-  vUv = aUv;
+  vUv = uSkinned != 0 ? aUv : TiledUv(aPosition, aNormal, uModel, aUv);
   vLightSpace = uLightViewProjection * world;
   gl_Position = uViewProjection * world;
 }

@@ -152,6 +152,44 @@ TEST_F(DesktopDrawing, TexturedMeshesShowTheirPictureTheRightWayUpAndColourTints
   EXPECT_LT(bottom.b, 10);
 }
 
+TEST_F(DesktopDrawing, ATiledTextureRepeatsOverAShapeByItsSizeInsteadOfStretching) {
+  // A picture red in its left half and white in its right half.
+  std::vector<unsigned char> png(16 * 16 * 3);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      unsigned char* p = &png[static_cast<size_t>(y * 16 + x) * 3];
+      p[0] = 255, p[1] = p[2] = x < 8 ? 0 : 255;
+    }
+  ASSERT_TRUE(stbi_write_png((content_ / "stripes.png").c_str(), 16, 16, 3, png.data(), 16 * 3));
+  TestWorld& world = MakeWorld();
+  auto texture = world.resources().LoadContent<Texture>("stripes");
+  ASSERT_TRUE(texture);
+
+  // A wall 4 m wide in front of the camera; its face shows a picture a metre wide four times.
+  auto& wall = world.CreateObject("wall");
+  wall.transform().SetPosition({0, 0, 3});
+  wall.transform().SetLocalScale({4, 1, 0.1f});
+  auto& r = wall.AddComponent<MeshRenderer>();
+  r.mesh = MeshShape::Box;
+  r.material.mainTexture = texture;
+  auto redWhiteChanges = [&] {
+    Frame();
+    int changes = 0, last = -1;
+    for (int x = 0; x < kWidth; ++x) {
+      Rgb c = At(x, kHeight / 2);
+      int kind = c.r > 100 && c.g < 40 ? 0 : c.r > 100 && c.g > 100 ? 1 : -1;
+      if (kind < 0) continue;
+      if (last >= 0 && kind != last) ++changes;
+      last = kind;
+    }
+    return changes;
+  };
+  r.material.tileSize = 1;
+  EXPECT_EQ(redWhiteChanges(), 7) << "four repeats across the face";
+  r.material.tileSize = 0;
+  EXPECT_LE(redWhiteChanges(), 1) << "stretched once over the face";
+}
+
 TEST_F(DesktopDrawing, ATexturedSkinnedModelIsDrawnInItsPoseAtTheClipTime) {
   fs::create_directories(content_ / "models");
   fs::copy_file(TestWorld().resources().contentDir() / "resources/Models/Humanoid.glb", content_ / "models/Humanoid.glb");
