@@ -316,17 +316,19 @@ def touch_switch():
     return row
 
 # The on-screen controls, each a movable touch button holding the key or mouse button a player would press.
+# They leave the HUD's corners free: health and money at the bottom left, under the pause screen's buttons, and
+# the weapon's name, picture, money and ammunition at the bottom right.
 TOUCH_BUTTONS = [
     # name, label, key, anchor, x, y, size
-    ("Touch Fire", "Fire", "Mouse0", [1, 0], -110, 130, 130),
-    ("Touch Aim", "Aim", "Mouse1", [1, 0], -110, 280, 90),
-    ("Touch Jump", "Jump", "Space", [1, 0], -255, 75, 90),
-    ("Touch Crouch", "Crouch", "C", [1, 0], -255, 185, 90),
-    ("Touch Reload", "Reload", "R", [1, 0], -365, 75, 90),
+    ("Touch Fire", "Fire", "Mouse0", [1, 0], -110, 310, 130),
+    ("Touch Aim", "Aim", "Mouse1", [1, 0], -255, 405, 90),
+    ("Touch Jump", "Jump", "Space", [1, 0], -400, 75, 90),
+    ("Touch Crouch", "Crouch", "C", [1, 0], -400, 185, 90),
+    ("Touch Reload", "Reload", "R", [1, 0], -510, 75, 90),
     ("Touch Grenade", "Grenade", None, [1, 0], -255, 295, 90),
-    ("Touch Knife", "Knife", "F", [1, 0], -365, 185, 90),
-    ("Touch Weapon 1", "1", "Alpha1", [1, 0.5], -60, 130, 70),
-    ("Touch Weapon 2", "2", "Alpha2", [1, 0.5], -60, 45, 70),
+    ("Touch Knife", "Knife", "F", [1, 0], -510, 185, 90),
+    ("Touch Weapon 1", "1", "Alpha1", [1, 0.5], -60, 180, 70),
+    ("Touch Weapon 2", "2", "Alpha2", [1, 0.5], -60, 95, 70),
 ]
 
 def touch_controls():
@@ -340,7 +342,7 @@ def touch_controls():
             b["components"] += [{"type": "Button", "onClick": [call("touchGrenade", "CrossPlatformNadeButton", "Throw")]},
                                 {"type": "CrossPlatformNadeButton"}]
         buttons.append(b)
-    stick = {"name": "Touch Joystick", "components": [rect(150, 150, 180, 180, [0, 0]), {"type": "Image", "color": [1, 1, 1, 0.15]},
+    stick = {"name": "Touch Joystick", "components": [rect(390, 120, 180, 180, [0, 0]), {"type": "Image", "color": [1, 1, 1, 0.15]},
              {"type": "TouchButton"}, {"type": "TouchJoystick", "radius": 70}, {"type": "MoveButtonUI"}],
              "children": [{"name": "Touch Joystick Knob", "components": [rect(0, 0, 70, 70), {"type": "Image", "color": [1, 1, 1, 0.3], "raycastTarget": False}]}]}
     template = {"name": "Touch Controls", "components": [{"type": "Canvas", "sortingOrder": 1}, {"type": "TouchControls", "controls": "touchPad"}],

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "frontend/TouchControls.h"
 #include "platform/test_world.h"
 #include "platform/ui/ui_system.h"
 
@@ -38,6 +39,33 @@ TEST(ScreenFit, TheFrontEndScreensAndTheHudsDrawInsideEveryWindow) {
     for (const char* scene : scenes) {
       platform::TestWorld world;
       EXPECT_EQ(Outside(world, scene, size), "") << scene << " at " << size.width << "x" << size.height;
+    }
+}
+
+// The on-screen controls of a map's HUD lie over no HUD line or picture, so the health, the weapon and its
+// ammunition stay readable on a phone.
+TEST(ScreenFit, TheOnScreenControlsLeaveTheHudReadable) {
+  for (Size size : {Size{854, 480}, Size{2400, 1080}})
+    for (const char* scene : {"scenes/Outpost", "scenes/SpEmpire"}) {
+      platform::TestWorld world;
+      world.prefs().SetInt(game::TouchControls::kKey, 1);
+      world.screen() = {size.width, size.height};
+      ASSERT_TRUE(world.Load(scene));
+      world.StepFrames(3);
+      std::vector<platform::ui::DrawItem> controls, hud;
+      for (const auto& item : world.system<platform::ui::UiSystem>().Frame()) {
+        if (!item.visible() || item.rect.width <= 0 || item.rect.height <= 0) continue;
+        if (item.kind == platform::ui::DrawItem::Kind::Text && item.shownText.empty()) continue;
+        const bool full = item.rect.width >= size.width * 0.9f && item.rect.height >= size.height * 0.9f;
+        if (item.name.starts_with("Touch ")) controls.push_back(item);
+        else if (!full) hud.push_back(item);
+      }
+      EXPECT_FALSE(controls.empty()) << scene;
+      std::string covered;
+      for (const auto& control : controls)
+        for (const auto& item : hud)
+          if (control.rect.Overlaps(item.rect)) covered += item.name + " under " + control.name + "; ";
+      EXPECT_EQ(covered, "") << scene << " at " << size.width << "x" << size.height;
     }
 }
 
