@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "core/Audio.h"
+#include "core/GameResources.h"
+#include "net/PlayerNetworkController.h"
 #include "net/RoomProtocol.h"
 #include "platform/field_codec.h"
 #include "platform/net/network.h"
@@ -111,6 +113,8 @@ void MultiplayerAi::FixedUpdate() {
 void MultiplayerAi::OnSerializeNetworkView(platform::net::Stream& stream, const platform::CallInfo&) {
   FindAnimation();
   if (stream.isWriting()) {
+    // A bot that no player is close to is seen from afar: one update in kFarUpdateDivider does.
+    if (streamTicks_++ % (NearAPlayer() ? 1 : kFarUpdateDivider) != 0) return;
     stream.SendNext(transform().position());
     stream.SendNext(transform().rotation());
     const platform::AnimationState* current = animation ? animation->current() : nullptr;
@@ -128,6 +132,15 @@ void MultiplayerAi::OnSerializeNetworkView(platform::net::Stream& stream, const 
   if (!animation->HasClip(clip))
     if (const Clip* known = ClipNamed(clip)) animation->AddClip(known->animationClip);
   if (animation->HasClip(clip)) animation->Play(clip);
+}
+
+bool MultiplayerAi::NearAPlayer() const {
+  auto resources = GameResources::instance.get();
+  if (!resources) return true;
+  platform::vec3 at = transform().position();
+  for (const auto& actor : resources->PlayerActors)
+    if (actor && platform::math::Distance(actor->transform().position(), at) < kNearDistance) return true;
+  return false;
 }
 
 const Clip* MultiplayerAi::ClipNamed(std::string_view animationName) const {

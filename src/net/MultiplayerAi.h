@@ -69,6 +69,9 @@ class MultiplayerAi : public platform::Behaviour, public platform::net::StreamOb
   void Awake() override;
   void FixedUpdate() override;
   void OnSerializeNetworkView(platform::net::Stream& stream, const platform::CallInfo& info) override;
+  // Within this many metres of a player's character a bot streams every update, farther off one in three.
+  static constexpr float kNearDistance = 15;
+  static constexpr int kFarUpdateDivider = 3;
 
   // The remote call "ApplyDamage" from the shooter's client, on every client.
   void ApplyDamage(int dmg, platform::PlayerId sender, const platform::CallInfo& info);
@@ -85,6 +88,8 @@ class MultiplayerAi : public platform::Behaviour, public platform::net::StreamOb
 
  private:
   void FindAnimation();
+  // Whether a player's character is within kNearDistance.
+  bool NearAPlayer() const;
   // The clip record that plays the animation clip of this name, among all three lists.
   const Clip* ClipNamed(std::string_view animationName) const;
   bool FromController(const platform::CallInfo& info) const;
@@ -122,6 +127,7 @@ class MultiplayerAi : public platform::Behaviour, public platform::net::StreamOb
   // The ragdoll's path under resources/, by which it travels; empty without one.
   std::string RagdollName() const;
   void CountKill(platform::PlayerId sender);
+  int streamTicks_ = 0;
 };
 
 }  // namespace game

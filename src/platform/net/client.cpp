@@ -344,8 +344,9 @@ void Client::SendStreams() {
     if (!IsMine(view)) continue;
     Args values;
     listener_->WriteStream(view, values);
+    // A view that skips an update (its owner sends it less often) keeps its place in the sequence.
+    if (streamSender_.Knows(view) || !values.empty()) streamed.insert(view);
     if (values.empty()) continue;
-    streamed.insert(view);
     auto update = streamSender_.Next(view, values);
     if (!update) continue;
     batch.updates.push_back(std::move(*update));

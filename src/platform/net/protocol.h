@@ -12,7 +12,7 @@
 
 namespace platform::net {
 
-inline constexpr int kProtocolVersion = 1;
+inline constexpr int kProtocolVersion = 2;
 
 // ---- client to server
 
@@ -271,7 +271,7 @@ struct StreamEvent {
   double time = 0.0;
   std::vector<StreamUpdate> updates;
   template <class A, class S>
-  static void Fields(A& a, S& s) { a(s.sender), a(s.time), a.list(s.updates, kMaxArrayLength); }
+  static void Fields(A& a, S& s) { a(s.sender), a.millis(s.time), a.list(s.updates, kMaxArrayLength); }
 };
 
 struct Pong {

@@ -13,6 +13,12 @@ bool SameShape(const Args& a, const Args& b) {
          std::equal(a.begin(), a.end(), b.begin(), [](const Value& x, const Value& y) { return x.index() == y.index(); });
 }
 
+// Values that change a little all the time; a receiver takes them from the whole update unless told otherwise.
+bool Smooth(const Value& v) {
+  return std::holds_alternative<glm::vec3>(v) || std::holds_alternative<glm::quat>(v) ||
+         std::holds_alternative<float>(v) || std::holds_alternative<double>(v);
+}
+
 }  // namespace
 
 std::optional<StreamUpdate> StreamSender::Next(int view, const Args& values) {
@@ -21,9 +27,15 @@ std::optional<StreamUpdate> StreamSender::Next(int view, const Args& values) {
   for (const Value& v : values) arriving.push_back(AsItArrives(v));
   auto [it, fresh] = views_.try_emplace(view);
   View& v = it->second;
+  if (!SameShape(v.last, arriving)) v.changedAt.assign(arriving.size(), -kRepeatsOfAChange - 1);
+  for (std::size_t i = 0; i < arriving.size() && v.last.size() == arriving.size(); ++i)
+    if (!(arriving[i] == v.last[i])) v.changedAt[i] = v.updates;
+  auto repeating = [&](std::size_t i) { return v.updates - v.changedAt[i] <= kRepeatsOfAChange; };
+  bool repeats = false;
+  for (std::size_t i = 0; i < arriving.size(); ++i) repeats = repeats || (!Smooth(arriving[i]) && repeating(i));
   ++v.sinceWhole;
   bool whole = v.wholeLeft > 0 || !SameShape(v.whole, arriving) || v.sinceWhole >= kUpdatesBetweenWhole;
-  if (!fresh && arriving == v.last) {
+  if (!fresh && arriving == v.last && !repeats) {
     if (v.sinceWhole < kIdleUpdatesBetweenWhole) return std::nullopt;
     whole = true;
   }
@@ -39,11 +51,12 @@ std::optional<StreamUpdate> StreamSender::Next(int view, const Args& values) {
     update.count = static_cast<int>(arriving.size());
     update.changed.assign((arriving.size() + 7) / 8, 0);
     for (std::size_t i = 0; i < arriving.size(); ++i)
-      if (!(arriving[i] == v.whole[i])) {
+      if (Smooth(arriving[i]) ? !(arriving[i] == v.whole[i]) : repeating(i)) {
         update.changed[i / 8] = static_cast<std::uint8_t>(update.changed[i / 8] | (1u << (i % 8)));
         update.values.push_back(arriving[i]);
       }
   }
+  ++v.updates;
   v.last = std::move(arriving);
   return update;
 }
@@ -53,14 +66,20 @@ void StreamSender::KeepOnly(const std::set<int>& views) {
 }
 
 std::optional<Args> StreamReceiver::Take(const StreamUpdate& update) {
-  if (update.whole) return whole_[update.view] = update.values;
-  auto it = whole_.find(update.view);
-  if (it == whole_.end() || it->second.size() != static_cast<std::size_t>(update.count)) return std::nullopt;
-  Args values = it->second;
+  if (update.whole) {
+    View& v = views_[update.view];
+    v.whole = v.current = update.values;
+    return update.values;
+  }
+  auto it = views_.find(update.view);
+  if (it == views_.end() || it->second.whole.size() != static_cast<std::size_t>(update.count)) return std::nullopt;
+  View& v = it->second;
   std::size_t next = 0;
-  for (std::size_t i = 0; i < values.size() && next < update.values.size(); ++i)
-    if (update.changed[i / 8] >> (i % 8) & 1) values[i] = update.values[next++];
-  return values;
+  for (std::size_t i = 0; i < v.current.size(); ++i) {
+    if (next < update.values.size() && update.changed[i / 8] >> (i % 8) & 1) v.current[i] = update.values[next++];
+    else if (Smooth(v.whole[i])) v.current[i] = v.whole[i];
+  }
+  return v.current;
 }
 
 }  // namespace platform::net

@@ -1,12 +1,16 @@
 #pragma once
-// State streams that send what changed: the sender makes each update whole now and then and otherwise names the
-// values that differ from its last whole one, and sends nothing for a view whose values have not changed; the
-// receiver rebuilds whole values from the last whole update it has. A lost update costs nothing later ones do
-// not mend: each names everything that differs from the whole update, and whole ones follow every second.
+// State streams that send what changed: the sender makes each update whole now and then, and otherwise names
+// the values that moved away from its last whole one (positions, rotations and other numbers that change
+// smoothly) and those that have just changed (names, flags, counts: in the update that changes them and the next
+// few), and sends nothing for a view whose values have not changed. The receiver rebuilds whole values from the
+// last whole update it has and what it heard since. A lost update costs nothing later ones do not mend: each
+// names every smooth value away from the whole one, a change travels three times, and whole ones follow every
+// second.
 
 #include <map>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "platform/net/types.h"
 
@@ -18,17 +22,22 @@ inline constexpr int kIdleUpdatesBetweenWhole = 30;
 // A new view's first updates are all whole: over UDP they may overtake the reliable news of the view, and a
 // receiver that does not know the view yet drops them.
 inline constexpr int kWholeUpdatesOfANewView = 3;
+// A name, flag or count travels in the update that changes it and in this many after it.
+inline constexpr int kRepeatsOfAChange = 2;
 
 class StreamSender {
  public:
   // What to send of a view's values now; none while they are what was last sent.
   std::optional<StreamUpdate> Next(int view, const Args& values);
+  bool Knows(int view) const { return views_.count(view) > 0; }
   // Forgets every view but these, so one that comes back starts whole.
   void KeepOnly(const std::set<int>& views);
 
  private:
   struct View {
     Args whole, last;  // as they arrive at the other end
+    std::vector<int> changedAt;  // by value: the update that last changed it
+    int updates = 0;
     int sinceWhole = 0;
     int wholeLeft = kWholeUpdatesOfANewView;
   };
@@ -39,11 +48,14 @@ class StreamReceiver {
  public:
   // The view's whole values; none before a whole update of it has arrived.
   std::optional<Args> Take(const StreamUpdate& update);
-  void Forget(int view) { whole_.erase(view); }
-  void Clear() { whole_.clear(); }
+  void Forget(int view) { views_.erase(view); }
+  void Clear() { views_.clear(); }
 
  private:
-  std::map<int, Args> whole_;
+  struct View {
+    Args whole, current;
+  };
+  std::map<int, View> views_;
 };
 
 }  // namespace platform::net

@@ -11,23 +11,51 @@ namespace platform::net {
 namespace {
 
 // Tags beyond those of plain values.
-enum StreamTag : std::uint8_t { kPlain = 0, kPosition = 1, kRotation = 2 };
+enum StreamTag : std::uint8_t { kPlain = 0, kPosition = 1, kRotation = 2, kYaw = 3 };
 
-constexpr float kRotationScale = 32767.0f / 0.70710678f;  // the three smaller parts lie within +-1/sqrt(2)
+constexpr float kRotationScale = 511.0f / 0.70710678f;  // the three smaller parts lie within +-1/sqrt(2)
+constexpr float kTurn = 6.28318531f;
+constexpr float kYawScale = 65536.0f / kTurn;
+// A rotation this close to one about the vertical travels as its heading alone.
+constexpr float kUprightTolerance = 1.0e-4f;
 
 int Step(float metres) {
   float steps = std::round(metres / kStreamPositionStep);
   return static_cast<int>(std::clamp(steps, -1.0e9f, 1.0e9f));
 }
 
-// A unit rotation by its three smaller parts, the largest one's index in front; the largest is made positive,
-// which keeps the rotation.
 // Only a unit rotation is packed; anything else travels as it is, for the receiver to judge.
 bool IsRotation(const glm::quat& q) {
   float len = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
   return std::isfinite(len) && std::fabs(len - 1.0f) < 0.01f;
 }
 
+bool IsUpright(const glm::quat& q) { return std::fabs(q.x) < kUprightTolerance && std::fabs(q.z) < kUprightTolerance; }
+
+void WriteFixed(Writer& w, std::uint32_t bits, int bytes) {
+  for (int i = 0; i < bytes; ++i) w.u8(static_cast<std::uint8_t>(bits >> (8 * i)));
+}
+
+std::uint32_t ReadFixed(Reader& r, int bytes) {
+  std::uint32_t bits = 0;
+  for (int i = 0; i < bytes; ++i) bits |= static_cast<std::uint32_t>(r.u8()) << (8 * i);
+  return bits;
+}
+
+// A heading in two bytes: characters and bots turn about the vertical only.
+void WriteYaw(Writer& w, const glm::quat& q) {
+  float yaw = 2.0f * std::atan2(q.y, q.w);
+  auto steps = static_cast<std::int64_t>(std::round(yaw * kYawScale));
+  WriteFixed(w, static_cast<std::uint32_t>(steps) & 0xFFFFu, 2);
+}
+
+glm::quat ReadYaw(Reader& r) {
+  float half = static_cast<float>(ReadFixed(r, 2)) / kYawScale * 0.5f;
+  return glm::quat(std::cos(half), 0.0f, std::sin(half), 0.0f);
+}
+
+// Any other rotation in four bytes: its three smaller parts in ten bits each and the largest one's index; the
+// largest is made positive, which keeps the rotation.
 void WriteRotation(Writer& w, glm::quat q) {
   float len = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
   float parts[4] = {q.x / len, q.y / len, q.z / len, q.w / len};
@@ -35,28 +63,26 @@ void WriteRotation(Writer& w, glm::quat q) {
   for (int i = 1; i < 4; ++i)
     if (std::fabs(parts[i]) > std::fabs(parts[largest])) largest = i;
   float sign = parts[largest] < 0 ? -1.0f : 1.0f;
-  w.u8(static_cast<std::uint8_t>(largest));
+  std::uint32_t bits = static_cast<std::uint32_t>(largest);
   for (int i = 0; i < 4; ++i) {
     if (i == largest) continue;
-    auto n = static_cast<std::int16_t>(std::clamp(std::round(parts[i] * sign * kRotationScale), -32767.0f, 32767.0f));
-    auto bits = static_cast<std::uint16_t>(n);
-    w.u8(static_cast<std::uint8_t>(bits)), w.u8(static_cast<std::uint8_t>(bits >> 8));
+    float n = std::clamp(std::round(parts[i] * sign * kRotationScale), -511.0f, 511.0f);
+    bits = bits << 10 | static_cast<std::uint32_t>(static_cast<int>(n) + 512);
   }
+  WriteFixed(w, bits, 4);
 }
 
 glm::quat ReadRotation(Reader& r) {
-  std::uint8_t largest = r.u8();
-  if (largest > 3) {
-    r.Fail("rotation part index " + std::to_string(largest));
-    return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-  }
+  std::uint32_t bits = ReadFixed(r, 4);
+  int largest = static_cast<int>(bits >> 30);
   float parts[4] = {};
   float sum = 0;
+  int shift = 20;
   for (int i = 0; i < 4; ++i) {
     if (i == largest) continue;
-    std::uint16_t bits = r.u8();
-    bits = static_cast<std::uint16_t>(bits | (r.u8() << 8));
-    parts[i] = static_cast<float>(static_cast<std::int16_t>(bits)) / kRotationScale;
+    int n = static_cast<int>(bits >> shift & 0x3FFu) - 512;
+    shift -= 10;
+    parts[i] = static_cast<float>(n) / kRotationScale;
     sum += parts[i] * parts[i];
   }
   parts[largest] = std::sqrt(std::max(0.0f, 1.0f - sum));
@@ -70,7 +96,10 @@ void WriteStreamValue(Writer& w, const Value& v) {
   if (auto* p = std::get_if<glm::vec3>(&v); p && std::isfinite(p->x) && std::isfinite(p->y) && std::isfinite(p->z)) {
     w.u8(kPosition);
     w(Step(p->x)), w(Step(p->y)), w(Step(p->z));
-  } else if (auto* q = std::get_if<glm::quat>(&v); q && IsRotation(*q)) {
+  } else if (auto* q = std::get_if<glm::quat>(&v); q && IsRotation(*q) && IsUpright(*q)) {
+    w.u8(kYaw);
+    WriteYaw(w, *q);
+  } else if (q && IsRotation(*q)) {
     w.u8(kRotation);
     WriteRotation(w, *q);
   } else {
@@ -88,6 +117,7 @@ void ReadStreamValue(Reader& r, Value& v) {
       break;
     }
     case kRotation: v = ReadRotation(r); break;
+    case kYaw: v = ReadYaw(r); break;
     case kPlain: r(v); break;
     default:
       if (r.ok()) r.Fail("unknown stream value tag");
@@ -107,33 +137,38 @@ Value AsItArrives(const Value& v) {
 
 // ---- the update
 
+// A whole update's head is its value count and a set low bit; any other's is the count of its view's values
+// and the bits of those it holds.
 void StreamUpdate::Fields(Writer& w, const StreamUpdate& s) {
-  w(s.view), w(s.whole);
-  if (!s.whole) {
-    w.varint(static_cast<std::uint32_t>(s.count));
+  w(s.view);
+  if (s.whole) {
+    w.varint(static_cast<std::uint32_t>(s.values.size()) << 1 | 1u);
+  } else {
+    std::size_t marked = 0;
+    for (std::uint8_t b : s.changed) marked += static_cast<std::size_t>(std::popcount(b));
+    if (marked != s.values.size()) return w.Fail("stream update holds other values than it marks");
+    w.varint(static_cast<std::uint32_t>(s.count) << 1);
     for (std::uint8_t b : s.changed) w.u8(b);
   }
-  w.varint(static_cast<std::uint32_t>(s.values.size()));
   for (const Value& v : s.values) WriteStreamValue(w, v);
 }
 
 void StreamUpdate::Fields(Reader& r, StreamUpdate& s) {
-  r(s.view), r(s.whole);
-  std::size_t present = 0;
+  r(s.view);
+  std::uint32_t head = r.varint();
+  s.whole = head & 1u;
+  std::uint32_t count = head >> 1;
+  if (count > kMaxStreamValues) return r.Fail("stream update of " + std::to_string(count) + " values");
+  std::size_t present = count;
   if (!s.whole) {
-    std::uint32_t count = r.varint();
-    if (count > kMaxStreamValues) return r.Fail("stream update of " + std::to_string(count) + " values");
     s.count = static_cast<int>(count);
     s.changed.assign((count + 7) / 8, 0);
     for (auto& b : s.changed) b = r.u8();
+    present = 0;
     for (std::uint8_t b : s.changed) present += static_cast<std::size_t>(std::popcount(b));
     if (count % 8 && s.changed.back() >> (count % 8)) return r.Fail("stream update marks values beyond its count");
   }
-  std::uint32_t n = r.varint();
-  if (n > kMaxStreamValues) return r.Fail("stream update of " + std::to_string(n) + " values");
-  if (!s.whole && n != present) return r.Fail("stream update holds other values than it marks");
   s.values.clear();
-  for (std::uint32_t i = 0; i < n && r.ok(); ++i) ReadStreamValue(r, s.values.emplace_back());
+  for (std::size_t i = 0; i < present && r.ok(); ++i) ReadStreamValue(r, s.values.emplace_back());
 }
-
 }  // namespace platform::net

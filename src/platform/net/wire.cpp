@@ -1,6 +1,8 @@
 #include "platform/net/wire.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace platform::net {
@@ -48,6 +50,11 @@ void Writer::varint(std::uint32_t v) {
 }
 
 void Writer::operator()(int v) { varint(ZigZag(v)); }
+
+void Writer::millis(double seconds) {
+  double ms = std::round(seconds * 1000.0);
+  varint(static_cast<std::uint32_t>(std::clamp(std::isfinite(ms) ? ms : 0.0, 0.0, 4294967295.0)));
+}
 
 void Writer::operator()(float v) {
   auto bits = std::bit_cast<std::uint32_t>(v);

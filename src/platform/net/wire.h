@@ -41,6 +41,8 @@ class Writer {
   void operator()(const T& t) { T::Fields(*this, t); }
 
   void name(const std::string& s) { text(s, kMaxNameBytes); }
+  // Seconds from 0 to about 49 days, to the millisecond.
+  void millis(double seconds);
   template <class E>
     requires std::is_enum_v<E>
   void enumeration(E e, E) { u8(static_cast<std::uint8_t>(e)); }
@@ -50,11 +52,11 @@ class Writer {
 
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
+  void Fail(std::string reason);
   Bytes Take() { return std::move(out_); }
 
  private:
   void text(std::string_view s, std::size_t max);
-  void Fail(std::string reason);
 
   Bytes out_;
   std::string error_;
@@ -81,6 +83,7 @@ class Reader {
   void operator()(T& t) { T::Fields(*this, t); }
 
   void name(std::string& s) { s = text(kMaxNameBytes); }
+  void millis(double& seconds) { seconds = varint() / 1000.0; }
   template <class E>
     requires std::is_enum_v<E>
   void enumeration(E& e, E last) {

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "platform/net/protocol.h"
@@ -51,7 +52,7 @@ TEST(StreamDelta, OnlyWhatChangedTravelsAndAStillViewSendsNothing) {
   EXPECT_TRUE(first->whole);
   // A new view's first few are whole, in case the first overtakes the news of the view.
   for (int i = 1; i < kWholeUpdatesOfANewView; ++i)
-    EXPECT_TRUE(sender.Next(1001, Character(12.5f + 0.01f * static_cast<float>(i), "run", 0.5f))->whole) << i;
+    EXPECT_TRUE(sender.Next(1001, Character(12.5f + 0.1f * static_cast<float>(i), "run", 0.5f))->whole) << i;
   // A moving character: its position and rotation, not its names.
   auto moved = sender.Next(1001, Character(12.75f, "run", 0.6f));
   ASSERT_TRUE(moved);
@@ -83,6 +84,38 @@ TEST(StreamDelta, PositionsAndRotationsArriveCloseToWhatWasSent) {
     EXPECT_GT(std::abs(glm::dot(back, q)), 0.99999f) << i;
     EXPECT_EQ(std::get<glm::quat>(AsItArrives(back)), back) << "read and written again it stays the same";
   }
+  // A heading about the vertical, as characters and bots turn, arrives within a hundredth of a degree.
+  for (float degrees : {0.0f, 0.004f, 37.5f, 179.99f, 180.0f, 270.0f, -90.0f, 359.9f}) {
+    glm::quat q = glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
+    auto back = std::get<glm::quat>(AsItArrives(q));
+    EXPECT_EQ(back.x, 0.0f);
+    EXPECT_EQ(back.z, 0.0f);
+    float off = std::remainder(glm::degrees(2.0f * std::atan2(back.y, back.w)) - degrees, 360.0f);
+    EXPECT_LT(std::abs(off), 0.01f) << degrees;
+    EXPECT_EQ(std::get<glm::quat>(AsItArrives(back)), back) << degrees;
+    Writer w;
+    WriteStreamValue(w, q);
+    EXPECT_EQ(w.Take().size(), 3u) << degrees;
+  }
+}
+
+TEST(StreamDelta, AChangedNameTravelsInThreeUpdatesThenOnlyTheWholeOnesCarryIt) {
+  StreamSender sender;
+  for (int i = 0; i < kWholeUpdatesOfANewView; ++i) sender.Next(1001, Character(1.0f + 0.1f * static_cast<float>(i), "idle", 0.0f));
+  std::vector<std::size_t> carried;
+  for (int i = 0; i < 5; ++i) {
+    auto update = sender.Next(1001, Character(2.0f + 0.1f * static_cast<float>(i), "run", 0.0f));
+    ASSERT_TRUE(update && !update->whole) << i;
+    carried.push_back(update->values.size());
+  }
+  // Position and name, three times; then the position alone.
+  EXPECT_THAT(carried, ::testing::ElementsAre(2u, 2u, 2u, 1u, 1u));
+  // Standing still after a change, the change is still sent twice more.
+  auto changed = sender.Next(1001, Character(2.4f, "jump", 0.0f));
+  ASSERT_TRUE(changed);
+  EXPECT_TRUE(sender.Next(1001, Character(2.4f, "jump", 0.0f)));
+  EXPECT_TRUE(sender.Next(1001, Character(2.4f, "jump", 0.0f)));
+  EXPECT_FALSE(sender.Next(1001, Character(2.4f, "jump", 0.0f)));
 }
 
 TEST(StreamDelta, UnderLossAChangedNameStillArrivesAndTheReceiverEndsWhereTheSenderIs) {
@@ -134,12 +167,17 @@ TEST(StreamDelta, AMalformedUpdateIsRefused) {
     u.whole = false, u.count = count, u.changed = {changed};
     return u;
   };
-  StreamUpdate marksTooMany = partial(MakeArgs(1), 1, 0x03);
+  StreamUpdate marksTooMany = partial(MakeArgs(1, 2), 1, 0x03);
   EXPECT_FALSE(DecodeClientMessage(*Encode(ClientMessage(StreamBatch{{marksTooMany}}), error), error));
   EXPECT_THAT(error, ::testing::HasSubstr("beyond its count"));
+  // The values an update holds follow from its marks, so one that holds more cannot be written.
   StreamUpdate holdsTooMany = partial(MakeArgs(1, 2), 4, 0x01);
-  EXPECT_FALSE(DecodeClientMessage(*Encode(ClientMessage(StreamBatch{{holdsTooMany}}), error), error));
+  EXPECT_FALSE(Encode(ClientMessage(StreamBatch{{holdsTooMany}}), error));
   EXPECT_THAT(error, ::testing::HasSubstr("other values than it marks"));
+  auto good = Encode(ClientMessage(StreamBatch{{partial(MakeArgs(1), 4, 0x01)}}), error);
+  ASSERT_TRUE(good) << error;
+  good->push_back(0);
+  EXPECT_FALSE(DecodeClientMessage(*good, error));
 }
 
 }  // namespace
