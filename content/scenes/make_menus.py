@@ -334,7 +334,8 @@ TOUCH_BUTTONS = [
 def touch_controls():
     buttons = []
     for name, text, key, anchor, x, y, size in TOUCH_BUTTONS:
-        b = {"name": name, "components": [rect(x, y, size, size, anchor), {"type": "Image", "color": [1, 1, 1, 0.22]},
+        b = {"name": name, "components": [rect(x, y, size, size, anchor),
+                                          {"type": "Image", "color": [1, 1, 1, 0.75], "sprite": {"texture": "textures/hud/TouchButton"}},
              {"type": "TouchButton", "key": key or ""}, {"type": "MoveButtonUI"}], "children": [label(name + " Label", text, 20)]}
         if key is None:
             # The grenade button throws from the gun in hand in every mode, gun game included, where the G key does not.
@@ -342,9 +343,11 @@ def touch_controls():
             b["components"] += [{"type": "Button", "onClick": [call("touchGrenade", "CrossPlatformNadeButton", "Throw")]},
                                 {"type": "CrossPlatformNadeButton"}]
         buttons.append(b)
-    stick = {"name": "Touch Joystick", "components": [rect(390, 120, 180, 180, [0, 0]), {"type": "Image", "color": [1, 1, 1, 0.15]},
+    stick = {"name": "Touch Joystick", "components": [rect(390, 120, 180, 180, [0, 0]),
+                                                      {"type": "Image", "color": [1, 1, 1, 0.75], "sprite": {"texture": "textures/hud/TouchStick"}},
              {"type": "TouchButton"}, {"type": "TouchJoystick", "radius": 70}, {"type": "MoveButtonUI"}],
-             "children": [{"name": "Touch Joystick Knob", "components": [rect(0, 0, 70, 70), {"type": "Image", "color": [1, 1, 1, 0.3], "raycastTarget": False}]}]}
+             "children": [{"name": "Touch Joystick Knob", "components": [rect(0, 0, 70, 70), {"type": "Image", "color": [1, 1, 1, 0.8],
+                           "sprite": {"texture": "textures/hud/TouchKnob"}, "raycastTarget": False}]}]}
     template = {"name": "Touch Controls", "components": [{"type": "Canvas", "sortingOrder": 1}, {"type": "TouchControls", "controls": "touchPad"}],
                 "children": [{"name": "Touch Pad", "id": "touchPad", "children": [stick] + buttons}]}
     write((OUT.parent / "templates" / "frontend" / "TouchControls.json"), template)

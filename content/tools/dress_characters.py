@@ -80,6 +80,8 @@ def without(children, *names):
 
 def dress_player(path, skin):
     d = load(path)
+    # The character slot shows the soldier's portrait (tools/portraits.py).
+    component(d, "m_CharacterData")["Icon"] = {"texture": "textures/portraits/" + skin + "Portrait"}
     pnc = component(d, "PlayerNetworkController")
     pnc["RenderersToDisableOnEnterVehicle"] = ["bodyRenderer"]
     pnc["shoulderR"] = "shoulderR"

@@ -48,7 +48,8 @@ TEST_F(LobbyPanels, TheCharactersPanelListsEachTeamsCharacterEquipped) {
   ASSERT_TRUE(Press(w, "ShowCharactersButton"));
   Step(40);
   auto& slots = *Local(w, LobbyInterface::instance)->Characters->GetComponent<m_CharacterSlots>();
-  for (auto [content, icon] : {std::pair{&slots.team1_content, "SoldierCamoWood"}, {&slots.team2_content, "SoldierCamoDesert"}}) {
+  for (auto [content, icon] :
+       {std::pair{&slots.team1_content, "SoldierWoodPortrait"}, {&slots.team2_content, "SoldierDesertPortrait"}}) {
     auto& list = (*content)->transform();
     ASSERT_EQ(list.childCount(), 1);
     auto& button = list.GetChild(0);
