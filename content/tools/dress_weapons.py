@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Puts the weapon models on the templates: the first-person weapons (model and fire point), the
+"""Puts the weapon models on the templates: the first-person weapons (model, fire point, sights), the
 guns other players hold, the ground pick-ups, the thrown grenade and the launcher's shell.
 
     python3 content/tools/dress_weapons.py
@@ -40,6 +40,23 @@ def wear(obj, model):
     obj.pop("rotation", None)
 
 
+# The sights a gun's attachments cycle through, by child name: the model each wears.
+SIGHTS = {"Iron Sight": "IronSight", "Red Dot": "RedDot", "Scope": "Scope"}
+
+
+def sights(d, name, grip):
+    """The attachments stand on the receiver's top, a third of the way from its back (tools/attachments.py)."""
+    try:
+        parts = child(d, "Attachments")
+    except StopIteration:
+        return
+    rl, rh, _ = WEAPONS[name]["receiver"]
+    parts["position"] = add(grip, to_game((0, 0.05 - rl * 0.4, rh)))
+    for c in parts.get("children", []):
+        if c.get("name") in SIGHTS:
+            wear(c, "Attachments/" + SIGHTS[c["name"]])
+
+
 def add(a, b):
     return [round(x + y, 4) for x, y in zip(a, b)]
 
@@ -56,6 +73,7 @@ def first_person(name):
         child(d, "FirePoint")["position"] = add(grip, to_game(muzzle(name)))
     except StopIteration:
         pass
+    sights(d, name, grip)
     d["children"] = [c for c in d.get("children", []) if c.get("name") != "Flashlight"]
     if lamp(name):
         # The lamp on the gun: a beam ahead from its lens, off until the player switches it.
