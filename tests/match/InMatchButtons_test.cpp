@@ -103,7 +103,8 @@ TEST_F(InMatchButtons, InFindObjectTheSecondTeamsButtonShowsTheObjectsToFindOnIt
 }
 
 // What the map offers in each mode: the team choice fits the mode (two sides, one way in for everyone, or
-// the players' side only), a line says how the round is won, and what has no place in a mode is not there.
+// the players' side only), a line says how the round is won, and what has no place in a mode is not there
+// (the sides' scores where everyone is on his own).
 TEST_F(InMatchButtons, TheTeamChoiceAndTheMapFitEachMode) {
   const std::vector<std::string> watched = {"Join Red",        "Join Blue", "Play",       "Play Find Objects",
                                             "Change Team",     "Kill Limit Goal", "Open Goal", "Waves Goal",
@@ -124,6 +125,20 @@ TEST_F(InMatchButtons, TheTeamChoiceAndTheMapFitEachMode) {
     for (const auto& each : w.FindObjectsOfType<platform::Behaviour>(true))
       if (std::ranges::count(watched, each->name()) && each->gameObject().activeSelf()) seen.insert(each->name());
     EXPECT_EQ(seen, expected);
+
+    // In play, the bar over the match shows the two sides' scores only where there are sides.
+    if (mode == "TDM") continue;  // the team match has a bar of its own
+    const char* way = expected.count("Play") ? "Play" : expected.count("Play Find Objects") ? "Play Find Objects" : "Join Red";
+    ASSERT_TRUE(Press(w, way));
+    Step(5);
+    bool sides = mode == "YouVsBots" || mode == "Survival";
+    int scores = 0;
+    for (const auto& text : w.FindObjectsOfType<platform::ui::Text>(true)) {
+      if (text->name() != "Team A Score" && text->name() != "Team B Score") continue;
+      ++scores;
+      EXPECT_EQ(text->gameObject().activeInHierarchy(), sides) << text->name();
+    }
+    EXPECT_EQ(scores, 2);
   }
 }
 
