@@ -19,9 +19,10 @@ void Camera::Describe(TypeInfo<Camera>& t) {
 Ref<Camera> Camera::main(World& world) {
   auto* registry = world.findSystem<CameraRegistry>();
   if (!registry) return nullptr;
+  Ref<Camera> found;
   for (auto& c : registry->cameras)
-    if (c && c->isActiveAndEnabled() && c->CompareTag("MainCamera")) return c;
-  return nullptr;
+    if (c && c->isActiveAndEnabled() && c->CompareTag("MainCamera") && (!found || c->depth > found->depth)) found = c;
+  return found;
 }
 
 Ref<Camera> Camera::main() { return main(World::Current()); }

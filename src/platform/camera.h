@@ -18,7 +18,8 @@ class Camera : public Behaviour {
 
   static void Describe(TypeInfo<Camera>& t);
 
-  // The first enabled camera on an active object tagged "MainCamera".
+  // The enabled camera on an active object tagged "MainCamera" with the highest depth (the first enabled of
+  // those): a camera switched on over the view, such as a menu's, takes the screen until it is switched off.
   static Ref<Camera> main(World& world);
   static Ref<Camera> main();
 

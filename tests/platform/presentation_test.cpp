@@ -108,6 +108,16 @@ TEST(Cameras, TheMainCameraIsTheEnabledOneTaggedSoAndProjectsOntoTheScreen) {
   EXPECT_FALSE(Camera::main(world));
   cam.SetEnabled(true);
   (void)other;
+  // A menu's camera switched on over the view takes the screen while it is on, whatever the order.
+  auto& menu = world.CreateObject("menu view");
+  menu.SetTag("MainCamera");
+  menu.AddComponent<Camera>().depth = 1;
+  auto& later = world.CreateObject("later eyes");
+  later.SetTag("MainCamera");
+  later.AddComponent<Camera>();
+  EXPECT_EQ(&Camera::main(world)->gameObject(), &menu);
+  menu.SetActive(false);
+  EXPECT_EQ(Camera::main(world).get(), &cam) << "the first of equal depth";
 
   world.screen() = {800, 600};
   vec3 centre = cam.WorldToScreenPoint({0, 0, 10});
