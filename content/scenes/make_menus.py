@@ -500,9 +500,9 @@ def demo():
              enumerate(((-6, 6), (4, 10), (-2, 16), (8, 20), (-10, 22)))]
     # Walking into the exit shows the guns, and with them a banner for a few seconds.
     guns = {"name": "Weaps", "id": "weaps", "active": False, "children": [
-        {"template": "templates/pickups/AssaultRifle", "position": [14, 0.5, 4]},
-        {"template": "templates/pickups/Shotgun", "position": [14, 0.5, 0]},
-        {"template": "templates/pickups/Sniper", "position": [14, 0.5, -4]},
+        {"template": "resources/Pickups/AssaultRifle", "position": [14, 0.5, 4]},
+        {"template": "resources/Pickups/Shotgun", "position": [14, 0.5, 0]},
+        {"template": "resources/Pickups/Sniper", "position": [14, 0.5, -4]},
         {"name": "Guns Banner", "components": [{"type": "Canvas", "sortingOrder": 1}], "children": [
             demo_text("Guns Banner Text", "MORE GUNS! Walk over one to pick it up.", 28, 160, [{"type": "DisableSeconds", "lifeTime": 3}])]}]}
     # The green box is the whole zone that takes the player in.

@@ -110,7 +110,7 @@ def third_person():
 
 def pickups():
     for name in WEAPONS:
-        path = "templates/pickups/" + name + ".json"
+        path = "resources/Pickups/" + name + ".json"
         if not os.path.exists(os.path.join(CONTENT, path)):
             continue
         d = load(path)

@@ -97,6 +97,8 @@ inline constexpr Rpc<float, PlayerId> GetVehicleDamageBy{"GetVehicleDamage", Tar
 inline constexpr Rpc<vec3, vec3, float, int, int, std::string> AddSkidMark{"AddSkidMark", Target::All};
 inline constexpr Rpc<> CrashCollisionSound{"CrashCollisionSound", Target::All};
 inline constexpr Rpc<vec3> CrashCollisionParticles{"CrashCollisionParticles", Target::All};
+// A ground weapon's claim: the first to come back through the server takes it; later joiners see it gone.
+inline constexpr Rpc<> WeaponTaken{"WeaponTaken", Target::AllBufferedViaServer};
 
 // What the room server refuses before it relays, as the receivers of these calls do: master-only calls from
 // anyone else, and calls naming a player other than their sender (unless the sender runs the view). And what
@@ -198,6 +200,7 @@ inline constexpr const char* kTeam1Characters = "Characters/Team1/";  // + chara
 inline constexpr const char* kTeam2Characters = "Characters/Team2/";
 inline constexpr const char* kWaveAi = "WaveAI/";  // + folder + "/" + template
 inline constexpr const char* kRagdolls = "Ragdolls/";  // the bots' ragdolls, which outlive them
+inline constexpr const char* kPickups = "Pickups/";    // ground weapons a player throws out for a picked one
 // The match's bot templates, grenades, vehicle projectiles, wrecks and vehicles are registered by name by the
 // code that spawns them, from its content.
 void RegisterNetworkedTemplates(platform::net::Client& client);

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "platform/field_codec.h"
+#include "platform/net/network.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/gui.h"
+#include "weapons/WeaponItem.h"
 #include "weapons/WeaponManager.h"
 #include "weapons/WeaponScript.h"
 
@@ -33,15 +35,34 @@ void WeaponPickUp::Start() {
 
 void WeaponPickUp::AssignWeapon(platform::GameObject& weapon) {
   WeaponToPick = weapon;
-  // A ground weapon that matches nothing offers nothing, rather than the weapon matched before.
-  newWeapon = nullptr;
-  for (const auto& own : playerWeapons)
-    if (own && own->weaponName == weapon.name()) newWeapon = own;
+  newWeapon = Matching(weapon);
   weaponToThrow = GroundVersionOfWeaponInHand();
-  if (newWeapon && Carried(newWeapon) && TakeAmmo(*newWeapon)) {
-    world().Destroy(weapon);
-    AddMessage("Picked ammo for | " + newWeapon->weaponName);
+  if (newWeapon && Carried(newWeapon) && AmmoShort(*newWeapon)) Claim(weapon);
+}
+
+platform::Ref<WeaponScript> WeaponPickUp::Matching(const platform::GameObject& item) const {
+  // A ground weapon that matches nothing offers nothing, rather than the weapon matched before.
+  platform::Ref<WeaponScript> match;
+  for (const auto& own : playerWeapons)
+    if (own && own->weaponName == item.name()) match = own;
+  return match;
+}
+
+void WeaponPickUp::Claim(platform::GameObject& item) {
+  if (auto ground = item.GetComponent<WeaponItem>()) return ground->Claim(*this);
+  Granted(item);
+  world().Destroy(item);
+}
+
+void WeaponPickUp::Granted(platform::GameObject& item) {
+  auto weapon = Matching(item);
+  if (!weapon) return;
+  if (Carried(weapon)) {
+    if (TakeAmmo(*weapon)) AddMessage("Picked ammo for | " + weapon->weaponName);
+    return;
   }
+  TakeIn(weapon);
+  AddMessage("Picked | " + weapon->weaponName);
 }
 
 bool WeaponPickUp::Carried(const platform::Ref<WeaponScript>& weapon) const {
@@ -50,24 +71,32 @@ bool WeaponPickUp::Carried(const platform::Ref<WeaponScript>& weapon) const {
   return std::find(carried.begin(), carried.end(), weapon) != carried.end();
 }
 
-bool WeaponPickUp::TakeAmmo(WeaponScript& weapon) {
+bool WeaponPickUp::AmmoShort(const WeaponScript& weapon) const {
   switch (weapon.GunType) {
-    case gunType::MACHINE_GUN: {
-      auto& gun = weapon.machineGun;
-      if (gun.clips >= reserveAmmoLimit * gun.bulletsPerClip) return false;
-      gun.clips += gun.bulletsPerClip * pickAmmoMultiply;
-      return true;
-    }
+    case gunType::MACHINE_GUN:
+      return weapon.machineGun.clips < reserveAmmoLimit * weapon.machineGun.bulletsPerClip;
     case gunType::GRENADE_LAUNCHER:
-      if (weapon.grenadeLauncher.ammoCount >= reserveAmmoLimit) return false;
+      return weapon.grenadeLauncher.ammoCount < reserveAmmoLimit;
+    case gunType::SHOTGUN:
+      return weapon.ShotGun.clips < weapon.ShotGun.bulletsPerClip * reserveAmmoLimit;
+    case gunType::KNIFE:
+      return false;
+  }
+  return false;
+}
+
+bool WeaponPickUp::TakeAmmo(WeaponScript& weapon) {
+  if (!AmmoShort(weapon)) return false;
+  switch (weapon.GunType) {
+    case gunType::MACHINE_GUN:
+      weapon.machineGun.clips += weapon.machineGun.bulletsPerClip * pickAmmoMultiply;
+      return true;
+    case gunType::GRENADE_LAUNCHER:
       weapon.grenadeLauncher.ammoCount += pickAmmoMultiply;
       return true;
-    case gunType::SHOTGUN: {
-      auto& gun = weapon.ShotGun;
-      if (gun.clips >= gun.bulletsPerClip * reserveAmmoLimit) return false;
-      gun.clips += gun.bulletsPerClip * pickAmmoMultiply;
+    case gunType::SHOTGUN:
+      weapon.ShotGun.clips += weapon.ShotGun.bulletsPerClip * pickAmmoMultiply;
       return true;
-    }
     case gunType::KNIFE:
       return false;
   }
@@ -89,6 +118,11 @@ void WeaponPickUp::Update() {
 
 void WeaponPickUp::Pick() {
   if (!weapManager || !newWeapon || Carried(newWeapon)) return;
+  Claim(*WeaponToPick);
+}
+
+void WeaponPickUp::TakeIn(const platform::Ref<WeaponScript>& weapon) {
+  if (!weapManager) return;
   auto& carried = weapManager->allWeapons;
   if (pickUpStyle == PickUpStyle::Replace) {
     int current = weapManager->index;
@@ -96,22 +130,28 @@ void WeaponPickUp::Pick() {
     // The gun in hand may have changed since the offer.
     weaponToThrow = GroundVersionOfWeaponInHand();
     if (weaponToThrow && spawnObject) ThrowOut(*weaponToThrow);
-    weapManager->StartRoutine(weapManager->SwitchWeapons(carried[current], newWeapon));
-    carried[current] = newWeapon;
+    weapManager->StartRoutine(weapManager->SwitchWeapons(carried[current], weapon));
+    carried[current] = weapon;
   } else {
-    carried.push_back(newWeapon);
+    carried.push_back(weapon);
     weapManager->index = static_cast<int>(carried.size()) - 1;
-    weapManager->StartRoutine(weapManager->SwitchWeapons(weapManager->SelectedWeapon, newWeapon));
+    weapManager->StartRoutine(weapManager->SwitchWeapons(weapManager->SelectedWeapon, weapon));
   }
-  world().Destroy(*WeaponToPick);
-  AddMessage("Picked | " + newWeapon->weaponName);
 }
 
 void WeaponPickUp::ThrowOut(const platform::Template& ground) {
   const auto& from = spawnObject->transform();
-  auto& dropped = world().Instantiate(ground, from.position(), from.rotation());
-  dropped.SetName(ground.name());
-  if (auto body = dropped.GetComponent<platform::Rigidbody>()) body->AddForce(-from.up() * throwForce);
+  platform::Ref<platform::GameObject> dropped;
+  // In a room the dropped gun lies on the ground for every player, to be picked by any of them.
+  auto& network = platform::net::Network::Of(world());
+  constexpr std::string_view kResources = "resources/";
+  if (network.client().InRoom() && ground.path().starts_with(kResources))
+    dropped = network.Instantiate(ground.path().substr(kResources.size()), from.position(), from.rotation());
+  else
+    dropped = world().Instantiate(ground, from.position(), from.rotation());
+  if (!dropped) return;
+  dropped->SetName(ground.name());
+  if (auto body = dropped->GetComponent<platform::Rigidbody>()) body->AddForce(-from.up() * throwForce);
 }
 
 void WeaponPickUp::AddMessage(std::string message) {

@@ -47,14 +47,20 @@ class WeaponPickUp : public platform::Behaviour {
   void Update() override;
   void OnGUI() override;
 
-  // Offers a ground weapon, or takes its ammunition when the weapon is carried.
+  // Offers a ground weapon, or claims its ammunition when the weapon is carried.
   void AssignWeapon(platform::GameObject& weapon);
+  // The claimed ground weapon is this player's: takes its ammunition, or the weapon.
+  void Granted(platform::GameObject& item);
 
  private:
+  platform::Ref<WeaponScript> Matching(const platform::GameObject& item) const;
   bool Carried(const platform::Ref<WeaponScript>& weapon) const;
+  bool AmmoShort(const WeaponScript& weapon) const;
   bool TakeAmmo(WeaponScript& weapon);
   platform::Ref<platform::Template> GroundVersionOfWeaponInHand() const;
+  void Claim(platform::GameObject& item);
   void Pick();
+  void TakeIn(const platform::Ref<WeaponScript>& weapon);
   void ThrowOut(const platform::Template& ground);
   void AddMessage(std::string message);
   void AgeMessages();

@@ -38,9 +38,6 @@ const std::map<std::string, std::string>& NotPlacedYet() {
       {"PlayIfOfflineAndNotWave", "the offline music, removed in every room: the online maps have no use for it, "
                                   "and the offline maps have no music yet"},
 
-      // Vehicles on the online maps.
-      {"CameraViewMenuCar", "placed with the vehicle shop on the online maps"},
-
       // The offline game and the campaign.
       {"Save", "a record a scene places sets the enemy kind, the enemy count and the kills of every offline match "
                "started while it exists, over what the set-up menu and the missions chose; nothing writes one at run "

@@ -8,6 +8,7 @@
 
 #include "core/Feedback.h"
 #include "core/m_PrefsHandler.h"
+#include "match/ConnectMenu.h"
 #include "platform/camera.h"
 #include "player/FPSMouseLook.h"
 #include "platform/net/network.h"
@@ -100,20 +101,22 @@ bool Journey::HostMatch(platform::TestWorld& host, const std::string& modeButton
   if (!Click(host, "Create Match") || !Click(host, modeButton)) return false;
   host.MakeCurrent();
   if (choose) choose();
+  const ConnectMenu& menu = *ConnectMenu::instance.get();
+  std::string map = menu.allMaps.at(menu.selectedMap).mapName;
   if (!Click(host, "Create")) return false;
-  if (StepUntilScene(host, "Outpost")) return true;
+  if (StepUntilScene(host, map)) return true;
   ADD_FAILURE() << Popup(host) << Errors(host);
   return false;
 }
 
-bool Journey::JoinTheMatch(platform::TestWorld& guest) {
+bool Journey::JoinTheMatch(platform::TestWorld& guest, const std::string& map) {
   if (!Click(guest, "Find Match")) return false;
-  if (!StepUntilShown(guest, "Map: Outpost")) {
+  if (!StepUntilShown(guest, "Map: " + map)) {
     ADD_FAILURE() << "no match to join: " << Describe(Texts(guest));
     return false;
   }
-  if (!Click(guest, "Map: Outpost")) return false;
-  if (StepUntilScene(guest, "Outpost")) return true;
+  if (!Click(guest, "Map: " + map)) return false;
+  if (StepUntilScene(guest, map)) return true;
   ADD_FAILURE() << Popup(guest) << Errors(guest);
   return false;
 }

@@ -35,11 +35,11 @@ class Journey : public ::testing::Test, protected game::testing::RoomServerRig {
   // The game started again on a device that has played before, played as a guest into the lobby of Europe.
   platform::TestWorld& GuestBackInLobby(const std::string& player = "first");
   // From the lobby, the host makes a match of the mode named by its button on the online map; `choose` sets
-  // the limits as the lobby's pickers would before the match is made. False when the map never runs.
+  // the limits and the map as the lobby's pickers would before the match is made. False when the map never runs.
   bool HostMatch(platform::TestWorld& host, const std::string& modeButton,
                  const std::function<void()>& choose = {});
-  // From the lobby, the guest finds the match on the online map and joins it; false when it never runs there.
-  bool JoinTheMatch(platform::TestWorld& guest);
+  // From the lobby, the guest finds the match on that map and joins it; false when it never runs there.
+  bool JoinTheMatch(platform::TestWorld& guest, const std::string& map = "Outpost");
   // A guest at the offline set-up whose progress has opened the armed humans' waves on SpEmpire, as playing
   // every map of every mode does, ready to start that match.
   platform::TestWorld& GuestFacingHumans(const std::string& player = "first");

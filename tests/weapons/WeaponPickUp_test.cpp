@@ -50,7 +50,7 @@ class GroundWeapons : public ::testing::Test {
   }
   // A ground weapon laid at the player's feet, as walking into it would meet it.
   platform::Ref<platform::GameObject> Drop(const std::string& weapon, const std::string& name = "") {
-    auto tpl = world.resources().LoadContent<platform::Template>("templates/pickups/" + weapon);
+    auto tpl = world.resources().LoadContent<platform::Template>("resources/Pickups/" + weapon);
     if (!tpl) std::abort();
     vec3 feet = picker->transform().position() + vec3(0, 0.1f, 0.3f);
     platform::Ref<platform::GameObject> item = world.Instantiate(*tpl, feet, platform::kIdentity);

@@ -1,6 +1,7 @@
-// The online map's vehicles as three games in one match play them: the spawners' room vehicles and the
-// shop's, entered, driven, fired and left by a player who is not the master while the others watch, and the
-// battle perimeter that warns a driver who leaves it and kills him ten seconds later.
+// The vehicles of the online maps that carry them (Outpost, Crossroads) as three games in one match play them:
+// the spawners' room vehicles and the shop's, entered, driven, fired and left by a player who is not the master
+// while the others watch, and the battle perimeter that warns a driver who leaves it and kills him ten seconds
+// later.
 
 #include <gtest/gtest.h>
 
@@ -27,13 +28,18 @@ namespace {
 using platform::TestWorld;
 using platform::vec3;
 
-class OutpostVehicles : public Journey {
+class OnlineVehicles : public Journey, public ::testing::WithParamInterface<const char*> {
  protected:
-  // A match of host, second and third on Outpost without bots, each standing for a side; the host is the master.
+  // A match of host, second and third on the map without bots, each standing for a side; the host is the master.
   void SetUp() override {
+    const std::string map = GetParam();
     players = {&GuestInLobby("host"), &GuestInLobby("second"), &GuestInLobby("third")};
-    ASSERT_TRUE(HostMatch(*players[0], "Team Deathmatch", [] { ConnectMenu::instance->maxAi = 0; }));
-    for (size_t i = 1; i < players.size(); ++i) ASSERT_TRUE(JoinTheMatch(*players[i]));
+    ASSERT_TRUE(HostMatch(*players[0], "Team Deathmatch", [&] {
+      ConnectMenu& menu = *ConnectMenu::instance.get();
+      menu.maxAi = 0;
+      while (menu.allMaps.at(menu.selectedMap).mapName != map) ++menu.selectedMap;
+    }));
+    for (size_t i = 1; i < players.size(); ++i) ASSERT_TRUE(JoinTheMatch(*players[i], map));
     Step(5);
     for (size_t i = 0; i < players.size(); ++i) ASSERT_TRUE(Click(*players[i], i % 2 ? "Join Blue" : "Join Red"));
     ASSERT_TRUE(StepUntil([&] {
@@ -127,7 +133,7 @@ class OutpostVehicles : public Journey {
   std::vector<TestWorld*> players;
 };
 
-TEST_F(OutpostVehicles, APlayerWhoIsNotTheMasterTakesOutEntersDrivesFiresAndLeavesAVehicleTheOthersSee) {
+TEST_P(OnlineVehicles, APlayerWhoIsNotTheMasterTakesOutEntersDrivesFiresAndLeavesAVehicleTheOthersSee) {
   TestWorld &host = *players[0], &second = *players[1], &third = *players[2];
   ASSERT_TRUE(IsMaster(host));
   ASSERT_FALSE(IsMaster(second));
@@ -199,7 +205,7 @@ TEST_F(OutpostVehicles, APlayerWhoIsNotTheMasterTakesOutEntersDrivesFiresAndLeav
   EXPECT_TRUE(car.IsBeingDriven);
 }
 
-TEST_F(OutpostVehicles, APilotWhoIsNotTheMasterFliesTheHelicopterUpForEveryone) {
+TEST_P(OnlineVehicles, APilotWhoIsNotTheMasterFliesTheHelicopterUpForEveryone) {
   TestWorld &host = *players[0], &third = *players[2];
   ASSERT_FALSE(IsMaster(third));
   DrivableVehicle& helicopter = *Nearest(third, "Helicopter", vec3(0));
@@ -216,24 +222,37 @@ TEST_F(OutpostVehicles, APilotWhoIsNotTheMasterFliesTheHelicopterUpForEveryone) 
   EXPECT_EQ(Detector(third).mode, VehicleDetector::CameraMode::FPS);
 }
 
-TEST_F(OutpostVehicles, ADriverOutsideTheBattlePerimeterIsWarnedAndThenDies) {
+TEST_P(OnlineVehicles, ADriverOutsideTheBattlePerimeterIsWarnedAndThenDies) {
   TestWorld& second = *players[1];
-  DrivableVehicle& car = *Nearest(second, "Car", second.Find("Car Spawner")->transform().position());
-  ASSERT_TRUE(GetInto(second, car));
+  // Crossroads' walls keep its cars inside the perimeter: there the helicopter is flown out over them.
+  const bool flying = std::string(GetParam()) == "Crossroads";
+  const char* spawner = flying ? "Helicopter Spawner" : "Car Spawner";
+  DrivableVehicle& vehicle =
+      *Nearest(second, flying ? "Helicopter" : "Car", second.Find(spawner)->transform().position());
+  ASSERT_TRUE(GetInto(second, vehicle));
+  if (flying) {
+    second.input().Hold("Space");
+    StepSeconds(4);
+    second.input().Release("Space");
+  }
   second.input().Hold("W");
-  VehicleDamage& health = *car.GetComponent<VehicleDamage>();
-  ASSERT_TRUE(StepUntil([&] { return !health.InsidePerimeter; }, 20))
-      << "never left; the car is at " << car.transform().position().x << ", " << car.transform().position().z;
+  VehicleDamage& health = *vehicle.GetComponent<VehicleDamage>();
+  ASSERT_TRUE(StepUntil([&] { return !health.InsidePerimeter; }, 30))
+      << "never left; it is at " << vehicle.transform().position().x << ", " << vehicle.transform().position().z;
   Step();
   EXPECT_EQ(Notice(second), "OUT OF BATTLE PERIMETER. GO BACK OR YOU WILL DIE.");
-  // Braked on the slope, so that it does not roll back in.
-  second.input().Release("W");
-  second.input().Hold("Space");
+  if (!flying) {
+    // Braked on the slope, so that it does not roll back in.
+    second.input().Release("W");
+    second.input().Hold("Space");
+  }
   StepSeconds(9);
   EXPECT_TRUE(Own(second)) << "alive until the time is up";
   ASSERT_TRUE(StepUntil([&] { return !Own(second); }, 2)) << "the driver outlived the perimeter's limit";
-  EXPECT_FALSE(health.InsidePerimeter) << "the car stays standing outside";
+  EXPECT_FALSE(health.InsidePerimeter) << "the vehicle stays outside";
 }
+
+INSTANTIATE_TEST_SUITE_P(Maps, OnlineVehicles, ::testing::Values("Outpost", "Crossroads"));
 
 }  // namespace
 }  // namespace game::testing
