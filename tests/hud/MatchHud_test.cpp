@@ -232,7 +232,7 @@ TEST_F(MatchHud, AGainShowsItsPopupBesideTheMoneyForTwoSeconds) {
   EXPECT_TRUE(hud.m_WeaponIcon->texture) << "and pictured";
 }
 
-TEST_F(MatchHud, WalkingOverAGroundPistolTopsUpThePistolOnlyForThePlayerWhoTookIt) {
+TEST_F(MatchHud, WalkingOverAGroundPistolTopsUpThePistolOnlyForThePlayerWhoTookItAndTakesItFromEveryone) {
   auto& ann = Play("Ann", 1);
   auto& bob = Play("Bob", 2);
   auto pistolOf = [&](platform::TestWorld& w) -> WeaponScript& {
@@ -255,17 +255,14 @@ TEST_F(MatchHud, WalkingOverAGroundPistolTopsUpThePistolOnlyForThePlayerWhoTookI
   Step(10);
   Manager(ann).Player()->transform().SetPosition(groundPistol(ann)->transform().position() + platform::vec3(0, 0, 3));
   Step(10);
+  const int bobs = pistolOf(bob).machineGun.clips;
   Manager(bob).Player()->transform().SetPosition(groundPistol(bob)->transform().position());
   Step(20);
-  EXPECT_TRUE(groundPistol(ann)) << "another player's pick-up on his client leaves this client's";
-
-  Manager(ann).Player()->transform().SetPosition(groundPistol(ann)->transform().position());
-  Step(5);
-  EXPECT_EQ(pistolOf(ann).machineGun.clips, before + pistolOf(ann).machineGun.bulletsPerClip);
-  EXPECT_FALSE(groundPistol(ann));
+  EXPECT_EQ(pistolOf(bob).machineGun.clips, bobs + pistolOf(bob).machineGun.bulletsPerClip);
+  EXPECT_FALSE(groundPistol(ann)) << "the pistol another player took still lies on this client";
+  EXPECT_EQ(pistolOf(ann).machineGun.clips, before) << "this player got the other's pick-up too";
   ann.MakeCurrent();
-  EXPECT_THAT(Manager(ann).Player()->GetComponent<WeaponPickUp>()->actionsList,
-              ::testing::ElementsAre("Picked ammo for | Pistol"));
+  EXPECT_THAT(Manager(ann).Player()->GetComponent<WeaponPickUp>()->actionsList, ::testing::IsEmpty());
 }
 
 }  // namespace
