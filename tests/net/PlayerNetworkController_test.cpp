@@ -158,6 +158,25 @@ TEST_F(PlayerCopies, OtherCopiesFollowTheOwnersPositionAndLookSmoothly) {
   EXPECT_NEAR(std::abs(glm::dot(copy.lookTarget->rotation(), own.lookTarget->rotation())), 1, 1e-4f);
 }
 
+TEST_F(PlayerCopies, ACopyFacesTheOwnersWayAtEveryHeading) {
+  Meet(mode::DM);
+  PlayerNetworkController& own = AliceOwn();
+  PlayerNetworkController& copy = AliceOnBob();
+  for (float yaw : {0.0f, 45.0f, 135.0f, 180.0f, 200.0f, 300.0f, 359.0f, -135.0f}) {
+    SCOPED_TRACE(yaw);
+    Place(*alice, "alice", vec3(6, 0.1f, -12), yaw);
+    EXPECT_GT(std::abs(glm::dot(copy.transform().rotation(), own.transform().rotation())), 0.99999f);
+  }
+  // Turned by the mouse, as a player turns.
+  for (int frame = 0; frame < 90; ++frame) {
+    alice->input().MoveMouse(3.0f, 0.0f);
+    Step();
+  }
+  StepSeconds(2);
+  EXPECT_GT(std::abs(glm::dot(copy.transform().rotation(), own.transform().rotation())), 0.9999f)
+      << own.transform().eulerAngles().y << " seen as " << copy.transform().eulerAngles().y;
+}
+
 TEST_F(PlayerCopies, AFreshCharacterIsProtectedForFiveSecondsOnEveryClient) {
   auto& bob = Play("bob", 2, mode::TDM);
   auto& alice = Fresh("alice", 1, mode::TDM);
