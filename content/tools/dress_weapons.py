@@ -13,7 +13,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from content_files import CONTENT, load, save  # noqa: E402
 from skeleton import to_game  # noqa: E402
-from weapon_shapes import WEAPONS, lamp, muzzle  # noqa: E402
+from weapon_shapes import WEAPONS, lamp, muzzle, sight  # noqa: E402
 
 MODELS = "resources/Models/Weapons/"
 
@@ -83,6 +83,13 @@ def first_person(name):
             {"type": "AudioSource", "playOnAwake": False},
             {"type": "Flashlight", "turnOn": False, "flashLight": "lamp", "OnOffAudio": "sounds/weapons/FlashlightSwitch"}]})
     for c in d["components"]:
+        if kind not in ("knife", "grenade") and c["type"] in ("WeaponScript", "SingleplayerAimPosition"):
+            # Down the sights the whole gun moves so that its sight line runs through the middle of the view.
+            aim = [round(-grip[0], 3), round(-grip[1] - sight(name), 3), -0.05]
+            if c["type"] == "WeaponScript":
+                c["Aim"]["aimPosition"] = aim
+            else:
+                c["AimPosition"] = aim
         if c["type"] == "r_CamoGunManager":
             c["_textures"] = ["textures/weapons/Woodland", "textures/weapons/Desert", "textures/weapons/Urban"]
     save(path, d)

@@ -63,3 +63,19 @@ def lamp(name):
     rl, rh, rw = shape["receiver"]
     front = 0.05 - rl
     return (rw / 2 + 0.018, front - 0.1, rh * 0.55)
+
+
+def sight(name):
+    """How high over the grip the eye looks along the sights (Blender z): the front sight's top on a
+    pistol, the scope's axis, the top of a carry handle, else midway between the rear and front sights."""
+    shape = WEAPONS[name]
+    rh = shape["receiver"][1]
+    extras = shape["extras"]
+    if shape["kind"] == "pistol":
+        return rh + 0.012
+    if "scope" in extras:
+        return rh + 0.045
+    if "carry" in extras:
+        return rh + 0.04
+    front = rh * 0.55 + shape["barrel"][1] + 0.03
+    return (rh + 0.02 + front) / 2

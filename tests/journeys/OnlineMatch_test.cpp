@@ -1,5 +1,7 @@
 #include "account/Authentication.h"
+#include "core/GameResources.h"
 #include "journeys/journey.h"
+#include "match/ConnectMenu.h"
 #include "match/RoomMultiplayerMenu.h"
 #include "net/PlayerNetworkController.h"
 #include "platform/net/network.h"
@@ -134,6 +136,42 @@ TEST_F(OnlineJourney, InAGunGameTheOnScreenGrenadeButtonThrows) {
   StepSeconds(0.6f);
   EXPECT_EQ(thrown(), 1u);
   EXPECT_EQ(grenades.grenadeLauncher.ammoCount, carried - 1);
+}
+
+
+// Down the sights in a match, every gun of the catalogue comes to the middle of the view, its barrel straight
+// ahead just under the sight line (a scope's a little further under), as a loadout hands it out.
+TEST_F(OnlineJourney, DownTheSightsEveryGunComesToTheMiddleOfTheView) {
+  auto& host = GuestInLobby("host");
+  ASSERT_TRUE(HostMatch(host, "Team Deathmatch"));
+  Step(5);
+  ASSERT_TRUE(Click(host, "Join Red")) << Describe(Texts(host));
+  StepSeconds(3);
+  host.MakeCurrent();
+  auto& inventory = *WeaponManager::instance.get();
+  auto& view = host.FindWithTag("MainCamera")->transform();
+  auto& loadout = ConnectMenu::instance->Loadout;
+  ASSERT_GT(loadout.size(), static_cast<size_t>(WeaponManager::kFirstGun));
+  for (const Weapon& gun : GameResources::instance->GameWeapons) {
+    if (gun.Name == "Knife" || gun.Name == "Grenade") continue;
+    SCOPED_TRACE(gun.Name);
+    loadout.resize(WeaponManager::kFirstGun);
+    loadout.push_back(gun);
+    inventory.ReInit();
+    StepSeconds(1.5f);
+    WeaponScript& inHand = *inventory.allWeapons[inventory.index];
+    ASSERT_EQ(inHand.weaponName, gun.Name);
+    auto muzzle = [&] { return view.InverseTransformPoint(inHand.transform().Find("FirePoint")->position()); };
+    EXPECT_GT(muzzle().x, 0.05f) << "at the hip the gun is held on the right";
+    host.input().TapMouseButton(1);
+    StepSeconds(0.6f);
+    const platform::vec3 aimed = muzzle();
+    EXPECT_NEAR(aimed.x, 0, 0.01f) << "the barrel runs along the middle of the view";
+    EXPECT_LT(aimed.y, 0);
+    EXPECT_GT(aimed.y, -0.09f) << "just under the sights";
+    host.input().TapMouseButton(1);
+    StepSeconds(0.6f);
+  }
 }
 
 }  // namespace
