@@ -1,7 +1,8 @@
 #pragma once
 // Whether the on-screen controls show: on a touch screen, or wherever the player switched them on in
 // the options. The copy on the controls shows or hides them; the copy on the options' switch keeps the
-// choice under the plain key "TouchControls" and tells every copy of the scene.
+// choice under the plain key "TouchControls" and tells every copy of the scene. Like the HUD, they go while
+// the player has no character in the match or an end screen is up.
 
 #include "platform/behaviour.h"
 #include "platform/ui/selectable.h"
@@ -18,6 +19,7 @@ class TouchControls : public platform::Behaviour {
 
   static void Describe(platform::TypeInfo<TouchControls>& t);
   void Start() override;
+  void Update() override;
   // The switch's handler.
   void Switched();
 

@@ -87,6 +87,9 @@ void WeaponScript::Start() {
   started_ = true;
 }
 
+// A press held since before the gun could see it (the click that closed a menu) is not the trigger.
+void WeaponScript::OnEnable() { menuPress_ = world().input().GetMouseButton(0); }
+
 void WeaponScript::OnDisable() {
   // Put away, the gun loses its reload routine with its object; a reload cut short that way moves no
   // ammunition and must not leave the gun reading as reloading. Taken in again empty, it reloads anew.

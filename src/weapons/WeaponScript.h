@@ -80,6 +80,7 @@ class WeaponScript : public platform::Behaviour {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnEnable() override;
   void OnDisable() override;
 
   // The stored look sensitivity; it cannot be written from here.
@@ -110,6 +111,8 @@ class WeaponScript : public platform::Behaviour {
   platform::Routine shotGunSmokeEffect();
 
  private:
+  bool menuPress_ = false;  // the mouse button held went down on a menu, or before the gun was in hand
+
   void FindPlayer();
   // The first thing under the screen centre that is not the player's own body.
   std::optional<platform::RaycastHit> ViewHit(float maxDistance) const;

@@ -11,6 +11,7 @@
 #include "platform/world.h"
 #include "player/FPScontroller.h"
 #include "weapons/WalkSway.h"
+#include "weapons/MenuPointer.h"
 #include "weapons/WeaponManager.h"
 #include "weapons/WeaponScript.h"
 
@@ -117,17 +118,22 @@ void WeaponScript::InputStep() {
   auto match = RoomMultiplayerMenu::instance.get();
   auto inventory = WeaponManager::instance.get();
   bool buyMenuOpen = match && (IsOpen(match->buyMenu) || IsOpen(match->buyGunMenu));
+  const auto& input = world().input();
+  const bool menu = MenuTakesPointer();
+  // A press made on a menu stays the menu's until it is let go, even once its click has closed the menu.
+  if (!input.GetMouseButton(0)) menuPress_ = false;
+  else if (menu) menuPress_ = true;
   if (buyMenuOpen || (inventory && inventory->UsingKnifeOrNade)) {
     // Left set, the trigger would keep firing through a menu or a quick knife or grenade.
     fire = false;
     return;
   }
-  const auto& input = world().input();
-  if (input.GetMouseButtonDown(1) && canAim && !Running()) aimed = !aimed;
+  if (input.GetMouseButtonDown(1) && canAim && !Running() && !menu) aimed = !aimed;
   if (auto settings = Settings::instance.get()) settings->Sensitivity = aimed ? startSens() * 0.5f : startSens();
-  fire = ((input.GetMouseButton(0) && canFire) || (autoFire() && inSight)) && !singleFire;
+  const bool trigger = input.GetMouseButton(0) && !menuPress_;
+  fire = ((trigger && canFire) || (autoFire() && inSight && !menu)) && !singleFire;
 
-  bool semiAutomaticShot = input.GetMouseButtonDown(0) && canFire && !isReload && singleFire;
+  bool semiAutomaticShot = trigger && input.GetMouseButtonDown(0) && canFire && !isReload && singleFire;
   if (semiAutomaticShot) FireRateLoop();
   else if (GunType == gunType::MACHINE_GUN) CanRun();
 

@@ -182,6 +182,45 @@ TEST_F(OfflineJourney, DownTheSightsEachGunComesToTheMiddleOfTheView) {
   }
 }
 
+// Clicks on the pause menu work the menu and never reach the gun: neither the buttons nor the menu's panel
+// fire a shot, nor does the click on Resume that hands the game back.
+TEST_F(OfflineJourney, ClicksOnThePauseMenuFireNoShot) {
+  auto& game = Guest();
+  ASSERT_TRUE(StartDefaultOfflineMatch(game)) << Scene(game) << " " << Popup(game) << Errors(game) << Describe(Texts(game));
+  HoldTheEnemiesBack(game);
+  StepSeconds(1);
+  game.MakeCurrent();
+  auto& inventory = *WeaponManager::instance.get();
+  WeaponScript& gun = *inventory.allWeapons[inventory.index];
+  const int loaded = gun.machineGun.bulletsLeft;
+  game.input().Tap("Tab");
+  Step(2);
+  ASSERT_TRUE(Shows(game, "Resume")) << Describe(Texts(game));
+  game.input().SetMousePosition(platform::vec2(640, 360));
+  game.input().TapMouseButton(0);
+  Step(10);
+  ASSERT_TRUE(Click(game, "Settings"));
+  ASSERT_TRUE(Click(game, "Back"));
+  ASSERT_TRUE(Click(game, "Resume"));
+  StepSeconds(0.5f);
+  EXPECT_EQ(gun.machineGun.bulletsLeft, loaded) << "a click on the menu fired the gun";
+  game.input().TapMouseButton(0);
+  StepSeconds(0.5f);
+  EXPECT_EQ(gun.machineGun.bulletsLeft, loaded - 1) << "back in the game a click fires";
+}
+
+// The on-screen controls go with the HUD when the player dies: the end screen shows without them.
+TEST_F(OfflineJourney, TheOnScreenControlsLeaveWithTheHudWhenThePlayerDies) {
+  auto& game = Guest();
+  ASSERT_TRUE(StartDefaultOfflineMatch(game)) << Scene(game) << " " << Popup(game) << Errors(game) << Describe(Texts(game));
+  HoldTheEnemiesBack(game);
+  ASSERT_TRUE(Shows(game, "Fire")) << "a touch screen shows the on-screen controls: " << Describe(Texts(game));
+  game.MakeCurrent();
+  game.FindWithTag("Player")->GetComponentInChildren<SinglePlayerDamage>()->DoDamage(1000);
+  ASSERT_TRUE(StepUntilShown(game, "You died")) << Describe(Texts(game));
+  for (const char* button : {"Fire", "Aim", "Jump", "Reload", "Grenade"}) EXPECT_FALSE(Shows(game, button)) << button;
+}
+
 // With the on-screen controls switched on in the pause menu's settings, the grenade button throws one of
 // the grenades bought and hands the gun back.
 TEST_F(OfflineJourney, TheOnScreenGrenadeButtonThrowsAGrenade) {

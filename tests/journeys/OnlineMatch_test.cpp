@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "account/Authentication.h"
 #include "core/GameResources.h"
 #include "journeys/journey.h"
@@ -5,6 +7,7 @@
 #include "match/RoomMultiplayerMenu.h"
 #include "net/PlayerNetworkController.h"
 #include "platform/net/network.h"
+#include "platform/ui/ui_system.h"
 #include "player/PlayerDamage.h"
 #include "weapons/Projectile.h"
 #include "weapons/WeaponManager.h"
@@ -138,6 +141,45 @@ TEST_F(OnlineJourney, InAGunGameTheOnScreenGrenadeButtonThrows) {
   EXPECT_EQ(grenades.grenadeLauncher.ammoCount, carried - 1);
 }
 
+
+// Clicks on the pause menu work the menu and never reach the gun, nor does the click that hands the game back.
+TEST_F(OnlineJourney, ClicksOnThePauseMenuFireNoShot) {
+  auto& host = GuestInLobby("host");
+  ASSERT_TRUE(HostMatch(host, "Team Deathmatch"));
+  Step(5);
+  ASSERT_TRUE(Click(host, "Join Red")) << Describe(Texts(host));
+  StepSeconds(3);
+  host.MakeCurrent();
+  auto& inventory = *WeaponManager::instance.get();
+  auto& loadout = ConnectMenu::instance->Loadout;
+  loadout.resize(WeaponManager::kFirstGun);
+  loadout.push_back(GameResources::instance->GameWeapons[3]);  // an automatic, which fires while held
+  inventory.ReInit();
+  StepSeconds(1.5f);
+  WeaponScript& gun = *inventory.allWeapons[inventory.index];
+  ASSERT_FALSE(gun.singleFire) << gun.weaponName;
+  const int loaded = gun.machineGun.bulletsLeft;
+  host.input().Tap("Escape");
+  Step(2);
+  ASSERT_TRUE(Shows(host, "Resume")) << Describe(Texts(host));
+  host.input().SetMousePosition(platform::vec2(640, 360));
+  host.input().TapMouseButton(0);
+  Step(10);
+  // Resume clicked as a player clicks, the button held down for a few frames.
+  const auto items = host.system<platform::ui::UiSystem>().Frame();
+  const auto resume = std::ranges::find_if(items, [](const auto& i) { return i.shownText == "Resume"; });
+  ASSERT_NE(resume, items.end());
+  host.input().SetMousePosition(resume->rect.center());
+  host.input().SetMouseButton(0, true);
+  Step(8);
+  host.input().SetMouseButton(0, false);
+  StepSeconds(0.5f);
+  ASSERT_FALSE(Shows(host, "Resume"));
+  EXPECT_EQ(gun.machineGun.bulletsLeft, loaded) << "a click on the menu fired the gun";
+  host.input().TapMouseButton(0);
+  StepSeconds(0.5f);
+  EXPECT_EQ(gun.machineGun.bulletsLeft, loaded - 1) << "back in the game a click fires";
+}
 
 // Down the sights in a match, every gun of the catalogue comes to the middle of the view, its barrel straight
 // ahead just under the sight line (a scope's a little further under), as a loadout hands it out.
