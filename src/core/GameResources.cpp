@@ -6,6 +6,7 @@
 #include "account/Authentication.h"
 #include "core/Audio.h"
 #include "core/PopupInfoMessage.h"
+#include "frontend/TouchControls.h"
 #include "match/RoomMultiplayerMenu.h"
 #include "net/RoomProtocol.h"
 #include "platform/field_codec.h"
@@ -143,8 +144,10 @@ bool GameResources::autorun() const { return ReadSwitch("Autorun"); }
 void GameResources::autorun(bool value) { WriteSwitch("Autorun", value); }
 
 void GameResources::CursorLocked(bool value) {
-  world().input().SetCursorLock(value ? platform::CursorLockMode::Locked : platform::CursorLockMode::None);
-  world().input().SetCursorVisible(!value);
+  // On-screen controls in a window need the pointer to reach them.
+  const bool lock = value && !TouchControls::OnDesktop(world());
+  world().input().SetCursorLock(lock ? platform::CursorLockMode::Locked : platform::CursorLockMode::None);
+  world().input().SetCursorVisible(!lock);
   m_cursorLocked = value;
 }
 

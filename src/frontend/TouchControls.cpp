@@ -3,6 +3,7 @@
 #include "match/RoomMultiplayerMenu.h"
 #include "platform/field_codec.h"
 #include "platform/touch_button.h"
+#include "platform/ui/ui_system.h"
 #include "platform/world.h"
 #include "singleplayer/ShownObjects.h"
 #include "singleplayer/SinglePlayerGameManager.h"
@@ -11,11 +12,10 @@ namespace game {
 
 namespace {
 
-// Offline the match is over once the player died or won; online he waits for a character (the team choice,
-// the respawn count) or the match has ended.
+// Offline the match is over once the player died or won; online once the match has ended.
 bool NothingToControl() {
   if (auto manager = SinglePlayerGameManager::Instance.get()) return manager->gameOver || Shown(manager->winScreen);
-  if (auto match = RoomMultiplayerMenu::instance.get()) return match->roundEnded || !match->Player();
+  if (auto match = RoomMultiplayerMenu::instance.get()) return match->roundEnded;
   return false;
 }
 
@@ -32,6 +32,20 @@ PLATFORM_COMPONENT(TouchControls);
 bool TouchControls::Chosen(platform::World& world) {
   auto& prefs = world.prefs();
   return prefs.HasKey(kKey) ? prefs.GetInt(kKey) == 1 : world.system<platform::TouchScreen>().active;
+}
+
+bool TouchControls::OnDesktop(platform::World& world) {
+  return !world.system<platform::TouchScreen>().active && Chosen(world);
+}
+
+bool TouchControls::DraggingTheView(platform::World& world) {
+  return world.input().GetMouseButton(0) && !world.system<platform::ui::UiSystem>().pressTarget();
+}
+
+bool TouchControls::HoldingTheTrigger(platform::World& world) {
+  const auto& target = world.system<platform::ui::UiSystem>().pressTarget();
+  auto button = target ? target->GetComponent<platform::TouchButton>() : nullptr;
+  return button && button->key == "Mouse0";
 }
 
 void TouchControls::Start() {

@@ -2,7 +2,7 @@
 // Whether the on-screen controls show: on a touch screen, or wherever the player switched them on in
 // the options. The copy on the controls shows or hides them; the copy on the options' switch keeps the
 // choice under the plain key "TouchControls" and tells every copy of the scene. Like the HUD, they go while
-// the player has no character in the match or an end screen is up.
+// an end screen is up.
 
 #include "platform/behaviour.h"
 #include "platform/ui/selectable.h"
@@ -25,6 +25,13 @@ class TouchControls : public platform::Behaviour {
 
   // The player's choice, else whether this is a touch screen.
   static bool Chosen(platform::World& world);
+  // Switched on in a window played with a mouse: the cursor stays free to reach the buttons, a click on one
+  // works that button alone, and the view turns while the mouse is dragged over it, as a finger turns it.
+  static bool OnDesktop(platform::World& world);
+  // In that mode, whether the held mouse press went to the view rather than to a control.
+  static bool DraggingTheView(platform::World& world);
+  // In that mode, whether the held mouse press holds an on-screen button that fires.
+  static bool HoldingTheTrigger(platform::World& world);
 
  private:
   void Apply();

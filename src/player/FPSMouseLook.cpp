@@ -1,6 +1,7 @@
 #include "player/FPSMouseLook.h"
 
 #include "core/Settings.h"
+#include "frontend/TouchControls.h"
 #include "net/MultiplayerBuyAmmoAndHp.h"
 #include "net/MultiplayerBuyGunMenu.h"
 #include "platform/field_codec.h"
@@ -38,7 +39,9 @@ void FPSMouseLook::Update() {
   if (MenuOpen<MultiplayerBuyAmmoAndHp>() || MenuOpen<MultiplayerBuyGunMenu>()) return;
   auto& settings = Settings::instance.get();
   if (!settings) return;
-  float speed = settings->Sensitivity;
+  // With on-screen controls in a window, moving the pointer to a button does not turn the view; a drag does.
+  const bool turning = !TouchControls::OnDesktop(world()) || TouchControls::DraggingTheView(world());
+  float speed = turning ? settings->Sensitivity : 0.0f;
   const platform::Input& in = world().input();
   platform::Transform& t = transform();
 

@@ -14,6 +14,7 @@
 #include "platform/net/network.h"
 #include "player/FPSMouseLook.h"
 #include "player/FPScontroller.h"
+#include "weapons/MenuPointer.h"
 #include "weapons/WalkSway.h"
 #include "weapons/WeaponManager.h"
 
@@ -87,10 +88,11 @@ void WeaponScript::Start() {
   started_ = true;
 }
 
-// A press held since before the gun could see it (the click that closed a menu) is not the trigger.
-void WeaponScript::OnEnable() { menuPress_ = world().input().GetMouseButton(0); }
+// Put away by a menu, the gun takes a press still held from that menu (the click that closed it) as the menu's.
+void WeaponScript::OnEnable() { menuPress_ = awayForMenu_ && world().input().GetMouseButton(0); }
 
 void WeaponScript::OnDisable() {
+  awayForMenu_ = MenuTakesPointer();
   // Put away, the gun loses its reload routine with its object; a reload cut short that way moves no
   // ammunition and must not leave the gun reading as reloading. Taken in again empty, it reloads anew.
   if (gameObject().activeInHierarchy()) return;

@@ -111,7 +111,8 @@ class WeaponScript : public platform::Behaviour {
   platform::Routine shotGunSmokeEffect();
 
  private:
-  bool menuPress_ = false;  // the mouse button held went down on a menu, or before the gun was in hand
+  bool menuPress_ = false;    // the mouse button held went down on a menu
+  bool awayForMenu_ = false;  // put away while a menu was open
 
   void FindPlayer();
   // The first thing under the screen centre that is not the player's own body.

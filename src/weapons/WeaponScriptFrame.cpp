@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/Settings.h"
+#include "frontend/TouchControls.h"
 #include "match/RoomMultiplayerMenu.h"
 #include "platform/camera.h"
 #include "platform/physics/physics_world.h"
@@ -130,7 +131,9 @@ void WeaponScript::InputStep() {
   }
   if (input.GetMouseButtonDown(1) && canAim && !Running() && !menu) aimed = !aimed;
   if (auto settings = Settings::instance.get()) settings->Sensitivity = aimed ? startSens() * 0.5f : startSens();
-  const bool trigger = input.GetMouseButton(0) && !menuPress_;
+  // With on-screen controls in a window, only their fire button pulls the trigger, not a click elsewhere.
+  const bool trigger = input.GetMouseButton(0) && !menuPress_ &&
+                       (!TouchControls::OnDesktop(world()) || TouchControls::HoldingTheTrigger(world()));
   fire = ((trigger && canFire) || (autoFire() && inSight && !menu)) && !singleFire;
 
   bool semiAutomaticShot = trigger && input.GetMouseButtonDown(0) && canFire && !isReload && singleFire;

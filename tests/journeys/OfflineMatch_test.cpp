@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -219,6 +221,65 @@ TEST_F(OfflineJourney, TheOnScreenControlsLeaveWithTheHudWhenThePlayerDies) {
   game.FindWithTag("Player")->GetComponentInChildren<SinglePlayerDamage>()->DoDamage(1000);
   ASSERT_TRUE(StepUntilShown(game, "You died")) << Describe(Texts(game));
   for (const char* button : {"Fire", "Aim", "Jump", "Reload", "Grenade"}) EXPECT_FALSE(Shows(game, button)) << button;
+}
+
+// With the on-screen controls switched on in a window, the cursor stays free to reach them: a click on a
+// button works that button and fires no shot, a click on the view fires nothing, the fire button fires, and
+// the view turns while the mouse is dragged over it, not while it only moves to a button.
+TEST_F(OfflineJourney, InAWindowTheMouseWorksTheOnScreenControls) {
+  auto& game = Guest();
+  game.system<platform::TouchScreen>().active = false;  // a desktop
+  ASSERT_TRUE(StartDefaultOfflineMatch(game)) << Scene(game) << " " << Popup(game) << Errors(game) << Describe(Texts(game));
+  HoldTheEnemiesBack(game);
+  game.input().Tap("Tab");
+  Step(2);
+  ASSERT_TRUE(Click(game, "Settings"));
+  ASSERT_TRUE(Click(game, "On-screen controls"));
+  ASSERT_TRUE(Click(game, "Back"));
+  ASSERT_TRUE(Click(game, "Resume"));
+  StepSeconds(1);
+  EXPECT_NE(game.input().cursorLock(), platform::CursorLockMode::Locked) << "the pointer must reach the buttons";
+
+  game.MakeCurrent();
+  auto& inventory = *WeaponManager::instance.get();
+  WeaponScript& gun = *inventory.allWeapons[inventory.index];
+  const int loaded = gun.machineGun.bulletsLeft;
+  platform::Transform& body = game.FindWithTag("Player")->transform();
+  // The jump button held as a player holds it.
+  const auto items = game.system<platform::ui::UiSystem>().Frame();
+  const auto jump = std::ranges::find_if(items, [](const auto& i) { return i.shownText == "Jump"; });
+  ASSERT_NE(jump, items.end());
+  game.input().SetMousePosition(jump->rect.center());
+  game.input().SetMouseButton(0, true);
+  bool jumping = false;
+  for (int i = 0; i < 20; ++i) {
+    Step();
+    jumping = jumping || game.input().GetKey("Space");
+  }
+  game.input().SetMouseButton(0, false);
+  EXPECT_TRUE(jumping) << "the jump button holds the jump key";
+  StepSeconds(1.5f);
+  EXPECT_EQ(gun.machineGun.bulletsLeft, loaded) << "a click on the jump button fired the gun";
+
+  const float yaw = body.eulerAngles().y;
+  game.input().SetMousePosition(platform::vec2(640, 560));
+  game.input().MoveMouse(40, 0);
+  Step(2);
+  EXPECT_NEAR(body.eulerAngles().y, yaw, 0.01f) << "the pointer moving over the view turned it";
+  game.input().SetMouseButton(0, true);
+  Step();
+  for (int i = 0; i < 10; ++i) {
+    game.input().MoveMouse(4, 0);
+    Step();
+  }
+  game.input().SetMouseButton(0, false);
+  Step(2);
+  EXPECT_GT(std::abs(body.eulerAngles().y - yaw), 1) << "a drag over the view turns it";
+  EXPECT_EQ(gun.machineGun.bulletsLeft, loaded) << "a click on the view fired the gun";
+
+  ASSERT_TRUE(Click(game, "Fire"));
+  StepSeconds(0.5f);
+  EXPECT_EQ(gun.machineGun.bulletsLeft, loaded - 1) << "the fire button fires";
 }
 
 // With the on-screen controls switched on in the pause menu's settings, the grenade button throws one of

@@ -66,6 +66,8 @@ class UiSystem : public WorldSystem {
   bool Type(std::string_view inputFieldName, std::string_view text);
 
   const Ref<InputField>& focused() const { return focused_; }
+  // The control the held pointer press went to; none for a press on no control.
+  const Ref<GameObject>& pressTarget() const { return pressed_; }
   void SetFocus(Ref<InputField> field) { focused_ = std::move(field); }
 
   // Lays out every canvas and moves scrolled contents.
