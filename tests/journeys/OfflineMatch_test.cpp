@@ -40,6 +40,12 @@ class OfflineJourney : public Journey {
   }
 
   // The spawner stopped and its enemies gone, so that only what the test does reaches the player.
+  // Through the pause menu's settings, as a desktop player switches them on.
+  bool SwitchOnTheOnScreenControls(platform::TestWorld& game) {
+    game.input().Tap("Tab");
+    Step(2);
+    return Click(game, "Settings") && Click(game, "On-screen controls") && Click(game, "Back") && Click(game, "Resume");
+  }
   static void HoldTheEnemiesBack(platform::TestWorld& game) {
     game.MakeCurrent();
     auto* spawner = AiSpawner::Instance();
@@ -231,12 +237,7 @@ TEST_F(OfflineJourney, InAWindowTheMouseWorksTheOnScreenControls) {
   game.system<platform::TouchScreen>().active = false;  // a desktop
   ASSERT_TRUE(StartDefaultOfflineMatch(game)) << Scene(game) << " " << Popup(game) << Errors(game) << Describe(Texts(game));
   HoldTheEnemiesBack(game);
-  game.input().Tap("Tab");
-  Step(2);
-  ASSERT_TRUE(Click(game, "Settings"));
-  ASSERT_TRUE(Click(game, "On-screen controls"));
-  ASSERT_TRUE(Click(game, "Back"));
-  ASSERT_TRUE(Click(game, "Resume"));
+  ASSERT_TRUE(SwitchOnTheOnScreenControls(game));
   StepSeconds(1);
   EXPECT_NE(game.input().cursorLock(), platform::CursorLockMode::Locked) << "the pointer must reach the buttons";
 
@@ -290,12 +291,7 @@ TEST_F(OfflineJourney, TheOnScreenGrenadeButtonThrowsAGrenade) {
   ASSERT_TRUE(StartDefaultOfflineMatch(game)) << Scene(game) << " " << Popup(game) << Errors(game) << Describe(Texts(game));
   HoldTheEnemiesBack(game);
   EXPECT_FALSE(Shows(game, "Grenade")) << "no on-screen controls on a desktop until switched on";
-  game.input().Tap("Tab");
-  Step(2);
-  ASSERT_TRUE(Click(game, "Settings"));
-  ASSERT_TRUE(Click(game, "On-screen controls"));
-  ASSERT_TRUE(Click(game, "Back"));
-  ASSERT_TRUE(Click(game, "Resume"));
+  ASSERT_TRUE(SwitchOnTheOnScreenControls(game));
   ASSERT_TRUE(Shows(game, "Grenade")) << Describe(Texts(game));
 
   game.MakeCurrent();

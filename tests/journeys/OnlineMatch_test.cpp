@@ -33,6 +33,15 @@ class OnlineJourney : public Journey {
     return Authentication::ActiveAccount()->username;
   }
 
+  // A guest hosts a team match and joins the red side.
+  bool PlayTeamDeathmatch(platform::TestWorld& host) {
+    if (!HostMatch(host, "Team Deathmatch")) return false;
+    Step(5);
+    if (!Click(host, "Join Red")) return false;
+    StepSeconds(3);
+    return true;
+  }
+
   // Turns the player of w to the yaw and walks until there holds.
   void Walk(platform::TestWorld& w, float yaw, const std::function<bool(platform::vec3)>& there) {
     platform::GameObject& body = *CharacterOf(w, w);
@@ -145,10 +154,7 @@ TEST_F(OnlineJourney, InAGunGameTheOnScreenGrenadeButtonThrows) {
 // Clicks on the pause menu work the menu and never reach the gun, nor does the click that hands the game back.
 TEST_F(OnlineJourney, ClicksOnThePauseMenuFireNoShot) {
   auto& host = GuestInLobby("host");
-  ASSERT_TRUE(HostMatch(host, "Team Deathmatch"));
-  Step(5);
-  ASSERT_TRUE(Click(host, "Join Red")) << Describe(Texts(host));
-  StepSeconds(3);
+  ASSERT_TRUE(PlayTeamDeathmatch(host)) << Describe(Texts(host));
   host.MakeCurrent();
   auto& inventory = *WeaponManager::instance.get();
   auto& loadout = ConnectMenu::instance->Loadout;
@@ -185,10 +191,7 @@ TEST_F(OnlineJourney, ClicksOnThePauseMenuFireNoShot) {
 // ahead just under the sight line (a scope's a little further under), as a loadout hands it out.
 TEST_F(OnlineJourney, DownTheSightsEveryGunComesToTheMiddleOfTheView) {
   auto& host = GuestInLobby("host");
-  ASSERT_TRUE(HostMatch(host, "Team Deathmatch"));
-  Step(5);
-  ASSERT_TRUE(Click(host, "Join Red")) << Describe(Texts(host));
-  StepSeconds(3);
+  ASSERT_TRUE(PlayTeamDeathmatch(host)) << Describe(Texts(host));
   host.MakeCurrent();
   auto& inventory = *WeaponManager::instance.get();
   auto& view = host.FindWithTag("MainCamera")->transform();

@@ -65,6 +65,17 @@ class DesktopDrawing : public testing::Test {
     return *world_;
   }
 
+  // A 16 x 16 picture in the content folder, red where `red(x, y)` holds and white elsewhere.
+  void WriteRedAndWhite(const char* name, const std::function<bool(int, int)>& red) {
+    std::vector<unsigned char> png(16 * 16 * 3);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        unsigned char* p = &png[static_cast<size_t>(y * 16 + x) * 3];
+        p[0] = 255, p[1] = p[2] = red(x, y) ? 0 : 255;
+      }
+    ASSERT_TRUE(stbi_write_png((content_ / (std::string(name) + ".png")).c_str(), 16, 16, 3, png.data(), 16 * 3));
+  }
+
   // Steps a frame, draws it and reads it back.
   void Frame() {
     world_->StepFrames(1);
@@ -123,13 +134,7 @@ TEST_F(DesktopDrawing, ImmediateGuiLabelsAndBoxesShowWhereTheyWereDrawnInTheirCo
 
 TEST_F(DesktopDrawing, TexturedMeshesShowTheirPictureTheRightWayUpAndColourTintsIt) {
   // A picture red in its top half and white in its bottom half.
-  std::vector<unsigned char> png(16 * 16 * 3);
-  for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 16; ++x) {
-      unsigned char* p = &png[static_cast<size_t>(y * 16 + x) * 3];
-      p[0] = 255, p[1] = p[2] = y < 8 ? 0 : 255;
-    }
-  ASSERT_TRUE(stbi_write_png((content_ / "pattern.png").c_str(), 16, 16, 3, png.data(), 16 * 3));
+  WriteRedAndWhite("pattern", [](int, int y) { return y < 8; });
   TestWorld& world = MakeWorld();
   auto texture = world.resources().LoadContent<Texture>("pattern");
   ASSERT_TRUE(texture);
@@ -154,13 +159,7 @@ TEST_F(DesktopDrawing, TexturedMeshesShowTheirPictureTheRightWayUpAndColourTints
 
 TEST_F(DesktopDrawing, ATiledTextureRepeatsOverAShapeByItsSizeInsteadOfStretching) {
   // A picture red in its left half and white in its right half.
-  std::vector<unsigned char> png(16 * 16 * 3);
-  for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 16; ++x) {
-      unsigned char* p = &png[static_cast<size_t>(y * 16 + x) * 3];
-      p[0] = 255, p[1] = p[2] = x < 8 ? 0 : 255;
-    }
-  ASSERT_TRUE(stbi_write_png((content_ / "stripes.png").c_str(), 16, 16, 3, png.data(), 16 * 3));
+  WriteRedAndWhite("stripes", [](int x, int) { return x < 8; });
   TestWorld& world = MakeWorld();
   auto texture = world.resources().LoadContent<Texture>("stripes");
   ASSERT_TRUE(texture);
