@@ -326,3 +326,29 @@ def export_glb(path, animations=True, yup=True):
                               export_lights=False, export_skins=True, export_all_influences=False,
                               export_def_bones=False, export_optimize_animation_size=True)
     print("wrote", os.path.relpath(path, CONTENT))
+
+
+def render_still(path, size, sun_energy, sun_rotation, samples):
+    """Renders the scene's camera to a square PNG with a transparent background, lit by one sun over a
+    pale sky, the way the icons and portraits are drawn."""
+    scene = bpy.context.scene
+    sun_data = bpy.data.lights.new("Sun", "SUN")
+    sun_data.energy = sun_energy
+    sun = bpy.data.objects.new("Sun", sun_data)
+    sun.rotation_euler = sun_rotation
+    scene.collection.objects.link(sun)
+    world = bpy.data.worlds.new("World")
+    world.color = (0.9, 0.9, 0.9)
+    scene.world = world
+    scene.render.engine = "CYCLES"
+    scene.cycles.samples = samples
+    scene.cycles.device = "CPU"
+    scene.cycles.use_denoising = False
+    scene.render.film_transparent = True
+    scene.render.resolution_x = size
+    scene.render.resolution_y = size
+    scene.render.image_settings.file_format = "PNG"
+    scene.render.image_settings.color_mode = "RGBA"
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    scene.render.filepath = path
+    bpy.ops.render.render(write_still=True)

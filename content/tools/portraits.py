@@ -52,26 +52,8 @@ def render(skin):
     cam.location = (0.9, -2.6, 1.56)
     cam.rotation_euler = (1.5708, 0, 0.33)
     scene.camera = cam
-    sun_data = bpy.data.lights.new("Sun", "SUN")
-    sun_data.energy = 6
-    sun = bpy.data.objects.new("Sun", sun_data)
-    sun.rotation_euler = (0.9, 0.2, 0.5)
-    scene.collection.objects.link(sun)
-    world = bpy.data.worlds.new("World")
-    world.color = (0.9, 0.9, 0.9)
-    scene.world = world
-    scene.render.engine = "CYCLES"
-    scene.cycles.samples = 16
-    scene.cycles.device = "CPU"
-    scene.cycles.use_denoising = False
-    scene.render.film_transparent = True
-    scene.render.resolution_x = SIZE
-    scene.render.resolution_y = SIZE
-    scene.render.image_settings.file_format = "PNG"
-    scene.render.image_settings.color_mode = "RGBA"
-    os.makedirs(os.path.join(lowpoly.CONTENT, "textures", "portraits"), exist_ok=True)
-    scene.render.filepath = os.path.join(lowpoly.CONTENT, "textures", "portraits", skin + "Portrait.png")
-    bpy.ops.render.render(write_still=True)
+    lowpoly.render_still(os.path.join(lowpoly.CONTENT, "textures", "portraits", skin + "Portrait.png"), SIZE,
+                         6, (0.9, 0.2, 0.5), 16)
     print("wrote textures/portraits/" + skin + "Portrait.png")
 
 

@@ -46,25 +46,8 @@ def render(name):
     cam.location = centre + Vector((-3, 0, 0))
     cam.rotation_euler = (1.5708, 0, -1.5708)
     scene.camera = cam
-    sun_data = bpy.data.lights.new("Sun", "SUN")
-    sun_data.energy = 7
-    sun = bpy.data.objects.new("Sun", sun_data)
-    sun.rotation_euler = (0.6, -0.8, 0.3)
-    scene.collection.objects.link(sun)
-    world = bpy.data.worlds.new("World")
-    world.color = (0.9, 0.9, 0.9)
-    scene.world = world
-    scene.render.engine = "CYCLES"
-    scene.cycles.samples = 8
-    scene.cycles.device = "CPU"
-    scene.cycles.use_denoising = False
-    scene.render.film_transparent = True
-    scene.render.resolution_x = SIZE
-    scene.render.resolution_y = SIZE
-    scene.render.image_settings.file_format = "PNG"
-    scene.render.image_settings.color_mode = "RGBA"
-    scene.render.filepath = os.path.join(lowpoly.CONTENT, "resources", "GunImage", name + ".png")
-    bpy.ops.render.render(write_still=True)
+    lowpoly.render_still(os.path.join(lowpoly.CONTENT, "resources", "GunImage", name + ".png"), SIZE,
+                         7, (0.6, -0.8, 0.3), 8)
     print("wrote resources/GunImage/" + name + ".png")
 
 
