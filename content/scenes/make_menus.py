@@ -243,11 +243,12 @@ def title():
         button("Ads Consent Yes", -130, -30, "Yes, personalised", [call("adsConsent", "m_Privacy", "consetnsTrue")], w=240),
         button("Ads Consent No", 130, -30, "No, thank you", [call("adsConsent", "m_Privacy", "consetnsFalse")], w=240)]}
     rating = {"name": "Rating Panel", "id": "ratingPanel", "active": False, "components": [
-        rect(0, 40, 700, 220), {"type": "Image", "color": PANEL}], "children": [
-        label("Rating Text", "Enjoying Brackenfall? Rate it in the store!", 24, (0, 60, 660, 50)),
-        button("Rate Now Button", -220, -40, "Rate now", [call("rating", "m_Rating", "OkRateNow")]),
-        button("Rate Later Button", 0, -40, "Later", [call("rating", "m_Rating", "OkAskLater")]),
-        button("Rate Never Button", 220, -40, "Never", [call("rating", "m_Rating", "OkNeverAsk")])]}
+        # Narrow enough to leave the highscores beside it readable.
+        rect(0, 40, 500, 220), {"type": "Image", "color": PANEL}], "children": [
+        label("Rating Text", "Enjoying Brackenfall? Rate it in the store!", 22, (0, 60, 480, 50)),
+        button("Rate Now Button", -160, -40, "Rate now", [call("rating", "m_Rating", "OkRateNow")], w=145),
+        button("Rate Later Button", 0, -40, "Later", [call("rating", "m_Rating", "OkAskLater")], w=145),
+        button("Rate Never Button", 160, -40, "Never", [call("rating", "m_Rating", "OkNeverAsk")], w=145)]}
     # The portal's highscores beside the menu, with a plain line when the portal cannot be reached.
     highscores = {"name": "Highscores Panel", "components": [rect(430, 0, 340, 300), {"type": "Image", "color": PANEL}], "children": [
         label("Highscores Title", "Portal highscores", 22, (0, 125, 320, 36)),
