@@ -38,6 +38,8 @@ def write(path, content):
 
 DARK = [0.06, 0.07, 0.09, 1]
 PANEL = [0.1, 0.11, 0.14, 0.97]
+PADLOCK = {"texture": "textures/hud/Padlock"}
+TICK = {"texture": "textures/hud/Tick"}
 LOADING_TEXTS = ["Loading", "Loading.", "Loading..", "Loading..."]
 
 # A chosen button keeps its white label readable.
@@ -68,9 +70,9 @@ def call(target, component, method, arg=None):
 def entry(kind, name, text, x, y, action, button_id=None):
     key = name.replace(" ", "")
     check = {"name": text + " Tick", "id": f"{kind}{key}Check", "active": False,
-             "components": [rect(85, 0, 20, 20), {"type": "Image", "color": [0.2, 0.9, 0.3, 1], "raycastTarget": False}]}
+             "components": [rect(85, 0, 24, 24), {"type": "Image", "sprite": TICK, "raycastTarget": False}]}
     padlock = {"name": text + " Padlock", "id": f"{kind}{key}Padlock",
-               "components": [rect(-85, 0, 20, 20), {"type": "Image", "color": [0.9, 0.6, 0.1, 1], "raycastTarget": False}]}
+               "components": [rect(-85, 0, 24, 24), {"type": "Image", "sprite": PADLOCK, "raycastTarget": False}]}
     # The menu actions make the choice; the menu marks the last chosen enemy to click itself on start.
     mb = {"type": "MenuButton", "action": action, "SelectedColor": SELECTED}
     if kind == "enemy":
@@ -100,8 +102,8 @@ def map_slot(name, shown, x, first, slot_type="SingleplayerMapSlot"):
             "children": [{"name": name + " Preview", "components": [rect(0, 14, 192, 108), {"type": "Image", "sprite": {"texture": f"textures/maps/{name}"},
                                                                                            "raycastTarget": False}]},
                          label(name + " Name", shown, 22, (0, -56, 192, 30)),
-                         {"name": name + " Lock", "id": f"{key}Lock", "active": False, "components": [rect(0, 14, 36, 36), {"type": "Image", "color": [0.9, 0.6, 0.1, 1], "raycastTarget": False}]},
-                         {"name": name + " Tick", "id": f"{key}Tick", "active": False, "components": [rect(82, 56, 24, 24), {"type": "Image", "color": [0.2, 0.9, 0.3, 1], "raycastTarget": False}]}]}
+                         {"name": name + " Lock", "id": f"{key}Lock", "active": False, "components": [rect(0, 14, 48, 48), {"type": "Image", "sprite": PADLOCK, "raycastTarget": False}]},
+                         {"name": name + " Tick", "id": f"{key}Tick", "active": False, "components": [rect(80, 54, 28, 28), {"type": "Image", "sprite": TICK, "raycastTarget": False}]}]}
 
 def setup_menu():
     enemies, enemy_records = [], []

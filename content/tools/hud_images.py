@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Draws the HUD's pictures with ImageMagick, in the rank badges' and weapon icons' style (flat
 fills under a dark outline): the hit marker, the blood over the view of a hurt player, the scope,
-the spinning reload ring, the armed vehicles' crosshair and the touch controls' buttons and stick.
+the spinning reload ring, the armed vehicles' crosshair, the touch controls' buttons and stick, and the
+menus' padlock and tick.
 
     python3 content/tools/hud_images.py
 
 Writes content/textures/offline/HitMarker.png and BloodyScreen.png, and content/textures/hud/Scope.png,
-Cooldown.png, VehicleCrosshair.png, TouchButton.png, TouchStick.png and TouchKnob.png.
+Cooldown.png, VehicleCrosshair.png, TouchButton.png, TouchStick.png, TouchKnob.png, Padlock.png and Tick.png.
 """
 
 import math
@@ -113,9 +114,28 @@ def touch():
          "-fill", "#ffffff50", "-stroke", "none", "-draw", "circle 52,50 52,30")
 
 
+def padlock():
+    # A shackle over a body with a keyhole, amber under a dark edge, so a locked choice reads at a glance.
+    shackle = ["-fill", "none", "-stroke", OUTLINE, "-strokewidth", "11", "-draw", "arc 18,6 46,38 180,360",
+               "-draw", "line 18,22 18,30", "-draw", "line 46,22 46,30",
+               "-stroke", "#e8a21c", "-strokewidth", "5", "-draw", "arc 18,6 46,38 180,360",
+               "-draw", "line 18,22 18,30", "-draw", "line 46,22 46,30"]
+    body = ["-fill", "#e8a21c", "-stroke", OUTLINE, "-strokewidth", "3", "-draw", "roundrectangle 10,28 54,58 5,5",
+            "-fill", OUTLINE, "-stroke", "none", "-draw", "circle 32,40 32,35", "-draw", "rectangle 30,40 34,50"]
+    draw("hud/Padlock", 64, *shackle, *body)
+
+
+def tick():
+    # A check mark, green under a dark edge: the chosen one of a set.
+    mark = [(12, 34, 26, 48), (26, 48, 52, 16)]
+    draw("hud/Tick", 64, "-draw", "stroke-linecap round", *strokes(mark, 13, OUTLINE), *strokes(mark, 7, "#3bd65a"))
+
+
 hit_marker()
 bloody_screen()
 scope()
 cooldown()
 vehicle_crosshair()
 touch()
+padlock()
+tick()
