@@ -45,9 +45,18 @@ SCENERY = {
     "BuyStation": ("Props", [1.2, 2, 0.8], [0, 1, 0], "Metal"),
     # its tag names the blast a bullet makes on it (templates/impacts/Explosive)
     "ExplosiveBarrel": ("Props", [0.8, 1.2, 0.8], [0, 0.6, 0], "Explosive"),
+    # what a drum leaves when it blows (templates/impacts/Explosive puts it in the drum's place)
+    "DrumWreck": ("Props", [0.9, 0.5, 0.9], [0, 0.25, 0], "Metal"),
+    # only the trunk stops a body or a bullet; the crown is over head height
+    "Tree": ("Props", [0.4, 2.6, 0.4], [0, 1.3, 0], "Wood"),
 }
+# The maps' own prop templates (templates/props) by the model each wears. Their collider stays the box
+# it was: a crate keeps its unit box and its scale, which the maps set per crate; the others never are
+# scaled by a map, so their scale moves into the collider's size and their models keep their shape.
+MAP_PROPS = {"Crate": "Crate", "Barrel": "Barrel", "Container": "Container", "Sandbags": "SandbagWall"}
+SCALED = {"Crate"}
 # Props that are loose bodies, by mass.
-LOOSE = {"ExplosiveBarrel": 20}
+LOOSE = {"ExplosiveBarrel": 20, "DrumWreck": 12}
 
 
 def show(obj, model):
@@ -103,6 +112,19 @@ def scenery():
     save("resources/Props/House.json", house)
 
 
+def map_props():
+    for name, model in MAP_PROPS.items():
+        path = "templates/props/" + name + ".json"
+        d = load(path)
+        scale = d.get("scale")
+        show(d, PROPS + model)
+        if name in SCALED:
+            d["scale"] = scale
+        elif scale:
+            next(c for c in d["components"] if c["type"] == "BoxCollider")["size"] = scale
+        save(path, d)
+
+
 def collectibles():
     for path in ("templates/match/Collectible.json", "templates/offline/Collectible.json"):
         d = load(path)
@@ -117,8 +139,8 @@ def collectibles():
 
 
 def blast():
-    """What a bullet makes on an explosive barrel: the grenade's fire and noise, harmless, with a push
-    that throws the bodies around it, the barrel among them."""
+    """What a bullet makes on an explosive barrel: the grenade's fire and noise, harmless, the barrel
+    spent and left as its wreck, with a push that throws the bodies around it, the wreck among them."""
     d = load("templates/weapons/Explosion.json")
     d["name"] = "Explosive"
     d.pop("id", None)
@@ -130,8 +152,9 @@ def blast():
         for ch in o.get("children", []):
             play_at_once(ch)
     play_at_once(d)
-    d["components"] = [{"type": "DestroyAfterTQ", "destroyAfter": 4}] + \
-        [c for c in d["components"] if c["type"] not in ("ExplosionDamage", "DestroyAfterTQ")]
+    d["components"] = [{"type": "DestroyAfterTQ", "destroyAfter": 4},
+                       {"type": "DrumBurst", "wreck": "resources/Props/DrumWreck"}] + \
+        [c for c in d["components"] if c["type"] not in ("ExplosionDamage", "DestroyAfterTQ", "DrumBurst")]
     d["children"] = [c for c in d.get("children", []) if c.get("name") != "Blast"] + [
         {"name": "Blast", "components": [{"type": "sc_explosion", "radius": 6, "exp_power": 5000}]}]
     save("templates/impacts/Explosive.json", d)
@@ -147,6 +170,7 @@ def main():
     vehicles()
     scenery()
     blast()
+    map_props()
     collectibles()
 
 

@@ -1,27 +1,31 @@
 """Writes the vehicles' parts (car, tank with its turret and barrel, helicopter with its rotors,
-the wreck) and the props the maps place (crates, barrels, explosive barrels, walls, fences, rocks, a house, sandbags,
-a ladder, the buy station, the collectible), each part in the frame of the object that shows it.
+the wreck) and the props the maps place (crates, barrels, explosive barrels and the wreck one leaves, walls, fences,
+rocks, a house, sandbags and a sandbag wall, a shipping container, a tree, a ladder, the buy station, the
+collectible), each part in the frame of the object that shows it.
 
     blender -b --python content/tools/vehicles_props.py [-- ExplosiveBarrel ...]
 
 Writes content/resources/Models/Vehicles/*.glb and content/resources/Models/Props/*.glb.
 """
 
+import math
 import os
 import random
 import sys
 
 import bpy
+from mathutils import Matrix
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import lowpoly  # noqa: E402
 from lowpoly import Atlas, Builder, noisy  # noqa: E402
 
 PAINT, DARK, GLASS, RUBBER, METAL, LIGHT, RED, WOOD, PLANK, CONCRETE, ROCK, SAND, ROOF, WHITE, GREEN, RUST = range(16)
+SOOT, BARK, LEAVES, CARGO = range(16, 20)
 
 
 def atlas():
-    a = Atlas()
+    a = Atlas(cells=5, size=320)
     a.paint(PAINT, noisy((88, 98, 62), 0.03, 1))
     a.flat(DARK, (30, 32, 30))
     a.flat(GLASS, (70, 100, 120))
@@ -38,6 +42,10 @@ def atlas():
     a.flat(WHITE, (230, 230, 224))
     a.flat(GREEN, (60, 170, 80))
     a.paint(RUST, noisy((60, 44, 34), 0.06, 8))
+    a.paint(SOOT, noisy((40, 36, 34), 0.05, 9))
+    a.paint(BARK, noisy((84, 62, 44), 0.06, 10))
+    a.paint(LEAVES, noisy((78, 112, 70), 0.06, 11))
+    a.paint(CARGO, noisy((138, 76, 44), 0.04, 12))
     return a
 
 
@@ -259,6 +267,60 @@ def buy_station(b):
     gbox(b, (-0.62, 1.9, -0.42), (0.62, 2.0, 0.42), DARK)
 
 
+def container(b):
+    # A shipping container centred on its object, 6 long, 2.6 tall and 2.4 wide: ribbed sides, a
+    # frame of dark posts and rails, and the doors with their locking bars on the +X end.
+    gbox(b, (-2.95, -1.25, -1.15), (2.95, 1.25, 1.15), CARGO)
+    for x in [-2.6 + i * 0.4 for i in range(14)]:
+        for z in (-1.2, 1.15):
+            gbox(b, (x, -1.15, z), (x + 0.16, 1.15, z + 0.05), CARGO)
+    for x in (-3.0, 2.85):
+        for z in (-1.2, 1.05):
+            gbox(b, (x, -1.3, z), (x + 0.15, 1.3, z + 0.15), DARK)
+    for y in (-1.3, 1.15):
+        for z in (-1.2, 1.05):
+            gbox(b, (-3.0, y, z), (3.0, y + 0.15, z + 0.15), DARK)
+    gbox(b, (2.95, -1.15, -0.01), (2.97, 1.15, 0.01), DARK)  # the doors' seam
+    for z in (-0.7, -0.3, 0.3, 0.7):
+        gbox(b, (2.95, -1.15, z - 0.03), (3.0, 1.15, z + 0.03), METAL)
+
+
+def sandbag_wall(b):
+    # A breastwork of sandbags centred on its object, 3 long, 1.1 tall and 0.8 deep: four courses
+    # of bags laid in bond, two deep.
+    for row in range(4):
+        y = -0.55 + row * 0.275
+        off = 0.25 if row % 2 else 0.0
+        count = 6 - (row % 2)
+        for i in range(count):
+            x = -1.5 + off + i * 0.5
+            for z in (-0.4, 0.0):
+                gbox(b, (x, y, z), (x + 0.49, y + 0.28, z + 0.4), SAND, taper=0.88)
+
+
+def drum_wreck(b):
+    # What is left of a fuel drum that blew, standing on its object: a short, burst and blackened
+    # shell with its torn staves splayed out and the lid thrown aside.
+    b.cylinder((0, 0, 0), (0, 0, 0.45), 0.42, 0.46, sides=10, cell=SOOT)
+    for i in range(7):
+        t = 2 * math.pi * i / 7
+        c, s = math.cos(t), math.sin(t)
+        h = 0.75 + 0.25 * ((i * 3) % 4) / 3
+        b.box((-0.08, -0.02, 0), (0.08, 0.02, h * 0.6), cell=RED if i % 3 else SOOT,
+              matrix=Matrix.Translation((c * 0.44, s * 0.44, 0.42)) @ Matrix.Rotation(t - math.pi / 2, 4, "Z")
+              @ Matrix.Rotation(0.5, 4, "X"))
+    b.cylinder((0.75, 0.3, 0), (0.75, 0.3, 0.03), 0.38, sides=10, cell=SOOT)
+
+
+def tree(b):
+    # A broadleaf tree standing on its object, 5 tall, like the ones on the hills round the maps: a trunk
+    # and a round crown of two faceted blobs.
+    gcyl(b, (0, 0, 0), (0, 2.6, 0), 0.17, 0.12, sides=6, cell=BARK)
+    for (x, y, z), r, h in (((0, 2.3, 0), 1.4, 2.4), ((0.5, 3.3, 0.3), 0.9, 1.6)):
+        b.dome(g(x, y, z), r, h, rings=3, sides=8, cell=LEAVES)
+        b.dome(g(x, y, z), r, -h * 0.3, rings=2, sides=8, cell=LEAVES)
+
+
 def collectible(b):
     # An intelligence case centred on its object, which the templates show at half size.
     gbox(b, (-0.5, -0.36, -0.16), (0.5, 0.36, 0.16), DARK)
@@ -271,7 +333,8 @@ VEHICLES = {"CarBody": car_body, "CarGun": car_gun, "CarWheel": wheel(0.35, 0.3)
             "HeliFuselage": heli_fuselage, "HeliTail": heli_tail, "MainRotor": main_rotor, "TailRotor": tail_rotor,
             "Wreck": wreck}
 PROPS = {"Crate": crate, "Barrel": barrel, "ExplosiveBarrel": explosive_barrel, "Wall": wall, "Fence": fence, "Rock": rock, "House": house,
-         "Sandbags": sandbags, "Ladder": ladder, "BuyStation": buy_station, "Collectible": collectible}
+         "Sandbags": sandbags, "Ladder": ladder, "BuyStation": buy_station, "Collectible": collectible,
+         "Container": container, "SandbagWall": sandbag_wall, "DrumWreck": drum_wreck, "Tree": tree}
 
 
 def main():

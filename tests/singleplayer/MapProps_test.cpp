@@ -54,21 +54,35 @@ TEST_F(MapProps, ThePlayerClimbsTheQuarryLadderOntoTheTerrace) {
   EXPECT_GT(Player().transform().position().z, 20.3f);
 }
 
-TEST_F(MapProps, AShotFuelDrumBlowsWithANoiseAndItsBlastThrowsIt) {
+TEST_F(MapProps, AShotFuelDrumBlowsOnceLeavingAWreckItsBlastThrows) {
   Hold("SMG");
+  const vec3 spot(-10, 0, -18);
   platform::Ref<platform::GameObject> drum;
-  for (const auto& o : world.FindGameObjectsWithTag("Explosive"))
-    if (platform::math::Distance(o->transform().position(), vec3(-10, 0, -18)) < 0.5f) drum = o;
+  auto drums = world.FindGameObjectsWithTag("Explosive");
+  for (const auto& o : drums)
+    if (platform::math::Distance(o->transform().position(), spot) < 0.5f) drum = o;
   ASSERT_TRUE(drum) << "the drum by the crusher house";
   PlaceAt({-10, 0.1f, -24});
-  AimAt(drum->transform().position() + vec3(0, 0.6f, 0));
+  AimAt(spot + vec3(0, 0.6f, 0));
   world.input().SetMouseButton(0, true);
   world.StepFrames(4);
   world.input().SetMouseButton(0, false);
   world.StepFrames(10);
-  EXPECT_GE(TimesPlayed("Explosion"), 1) << "it blows";
-  EXPECT_GT(platform::math::Distance(drum->transform().position(), vec3(-10, 0, -18)), 0.3f) << "and flies";
+  EXPECT_EQ(TimesPlayed("Explosion"), 1) << "it blows once, though the burst went on through where it stood";
+  EXPECT_FALSE(drum) << "the drum is spent";
+  EXPECT_EQ(world.FindGameObjectsWithTag("Explosive").size(), drums.size() - 1) << "the other drum stands";
+  auto wreck = world.Find("DrumWreck");
+  ASSERT_TRUE(wreck) << "it leaves its wreck";
+  EXPECT_GT(platform::math::Distance(wreck->transform().position(), spot), 0.3f) << "and the blast throws the wreck";
   EXPECT_EQ(Health().hp, 100) << "the blast only pushes";
+
+  world.StepSeconds(3);  // the wreck comes to rest
+  AimAt(wreck->transform().position() + vec3(0, 0.2f, 0));
+  world.input().SetMouseButton(0, true);
+  world.StepFrames(20);
+  world.input().SetMouseButton(0, false);
+  world.StepFrames(10);
+  EXPECT_EQ(TimesPlayed("Explosion"), 1) << "a shot wreck does not blow again";
 }
 
 TEST_F(MapProps, TheLampOnTheCarbineSwitchesOnAndOffWithG) {
