@@ -90,3 +90,32 @@ void BM_BuildMesh(benchmark::State& state) {
 BENCHMARK(BM_BuildMesh)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The shipped offline map with N enemies' agents chasing one player round the square as one crowd, one
+// frame of the whole map per iteration (the agents only: no animation or enemy logic on them).
+void BM_ChasersOnEmpire(benchmark::State& state) {
+  TestWorld world;
+  if (!world.Load("scenes/SpEmpire")) {
+    state.SkipWithError("SpEmpire did not load");
+    return;
+  }
+  std::vector<NavMeshAgent*> chasers;
+  const vec3 edges[] = {{-27, 0, 8}, {26, 0, 6}, {0, 0, 27}, {0, 0, -27}, {-5, 0, 27}, {27, 0, -10}};
+  for (int i = 0; i < state.range(0); ++i) {
+    GameObject& o = world.CreateObject("Chaser");
+    o.transform().SetPosition(edges[i % 6] + vec3(static_cast<float>(i / 6 % 4), 0, static_cast<float>(i / 24)));
+    auto& agent = o.AddComponent<NavMeshAgent>();
+    agent.speed = 3;
+    agent.radius = 0.4f;
+    agent.stoppingDistance = 1.4f;
+    chasers.push_back(&agent);
+  }
+  float time = 0;
+  for (auto _ : state) {
+    time += 1.0f / 60.0f;
+    vec3 player{4 * std::sin(time * 0.2f), 0, 4 * std::cos(time * 0.2f)};
+    for (NavMeshAgent* agent : chasers) agent->SetDestination(player);
+    world.StepFrames(1);
+  }
+}
+BENCHMARK(BM_ChasersOnEmpire)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond);

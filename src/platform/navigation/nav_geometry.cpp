@@ -49,15 +49,7 @@ void AddMesh(NavGeometry& g, const MeshCollider& mesh, float maxSlope) {
   }
 }
 
-// Level geometry: solid, in play, and moved neither by a body nor with a character or an agent.
-bool IsStaticSolid(const Collider& collider) {
-  if (!collider.isActiveAndEnabled() || collider.isTrigger || collider.attachedRigidbody()) return false;
-  for (const Transform* t = &collider.transform(); t; t = t->parent()) {
-    const GameObject& owner = t->gameObject();
-    if (owner.GetComponent<CharacterController>() || owner.GetComponent<NavMeshAgent>()) return false;
-  }
-  return true;
-}
+bool IsStaticSolid(const Collider& collider) { return collider.isActiveAndEnabled() && ShapesNavMesh(collider); }
 
 void AddCollider(NavGeometry& g, const Collider& collider, float maxSlope) {
   if (auto* box = dynamic_cast<const BoxCollider*>(&collider))
@@ -83,6 +75,16 @@ XZBounds BoundsOf(const NavGeometry& g) {
 }
 
 }  // namespace
+
+bool ShapesNavMesh(const Collider& collider) {
+  if (collider.isTrigger || collider.attachedRigidbody()) return false;
+  if (!dynamic_cast<const BoxCollider*>(&collider) && !dynamic_cast<const MeshCollider*>(&collider)) return false;
+  for (const Transform* t = &collider.transform(); t; t = t->parent()) {
+    const GameObject& owner = t->gameObject();
+    if (owner.GetComponent<CharacterController>() || owner.GetComponent<NavMeshAgent>()) return false;
+  }
+  return true;
+}
 
 void NavGeometry::AddTriangle(vec3 a, vec3 b, vec3 c, float maxSlopeDegrees) {
   vec3 normal = glm::cross(b - a, c - a);

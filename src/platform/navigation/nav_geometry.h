@@ -8,6 +8,7 @@
 
 namespace platform {
 
+class Collider;
 class World;
 
 struct NavGeometry {
@@ -24,5 +25,8 @@ struct NavGeometry {
 };
 
 NavGeometry CollectNavGeometry(World& world, float maxSlopeDegrees);
+// Whether the collider, while in play, is level geometry: a solid box or mesh moved neither by a body nor with
+// a character or an agent.
+bool ShapesNavMesh(const Collider& collider);
 
 }  // namespace platform

@@ -7,7 +7,7 @@ namespace {
 constexpr int kMaxSearchNodes = 4096;
 }  // namespace
 
-NavMesh::NavMesh(dtNavMesh* mesh) : mesh_(mesh), query_(dtAllocNavMeshQuery()) {
+NavMesh::NavMesh(dtNavMesh* mesh, const NavTileGrid& grid) : mesh_(mesh), grid_(grid), query_(dtAllocNavMeshQuery()) {
   ok_ = query_ && dtStatusSucceed(query_->init(mesh_, kMaxSearchNodes));
 }
 

@@ -12,6 +12,13 @@ namespace platform {
 
 inline vec3 ToVec3(const float* p) { return {p[0], p[1], p[2]}; }
 
+// How the mesh is cut into square tiles over the x-z plane, from the corner of the level's bounds.
+struct NavTileGrid {
+  float originX = 0, originZ = 0;
+  float tileWidth = 1;
+  int tilesX = 1, tilesZ = 1;
+};
+
 class NavMesh {
  public:
   struct Point {
@@ -20,12 +27,14 @@ class NavMesh {
   };
 
   // Takes ownership of `mesh`; false from ok() when its query could not be set up.
-  explicit NavMesh(dtNavMesh* mesh);
+  NavMesh(dtNavMesh* mesh, const NavTileGrid& grid);
   ~NavMesh();
   NavMesh(const NavMesh&) = delete;
   NavMesh& operator=(const NavMesh&) = delete;
 
   bool ok() const { return ok_; }
+  dtNavMesh& detour() { return *mesh_; }
+  const NavTileGrid& grid() const { return grid_; }
   dtNavMeshQuery& query() { return *query_; }
   const dtQueryFilter& filter() const { return filter_; }
 
@@ -34,6 +43,7 @@ class NavMesh {
 
  private:
   dtNavMesh* mesh_;
+  NavTileGrid grid_;
   dtNavMeshQuery* query_;
   dtQueryFilter filter_;
   bool ok_ = false;

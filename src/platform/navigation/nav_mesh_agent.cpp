@@ -1,7 +1,7 @@
 #include "platform/navigation/nav_mesh_agent.h"
 
 #include "platform/field_codec.h"
-#include "platform/navigation/agent_path.h"
+#include "platform/navigation/nav_crowd.h"
 #include "platform/navigation/navigation_world.h"
 #include "platform/world.h"
 
@@ -11,9 +11,6 @@ namespace {
 // Closer than this, the object is where the agent left it.
 constexpr float kMovedTolerance = 1e-4f;
 }  // namespace
-
-NavMeshAgent::NavMeshAgent() : path_(std::make_unique<AgentPath>()) {}
-NavMeshAgent::~NavMeshAgent() = default;
 
 void NavMeshAgent::Describe(TypeInfo<NavMeshAgent>& t) {
   t.field("speed", &NavMeshAgent::speed)
@@ -32,39 +29,48 @@ void NavMeshAgent::OnEnable() {
 }
 
 void NavMeshAgent::OnDisable() {
-  path_->Detach();
+  Leave();
   hasDestination_ = false;
 }
+
+void NavMeshAgent::OnDestroy() { Leave(); }
 
 bool NavMeshAgent::SetDestination(vec3 target) {
   if (!isActiveAndEnabled()) return false;
   Sync();
-  NavMesh* mesh = world().system<NavigationWorld>().mesh();
-  if (!mesh || !path_->onMesh()) return false;
-  if (hasDestination_ && path_->hasPath() && target == destination_) return true;
-  hasDestination_ = path_->PathTo(*mesh, target);
+  NavCrowd* crowd = world().system<NavigationWorld>().crowd();
+  if (!crowd || crowdIndex_ < 0) return false;
+  if (hasDestination_ && crowd->HasPath(crowdIndex_) && target == destination_) return true;
+  hasDestination_ = crowd->PathTo(crowdIndex_, target);
   destination_ = target;
+  Measure();
   return hasDestination_;
 }
 
-float NavMeshAgent::remainingDistance() const { return path_->remaining(); }
+vec3 NavMeshAgent::steeringTarget() const { return isOnNavMesh() && hasPath() ? steering_ : transform().position(); }
 
-bool NavMeshAgent::isOnNavMesh() const { return isActiveAndEnabled() && path_->onMesh(); }
-
-vec3 NavMeshAgent::steeringTarget() const {
-  return path_->onMesh() && path_->hasPath() ? path_->steeringTarget() : transform().position();
+bool NavMeshAgent::hasPath() const {
+  NavigationWorld* nav = world().findSystem<NavigationWorld>();
+  return crowdIndex_ >= 0 && nav && nav->crowd() && nav->crowd()->HasPath(crowdIndex_);
 }
 
 void NavMeshAgent::Place() {
   NavigationWorld& nav = world().system<NavigationWorld>();
+  Leave();
   meshVersion_ = nav.meshVersion();
-  NavMesh* mesh = nav.mesh();
-  if (mesh && path_->Attach(*mesh, transform().position()))
-    transform().SetPosition(path_->position());
-  else
-    path_->Detach();
+  NavCrowd* crowd = nav.crowd();
+  if (crowd) crowdIndex_ = nav.AddToCrowd(transform().position(), radius);
+  if (crowdIndex_ >= 0) transform().SetPosition(crowd->Position(crowdIndex_));
   placedAt_ = transform().position();
-  if (hasDestination_) hasDestination_ = path_->onMesh() && path_->PathTo(*mesh, destination_);
+  if (hasDestination_) hasDestination_ = crowdIndex_ >= 0 && crowd->PathTo(crowdIndex_, destination_);
+  Measure();
+}
+
+void NavMeshAgent::Leave() {
+  NavigationWorld* nav = world().findSystem<NavigationWorld>();
+  if (crowdIndex_ >= 0 && nav && nav->crowd()) nav->crowd()->Remove(crowdIndex_);
+  crowdIndex_ = -1;
+  remaining_ = 0;
 }
 
 void NavMeshAgent::Sync() {
@@ -72,21 +78,24 @@ void NavMeshAgent::Sync() {
   if (moved || meshVersion_ != world().system<NavigationWorld>().meshVersion()) Place();
 }
 
-void NavMeshAgent::Step(float deltaTime) {
-  Sync();
-  NavMesh* mesh = world().system<NavigationWorld>().mesh();
-  if (!mesh || isStopped || !path_->hasPath()) return;
-  path_->Advance(*mesh, speed * deltaTime, stoppingDistance);
-  transform().SetPosition(path_->position());
+void NavMeshAgent::Moved() {
+  NavCrowd* crowd = world().system<NavigationWorld>().crowd();
+  if (!crowd || crowdIndex_ < 0) return;
+  transform().SetPosition(crowd->Position(crowdIndex_));
   placedAt_ = transform().position();
+  Measure();
 }
 
-void NavMeshAgent::Nudge(vec3 offset) {
-  NavMesh* mesh = world().system<NavigationWorld>().mesh();
-  if (!mesh || !path_->onMesh()) return;
-  path_->Nudge(*mesh, offset);
-  transform().SetPosition(path_->position());
-  placedAt_ = transform().position();
+void NavMeshAgent::Measure() {
+  NavigationWorld* nav = world().findSystem<NavigationWorld>();
+  if (crowdIndex_ < 0 || !nav || !nav->crowd()) {
+    remaining_ = 0;
+    steering_ = transform().position();
+    return;
+  }
+  NavCrowd::Route route = nav->crowd()->Measure(crowdIndex_);
+  remaining_ = route.remaining;
+  steering_ = route.steering;
 }
 
 }  // namespace platform

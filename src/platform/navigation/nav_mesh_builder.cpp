@@ -150,41 +150,27 @@ int BitsFor(int count) {
   return bits;
 }
 
-}  // namespace
+// The tiles, from (x0, z0) to (x1, z1) inclusive, that need rebuilding.
+struct TileRange {
+  int x0, z0, x1, z1;
+  int width() const { return x1 - x0 + 1; }
+  bool Contains(int x, int z) const { return x >= x0 && x <= x1 && z >= z0 && z <= z1; }
+};
 
-std::unique_ptr<NavMesh> BuildNavMesh(const NavGeometry& g, const NavBuildSettings& s, Log& log) {
-  if (g.empty()) return nullptr;
+// Builds the tiles of the range from the geometry and puts them into the mesh in place of what was there;
+// the number built, each failure an error line.
+int BuildTiles(NavMesh& mesh, const NavGeometry& g, const TileRange& range, const NavBuildSettings& s, Log& log) {
+  const NavTileGrid& grid = mesh.grid();
   float bmin[3], bmax[3];
   rcCalcBounds(g.vertices.data(), static_cast<int>(g.vertices.size() / 3), bmin, bmax);
-  int gridWidth = 0, gridHeight = 0;
-  rcCalcGridSize(bmin, bmax, s.cellSize, &gridWidth, &gridHeight);
-  const int tilesX = std::max(1, (gridWidth + s.tileCells - 1) / s.tileCells);
-  const int tilesZ = std::max(1, (gridHeight + s.tileCells - 1) / s.tileCells);
-  const int tileBits = BitsFor(tilesX * tilesZ);
-  if (kRefBits - tileBits < kMinPolyBits) {
-    log.Error("Navigation: the level is too large for a navigation mesh (" + std::to_string(tilesX) + " by " +
-              std::to_string(tilesZ) + " tiles)");
-    return nullptr;
-  }
-
-  dtNavMeshParams params{};
-  rcVcopy(params.orig, bmin);
-  const float tileWidth = static_cast<float>(s.tileCells) * s.cellSize;
-  params.tileWidth = tileWidth;
-  params.tileHeight = tileWidth;
-  params.maxTiles = 1 << tileBits;
-  params.maxPolys = 1 << (kRefBits - tileBits);
-  dtNavMesh* mesh = dtAllocNavMesh();
-  if (!mesh || dtStatusFailed(mesh->init(&params))) {
-    dtFreeNavMesh(mesh);
-    log.Error("Navigation: the navigation mesh could not be set up");
-    return nullptr;
-  }
-  auto result = std::make_unique<NavMesh>(mesh);
+  const float origin[3] = {grid.originX, bmin[1], grid.originZ};
 
   // Each triangle goes to every tile whose bordered area its footprint touches.
   const float border = static_cast<float>(TileConfig(s).borderSize) * s.cellSize;
-  std::vector<std::vector<int>> perTile(static_cast<size_t>(tilesX * tilesZ));
+  std::vector<std::vector<int>> perTile(static_cast<size_t>(range.width() * (range.z1 - range.z0 + 1)));
+  auto tileOf = [&](float coordinate, float originCoordinate, int count) {
+    return std::clamp(static_cast<int>(std::floor((coordinate - originCoordinate) / grid.tileWidth)), 0, count - 1);
+  };
   for (int t = 0; t < g.triangleCount(); ++t) {
     float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
     for (int k = 0; k < 3; ++k) {
@@ -194,23 +180,23 @@ std::unique_ptr<NavMesh> BuildNavMesh(const NavGeometry& g, const NavBuildSettin
       lo[1] = std::min(lo[1], v[2]);
       hi[1] = std::max(hi[1], v[2]);
     }
-    auto tileOf = [&](float coordinate, float originCoordinate, int count) {
-      return std::clamp(static_cast<int>(std::floor((coordinate - originCoordinate) / tileWidth)), 0, count - 1);
-    };
-    for (int z = tileOf(lo[1] - border, bmin[2], tilesZ); z <= tileOf(hi[1] + border, bmin[2], tilesZ); ++z)
-      for (int x = tileOf(lo[0] - border, bmin[0], tilesX); x <= tileOf(hi[0] + border, bmin[0], tilesX); ++x)
-        perTile[static_cast<size_t>(z * tilesX + x)].push_back(t);
+    for (int z = tileOf(lo[1] - border, grid.originZ, grid.tilesZ); z <= tileOf(hi[1] + border, grid.originZ, grid.tilesZ); ++z)
+      for (int x = tileOf(lo[0] - border, grid.originX, grid.tilesX); x <= tileOf(hi[0] + border, grid.originX, grid.tilesX);
+           ++x)
+        if (range.Contains(x, z)) perTile[static_cast<size_t>((z - range.z0) * range.width() + (x - range.x0))].push_back(t);
   }
 
+  dtNavMesh& detour = mesh.detour();
   rcContext ctx(false);
   int built = 0;
-  for (int z = 0; z < tilesZ; ++z) {
-    for (int x = 0; x < tilesX; ++x) {
-      const auto& tris = perTile[static_cast<size_t>(z * tilesX + x)];
+  for (int z = range.z0; z <= range.z1; ++z) {
+    for (int x = range.x0; x <= range.x1; ++x) {
+      if (dtTileRef old = detour.getTileRefAt(x, z, 0)) detour.removeTile(old, nullptr, nullptr);
+      const auto& tris = perTile[static_cast<size_t>((z - range.z0) * range.width() + (x - range.x0))];
       if (tris.empty()) continue;
       Tile tile;
-      bool ok = BuildTile(ctx, g, tris, x, z, bmin, bmax[1], bmin[1], s, tile);
-      if (ok && tile.data && dtStatusFailed(mesh->addTile(tile.data, tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+      bool ok = BuildTile(ctx, g, tris, x, z, origin, bmax[1], bmin[1], s, tile);
+      if (ok && tile.data && dtStatusFailed(detour.addTile(tile.data, tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
         dtFree(tile.data);
         ok = false;
       }
@@ -221,8 +207,61 @@ std::unique_ptr<NavMesh> BuildNavMesh(const NavGeometry& g, const NavBuildSettin
       if (tile.data) ++built;
     }
   }
+  return built;
+}
+
+}  // namespace
+
+std::unique_ptr<NavMesh> BuildNavMesh(const NavGeometry& g, const NavBuildSettings& s, Log& log) {
+  if (g.empty()) return nullptr;
+  float bmin[3], bmax[3];
+  rcCalcBounds(g.vertices.data(), static_cast<int>(g.vertices.size() / 3), bmin, bmax);
+  int gridWidth = 0, gridHeight = 0;
+  rcCalcGridSize(bmin, bmax, s.cellSize, &gridWidth, &gridHeight);
+  NavTileGrid grid;
+  grid.originX = bmin[0];
+  grid.originZ = bmin[2];
+  grid.tileWidth = static_cast<float>(s.tileCells) * s.cellSize;
+  grid.tilesX = std::max(1, (gridWidth + s.tileCells - 1) / s.tileCells);
+  grid.tilesZ = std::max(1, (gridHeight + s.tileCells - 1) / s.tileCells);
+  const int tileBits = BitsFor(grid.tilesX * grid.tilesZ);
+  if (kRefBits - tileBits < kMinPolyBits) {
+    log.Error("Navigation: the level is too large for a navigation mesh (" + std::to_string(grid.tilesX) + " by " +
+              std::to_string(grid.tilesZ) + " tiles)");
+    return nullptr;
+  }
+
+  dtNavMeshParams params{};
+  rcVcopy(params.orig, bmin);
+  params.tileWidth = grid.tileWidth;
+  params.tileHeight = grid.tileWidth;
+  params.maxTiles = 1 << tileBits;
+  params.maxPolys = 1 << (kRefBits - tileBits);
+  dtNavMesh* mesh = dtAllocNavMesh();
+  if (!mesh || dtStatusFailed(mesh->init(&params))) {
+    dtFreeNavMesh(mesh);
+    log.Error("Navigation: the navigation mesh could not be set up");
+    return nullptr;
+  }
+  auto result = std::make_unique<NavMesh>(mesh, grid);
+  int built = BuildTiles(*result, g, TileRange{0, 0, grid.tilesX - 1, grid.tilesZ - 1}, s, log);
   if (built == 0 || !result->ok()) return nullptr;
   return result;
+}
+
+void RebuildNavMeshArea(NavMesh& mesh, const NavGeometry& g, vec2 lo, vec2 hi, const NavBuildSettings& s, Log& log) {
+  if (g.empty()) return;
+  const NavTileGrid& grid = mesh.grid();
+  // The walls of one tile shape its neighbours' edges too, through their borders.
+  const float border = static_cast<float>(TileConfig(s).borderSize) * s.cellSize;
+  auto tileOf = [&](float coordinate, float originCoordinate) {
+    return static_cast<int>(std::floor((coordinate - originCoordinate) / grid.tileWidth));
+  };
+  TileRange range{std::max(0, tileOf(lo.x - border, grid.originX)), std::max(0, tileOf(lo.y - border, grid.originZ)),
+                  std::min(grid.tilesX - 1, tileOf(hi.x + border, grid.originX)),
+                  std::min(grid.tilesZ - 1, tileOf(hi.y + border, grid.originZ))};
+  if (range.x0 > range.x1 || range.z0 > range.z1) return;
+  BuildTiles(mesh, g, range, s, log);
 }
 
 }  // namespace platform

@@ -24,5 +24,9 @@ struct NavBuildSettings {
 
 // None when nothing in `geometry` is walkable; failures are error lines.
 std::unique_ptr<NavMesh> BuildNavMesh(const NavGeometry& geometry, const NavBuildSettings& settings, Log& log);
+// Builds again, from `geometry`, the tiles of `mesh` that the area from `lo` to `hi` (x, z) shapes; the rest
+// of the mesh, and its polygons' references, stay as they are.
+void RebuildNavMeshArea(NavMesh& mesh, const NavGeometry& geometry, vec2 lo, vec2 hi, const NavBuildSettings& settings,
+                        Log& log);
 
 }  // namespace platform

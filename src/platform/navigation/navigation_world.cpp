@@ -1,20 +1,31 @@
 #include "platform/navigation/navigation_world.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "platform/log.h"
-#include "platform/navigation/agent_path.h"
+#include "platform/navigation/nav_crowd.h"
 #include "platform/navigation/nav_geometry.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_builder.h"
 #include "platform/navigation/nav_mesh_surface.h"
+#include "platform/physics/collider.h"
 #include "platform/scene.h"
 #include "platform/world.h"
 
 namespace platform {
+
+namespace {
+// Agents further apart in height stand on different floors.
+constexpr float kSameFloor = 1.5f;
+// Within this many radii of its stop an agent is near its end: room for a ring of them round one target.
+constexpr float kNearEndRadii = 4;
+// Agents this much further apart than their radii still stand against each other.
+constexpr float kTouching = 0.1f;
+}  // namespace
 
 NavigationWorld::NavigationWorld(World& world) : world_(world) {
   sceneLoadedId_ = world_.scenes().AddSceneLoaded([this](Scene&) { OnSceneLoaded(); });
@@ -24,9 +35,20 @@ NavigationWorld::~NavigationWorld() { world_.scenes().RemoveSceneLoaded(sceneLoa
 
 bool NavigationWorld::Build() {
   NavBuildSettings settings;
-  mesh_ = BuildNavMesh(CollectNavGeometry(world_, settings.agentMaxSlope), settings, world_.log());
-  ++meshVersion_;
   std::erase_if(agents_, [](const Ref<NavMeshAgent>& a) { return !a; });
+  // The old crowd goes with the old mesh, and its agents with it.
+  for (const auto& agent : agents_) agent->crowdIndex_ = -1;
+  crowd_.reset();
+  mesh_ = BuildNavMesh(CollectNavGeometry(world_, settings.agentMaxSlope), settings, world_.log());
+  changed_ = false;
+  if (mesh_) {
+    crowd_ = std::make_unique<NavCrowd>(*mesh_);
+    if (!crowd_->ok()) {
+      world_.log().Error("Navigation: the crowd of agents could not be set up");
+      crowd_.reset();
+    }
+  }
+  ++meshVersion_;
   for (const auto& agent : agents_)
     if (agent->isActiveAndEnabled()) agent->Place();
   return mesh_ != nullptr;
@@ -39,47 +61,79 @@ std::optional<vec3> NavigationWorld::SamplePosition(vec3 point, float maxDistanc
   return nearest->position;
 }
 
-void NavigationWorld::UpdateEnd() {
-  std::erase_if(agents_, [](const Ref<NavMeshAgent>& a) { return !a; });
-  float dt = world_.time().deltaTime();
-  for (const auto& agent : agents_)
-    if (agent->isActiveAndEnabled()) agent->Step(dt);
-  KeepApart();
+void NavigationWorld::ColliderChanged(const Collider& collider) {
+  if (!mesh_ || !ShapesNavMesh(collider)) return;
+  Bounds b = collider.bounds();
+  vec2 lo{b.min.x, b.min.z}, hi{b.max.x, b.max.z};
+  changedLo_ = changed_ ? glm::min(changedLo_, lo) : lo;
+  changedHi_ = changed_ ? glm::max(changedHi_, hi) : hi;
+  changed_ = true;
 }
 
-void NavigationWorld::KeepApart() {
-  // Agents further apart in height stand on different floors.
-  constexpr float kSameFloor = 1.5f;
-  // Within this many radii of its stop an agent has arrived: room for a ring of them round one target.
-  constexpr float kArrivedRadii = 4;
-  // Only agents at the end of their path crowd: those on their way, and those just put somewhere without a
-  // destination, stay where they are put.
-  std::vector<NavMeshAgent*> active;
-  for (const auto& agent : agents_)
-    if (agent->isActiveAndEnabled() && agent->isOnNavMesh() && agent->radius > 0 && agent->path_->hasPath() &&
-        agent->remainingDistance() <= agent->stoppingDistance + kArrivedRadii * agent->radius)
-      active.push_back(agent.get());
-  std::vector<vec3> push(active.size(), vec3(0));
-  for (size_t i = 0; i < active.size(); ++i)
-    for (size_t j = i + 1; j < active.size(); ++j) {
-      vec3 a = active[i]->transform().position(), b = active[j]->transform().position();
-      if (std::abs(a.y - b.y) > kSameFloor) continue;
-      vec3 apart{a.x - b.x, 0, a.z - b.z};
-      float distance = glm::length(apart);
-      float overlap = active[i]->radius + active[j]->radius - distance;
-      if (overlap <= 0) continue;
-      // Agents on one spot part along a direction of their own, the same on every run.
-      float angle = static_cast<float>(i * 7 + j * 13);
-      vec3 direction = distance > 1e-4f ? apart / distance : vec3(std::cos(angle), 0, std::sin(angle));
-      push[i] += direction * (overlap / 2);
-      push[j] -= direction * (overlap / 2);
+void NavigationWorld::RebuildChangedArea() {
+  if (!changed_ || !mesh_) return;
+  changed_ = false;
+  NavBuildSettings settings;
+  RebuildNavMeshArea(*mesh_, CollectNavGeometry(world_, settings.agentMaxSlope), changedLo_, changedHi_, settings,
+                     world_.log());
+  // The rebuilt tiles' polygons are new: every agent finds its place and its path again.
+  ++meshVersion_;
+}
+
+void NavigationWorld::UpdateEnd() {
+  RebuildChangedArea();
+  std::erase_if(agents_, [](const Ref<NavMeshAgent>& a) { return !a; });
+  if (!crowd_) return;
+  std::vector<NavMeshAgent*> walking;
+  for (const auto& agent : agents_) {
+    if (!agent->isActiveAndEnabled()) continue;
+    agent->Sync();
+    if (agent->crowdIndex_ >= 0) walking.push_back(agent.get());
+  }
+  float dt = world_.time().deltaTime();
+  if (!(dt > 0)) return;
+  Pace(walking);
+  crowd_->Update(dt);
+  for (NavMeshAgent* agent : walking) agent->Moved();
+}
+
+void NavigationWorld::Pace(const std::vector<NavMeshAgent*>& walking) {
+  float dt = world_.time().deltaTime();
+  std::vector<NavMeshAgent*> arrived, nearEnd;
+  for (NavMeshAgent* agent : walking) {
+    float left = agent->remaining_ - agent->stoppingDistance;
+    if (!agent->hasPath() || left <= 1e-3f) {
+      if (agent->hasPath()) arrived.push_back(agent);
+      crowd_->SetPace(agent->crowdIndex_, 0, agent->radius);
+    } else if (left <= kNearEndRadii * agent->radius) {
+      nearEnd.push_back(agent);
+    } else {
+      crowd_->SetPace(agent->crowdIndex_, agent->isStopped ? 0 : agent->speed, agent->radius);
     }
-  for (size_t i = 0; i < active.size(); ++i)
-    if (push[i] != vec3(0)) active[i]->Nudge(push[i]);
+  }
+  // Nearest to its end first, so a ring forms outwards: one that stands against an agent that has arrived has
+  // arrived too, and stops pressing into it.
+  std::stable_sort(nearEnd.begin(), nearEnd.end(),
+                   [](const NavMeshAgent* a, const NavMeshAgent* b) { return a->remaining_ < b->remaining_; });
+  for (NavMeshAgent* agent : nearEnd) {
+    vec3 at = agent->transform().position();
+    bool blocked = std::any_of(arrived.begin(), arrived.end(), [&](const NavMeshAgent* other) {
+      vec3 there = other->transform().position();
+      vec2 apart{at.x - there.x, at.z - there.z};
+      return std::abs(at.y - there.y) <= kSameFloor && glm::length(apart) <= agent->radius + other->radius + kTouching;
+    });
+    if (blocked) arrived.push_back(agent);
+    float pace = blocked || agent->isStopped ? 0 : std::min(agent->speed, (agent->remaining_ - agent->stoppingDistance) / dt);
+    crowd_->SetPace(agent->crowdIndex_, pace, agent->radius);
+  }
 }
 
 void NavigationWorld::SceneUnloading() {
+  for (const auto& agent : agents_)
+    if (agent) agent->crowdIndex_ = -1;
+  crowd_.reset();
   mesh_.reset();
+  changed_ = false;
   ++meshVersion_;
   sceneChecked_ = false;
   reported_ = false;
@@ -103,6 +157,16 @@ void NavigationWorld::ReportMissingMesh() {
 }
 
 void NavigationWorld::Register(NavMeshAgent& agent) { agents_.push_back(agent.Self<NavMeshAgent>()); }
+
+int NavigationWorld::AddToCrowd(vec3 position, float radius) {
+  if (!crowd_) return -1;
+  if (crowd_->full()) {
+    if (!reportedFull_) world_.log().Error("Navigation: the crowd is full; further agents stand where they are");
+    reportedFull_ = true;
+    return -1;
+  }
+  return crowd_->Add(position, radius);
+}
 
 void NavigationWorld::AgentWithoutMesh() {
   if (sceneChecked_ && !mesh_) ReportMissingMesh();

@@ -1,5 +1,6 @@
 #include "platform/physics/collider.h"
 
+#include "platform/navigation/navigation_world.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/world.h"
@@ -34,10 +35,13 @@ void Collider::Awake() {
 
 void Collider::OnEnable() {
   if (physics_) physics_->SetEnabled(true);
+  // A solid placed after the navigation mesh was built is walked round all the same.
+  if (auto* navigation = world().findSystem<NavigationWorld>()) navigation->ColliderChanged(*this);
 }
 
 void Collider::OnDisable() {
   if (physics_) physics_->SetEnabled(false);
+  if (auto* navigation = world().findSystem<NavigationWorld>()) navigation->ColliderChanged(*this);
 }
 
 void Collider::OnDestroy() {

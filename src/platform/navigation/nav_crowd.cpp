@@ -1,0 +1,162 @@
+#include "platform/navigation/nav_crowd.h"
+
+#include <algorithm>
+
+#include <DetourCommon.h>
+
+namespace platform {
+
+namespace {
+
+constexpr int kMaxAgents = 256;
+// Larger agents are steered as this large.
+constexpr float kMaxAgentRadius = 2;
+constexpr float kAgentHeight = 2;
+// Agents reach their pace at once and stop dead, as the game's characters do.
+constexpr float kAcceleration = 1e4f;
+// A crowd agent's corridor holds 256 polygons, one of them spare.
+constexpr int kMaxPathPolys = 255;
+// Corners looked at when measuring what is left of a path; past them the rest is taken as a straight line.
+constexpr int kMaxCorners = 128;
+// How far from the mesh an agent or a destination may be and still be placed on it.
+constexpr vec3 kPlaceExtents{2, 4, 2};
+constexpr unsigned char kSteering = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
+                                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+
+struct Corners {
+  float verts[kMaxCorners * 3];
+  unsigned char flags[kMaxCorners];
+  dtPolyRef polys[kMaxCorners];
+  int count = 0;
+};
+
+dtCrowdAgentParams Params(float speed, float radius) {
+  dtCrowdAgentParams p{};
+  p.radius = std::clamp(radius, 0.0f, kMaxAgentRadius);
+  p.height = kAgentHeight;
+  p.maxAcceleration = kAcceleration;
+  p.maxSpeed = speed;
+  // Others are looked at within a dozen radii, the path straightened over thirty.
+  p.collisionQueryRange = std::max(p.radius, 0.1f) * 12;
+  p.pathOptimizationRange = std::max(p.radius, 0.1f) * 30;
+  p.separationWeight = 2;
+  p.updateFlags = kSteering;
+  return p;
+}
+
+}  // namespace
+
+NavCrowd::NavCrowd(NavMesh& mesh) : mesh_(mesh), crowd_(dtAllocCrowd()) {
+  ok_ = crowd_ && crowd_->init(kMaxAgents, kMaxAgentRadius, &mesh.detour());
+  if (!ok_) return;
+  // Velocities sampled round the wanted one, refined a few times: enough to slip past the others.
+  dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(0);
+  avoid.velBias = 0.5f;
+  avoid.adaptiveDivs = 6;
+  avoid.adaptiveRings = 2;
+  avoid.adaptiveDepth = 2;
+  crowd_->setObstacleAvoidanceParams(0, &avoid);
+}
+
+NavCrowd::~NavCrowd() { dtFreeCrowd(crowd_); }
+
+int NavCrowd::Add(vec3 position, float radius) {
+  auto nearest = mesh_.Nearest(position, kPlaceExtents);
+  if (!nearest) return -1;
+  dtCrowdAgentParams p = Params(0, radius);
+  int agent = crowd_->addAgent(&nearest->position.x, &p);
+  if (agent >= 0) ++count_;
+  return agent;
+}
+
+bool NavCrowd::full() const { return count_ >= kMaxAgents; }
+
+void NavCrowd::Remove(int agent) {
+  crowd_->removeAgent(agent);
+  --count_;
+}
+
+vec3 NavCrowd::Position(int agent) const { return ToVec3(crowd_->getAgent(agent)->npos); }
+
+bool NavCrowd::HasPath(int agent) const {
+  unsigned char state = crowd_->getAgent(agent)->targetState;
+  return state != DT_CROWDAGENT_TARGET_NONE && state != DT_CROWDAGENT_TARGET_FAILED &&
+         state != DT_CROWDAGENT_TARGET_VELOCITY;
+}
+
+bool NavCrowd::PathTo(int agent, vec3 target) {
+  dtCrowdAgent& a = *crowd_->getEditableAgent(agent);
+  auto end = mesh_.Nearest(target, kPlaceExtents);
+  // A target that moves within the polygon the path ends in, as a chased one mostly does, keeps the path.
+  if (end && a.targetState == DT_CROWDAGENT_TARGET_VALID && end->poly == a.targetRef &&
+      end->poly == a.corridor.getLastPoly()) {
+    a.corridor.moveTargetPosition(&end->position.x, &mesh_.query(), &mesh_.filter());
+    dtVcopy(a.targetPos, &end->position.x);
+    return true;
+  }
+  DropPath(agent);
+  if (!end) return false;
+  dtPolyRef polys[kMaxPathPolys];
+  int count = 0;
+  dtStatus status = mesh_.query().findPath(a.corridor.getFirstPoly(), end->poly, a.npos, &end->position.x,
+                                           &mesh_.filter(), polys, &count, kMaxPathPolys);
+  if (dtStatusFailed(status) || count == 0) return false;
+  // A search cut short by its own limits still heads the right way, and the crowd finds the rest near its
+  // end; anything else that stops short of the target's polygon means the target lies on a part of the mesh
+  // this one does not reach.
+  bool truncated = dtStatusDetail(status, DT_OUT_OF_NODES) || dtStatusDetail(status, DT_BUFFER_TOO_SMALL);
+  if (polys[count - 1] != end->poly && !truncated) return false;
+  vec3 goal = end->position;
+  if (polys[count - 1] != end->poly) {
+    float closest[3];
+    if (dtStatusFailed(mesh_.query().closestPointOnPoly(polys[count - 1], &end->position.x, closest, nullptr)))
+      return false;
+    goal = ToVec3(closest);
+  }
+  a.corridor.setCorridor(&goal.x, polys, count);
+  a.boundary.reset();
+  a.partial = polys[count - 1] != end->poly;
+  a.targetRef = end->poly;
+  dtVcopy(a.targetPos, &end->position.x);
+  a.targetPathqRef = DT_PATHQ_INVALID;
+  a.targetReplan = false;
+  a.targetReplanTime = 0;
+  a.targetState = DT_CROWDAGENT_TARGET_VALID;
+  return true;
+}
+
+void NavCrowd::DropPath(int agent) {
+  crowd_->resetMoveTarget(agent);
+  dtCrowdAgent& a = *crowd_->getEditableAgent(agent);
+  a.corridor.reset(a.corridor.getFirstPoly(), a.npos);
+}
+
+NavCrowd::Route NavCrowd::Measure(int agent) {
+  dtCrowdAgent& a = *crowd_->getEditableAgent(agent);
+  vec3 at = ToVec3(a.npos);
+  if (!HasPath(agent)) return {0, at};
+  Corners c;
+  c.count = a.corridor.findCorners(c.verts, c.flags, c.polys, kMaxCorners, &mesh_.query(), &mesh_.filter());
+  Route route{0, c.count > 0 ? ToVec3(c.verts) : at};
+  for (int i = 0; i < c.count; ++i) {
+    vec3 corner = ToVec3(&c.verts[i * 3]);
+    route.remaining += glm::distance(at, corner);
+    at = corner;
+  }
+  if (c.count == kMaxCorners && !(c.flags[c.count - 1] & DT_STRAIGHTPATH_END))
+    route.remaining += glm::distance(at, ToVec3(a.corridor.getTarget()));
+  return route;
+}
+
+void NavCrowd::SetPace(int agent, float speed, float radius) {
+  const dtCrowdAgentParams& now = crowd_->getAgent(agent)->params;
+  if (now.maxSpeed == speed && now.radius == std::clamp(radius, 0.0f, kMaxAgentRadius)) return;
+  dtCrowdAgentParams p = Params(speed, radius);
+  crowd_->updateAgentParameters(agent, &p);
+}
+
+void NavCrowd::Update(float deltaTime) {
+  if (deltaTime > 0) crowd_->update(deltaTime, nullptr);
+}
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+// The agents of a navigation mesh as one crowd: each walks its corridor to its target while steering round
+// the others and the mesh's edges, and agents that meet are pushed apart. Paths are searched when asked, so
+// none is ever pending. Internal to the navigation layer.
+
+#include <memory>
+
+#include <DetourCrowd.h>
+
+#include "platform/math.h"
+#include "platform/navigation/nav_mesh.h"
+
+namespace platform {
+
+class NavCrowd {
+ public:
+  // The end of an agent's path as seen from where it stands.
+  struct Route {
+    float remaining = 0;  // along the path to its end; 0 without a path
+    vec3 steering{0};     // the next corner; the agent's position without a path
+  };
+
+  // False from ok() when the crowd could not be set up on `mesh`.
+  explicit NavCrowd(NavMesh& mesh);
+  ~NavCrowd();
+  NavCrowd(const NavCrowd&) = delete;
+  NavCrowd& operator=(const NavCrowd&) = delete;
+
+  bool ok() const { return ok_; }
+  bool full() const;
+  // A new agent at the point of the mesh nearest to `position`, without a path; -1 when the mesh is not
+  // near or the crowd is full.
+  int Add(vec3 position, float radius);
+  void Remove(int agent);
+  vec3 Position(int agent) const;
+  bool HasPath(int agent) const;
+  // A path to `target`; false, and no path, when no part of the mesh near it can be reached.
+  bool PathTo(int agent, vec3 target);
+  void DropPath(int agent);
+  Route Measure(int agent);
+  // Walks at up to `speed` this step; 0 holds it where it is (others may still push it).
+  void SetPace(int agent, float speed, float radius);
+  void Update(float deltaTime);
+
+ private:
+  NavMesh& mesh_;
+  dtCrowd* crowd_;
+  bool ok_ = false;
+  int count_ = 0;
+};
+
+}  // namespace platform
