@@ -1,6 +1,7 @@
 #include "platform/navigation/nav_crowd.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <DetourCommon.h>
 
@@ -156,7 +157,24 @@ void NavCrowd::SetPace(int agent, float speed, float radius) {
 }
 
 void NavCrowd::Update(float deltaTime) {
-  if (deltaTime > 0) crowd_->update(deltaTime, nullptr);
+  if (!(deltaTime > 0)) return;
+  // Agents without a path hold their ground: the others steer round them and are pushed off them alone.
+  struct Held {
+    dtCrowdAgent* agent;
+    dtPolyRef poly;
+    vec3 position;
+  };
+  std::vector<Held> held;
+  for (int i = 0; i < crowd_->getAgentCount(); ++i) {
+    dtCrowdAgent* a = crowd_->getEditableAgent(i);
+    if (a->active && !HasPath(i)) held.push_back({a, a->corridor.getFirstPoly(), ToVec3(a->npos)});
+  }
+  crowd_->update(deltaTime, nullptr);
+  for (const Held& h : held) {
+    dtVcopy(h.agent->npos, &h.position.x);
+    dtVset(h.agent->vel, 0, 0, 0);
+    h.agent->corridor.reset(h.poly, &h.position.x);
+  }
 }
 
 }  // namespace platform

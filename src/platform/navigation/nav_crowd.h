@@ -1,6 +1,6 @@
 #pragma once
 // The agents of a navigation mesh as one crowd: each walks its corridor to its target while steering round
-// the others and the mesh's edges, and agents that meet are pushed apart. Paths are searched when asked, so
+// the others and the mesh's edges, and agents that meet are pushed apart; one without a path holds its ground. Paths are searched when asked, so
 // none is ever pending. Internal to the navigation layer.
 
 #include <memory>
