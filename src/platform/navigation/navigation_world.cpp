@@ -12,6 +12,7 @@
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_builder.h"
 #include "platform/navigation/nav_mesh_surface.h"
+#include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/scene.h"
 #include "platform/world.h"
@@ -40,7 +41,7 @@ bool NavigationWorld::Build() {
   for (const auto& agent : agents_) agent->crowdIndex_ = -1;
   crowd_.reset();
   mesh_ = BuildNavMesh(CollectNavGeometry(world_, settings.agentMaxSlope), settings, world_.log());
-  changed_ = false;
+  changed_.clear();
   if (mesh_) {
     crowd_ = std::make_unique<NavCrowd>(*mesh_);
     if (!crowd_->ok()) {
@@ -61,21 +62,37 @@ std::optional<vec3> NavigationWorld::SamplePosition(vec3 point, float maxDistanc
   return nearest->position;
 }
 
-void NavigationWorld::ColliderChanged(const Collider& collider) {
-  if (!mesh_ || !ShapesNavMesh(collider)) return;
-  Bounds b = collider.bounds();
-  vec2 lo{b.min.x, b.min.z}, hi{b.max.x, b.max.z};
-  changedLo_ = changed_ ? glm::min(changedLo_, lo) : lo;
-  changedHi_ = changed_ ? glm::max(changedHi_, hi) : hi;
-  changed_ = true;
+namespace {
+// Level geometry, not a part of something that moves off: a vehicle or a ride carrying a character, an enemy,
+// a body whose bodies come with it.
+bool IsProp(const Collider& collider) {
+  if (!ShapesNavMesh(collider)) return false;
+  const GameObject& root = collider.transform().root().gameObject();
+  return !root.GetComponentInChildren<CharacterController>(true) && !root.GetComponentInChildren<NavMeshAgent>(true);
+}
+}  // namespace
+
+void NavigationWorld::ColliderChanged(Collider& collider) {
+  if (!mesh_ || !IsProp(collider)) return;
+  changed_.push_back({collider.Self<Collider>(), collider.bounds()});
 }
 
 void NavigationWorld::RebuildChangedArea() {
-  if (!changed_ || !mesh_) return;
-  changed_ = false;
+  if (changed_.empty() || !mesh_) return;
+  // What was put together in the same frame is judged whole: a ragdoll's bodies come after its colliders.
+  bool any = false;
+  vec2 lo{0}, hi{0};
+  for (const auto& [collider, bounds] : changed_) {
+    if (collider && !IsProp(*collider)) continue;
+    vec2 blo{bounds.min.x, bounds.min.z}, bhi{bounds.max.x, bounds.max.z};
+    lo = any ? glm::min(lo, blo) : blo;
+    hi = any ? glm::max(hi, bhi) : bhi;
+    any = true;
+  }
+  changed_.clear();
+  if (!any) return;
   NavBuildSettings settings;
-  RebuildNavMeshArea(*mesh_, CollectNavGeometry(world_, settings.agentMaxSlope), changedLo_, changedHi_, settings,
-                     world_.log());
+  RebuildNavMeshArea(*mesh_, CollectNavGeometry(world_, settings.agentMaxSlope), lo, hi, settings, world_.log());
   // The rebuilt tiles' polygons are new: every agent finds its place and its path again.
   ++meshVersion_;
 }
@@ -133,7 +150,7 @@ void NavigationWorld::SceneUnloading() {
     if (agent) agent->crowdIndex_ = -1;
   crowd_.reset();
   mesh_.reset();
-  changed_ = false;
+  changed_.clear();
   ++meshVersion_;
   sceneChecked_ = false;
   reported_ = false;

@@ -6,9 +6,11 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/physics/physics_types.h"
 #include "platform/ref.h"
 #include "platform/world_system.h"
 
@@ -34,7 +36,7 @@ class NavigationWorld : public WorldSystem {
   std::optional<vec3> SamplePosition(vec3 point, float maxDistance);
 
   // A collider came into play or left it; level solids among them shape the mesh from the next frame.
-  void ColliderChanged(const Collider& collider);
+  void ColliderChanged(Collider& collider);
 
   void UpdateEnd() override;
   void SceneUnloading() override;
@@ -63,9 +65,8 @@ class NavigationWorld : public WorldSystem {
   std::unique_ptr<NavCrowd> crowd_;
   uint64_t meshVersion_ = 0;
   std::vector<Ref<NavMeshAgent>> agents_;
-  // The x-z area of the level solids that came or went since the mesh was last shaped.
-  bool changed_ = false;
-  vec2 changedLo_{0}, changedHi_{0};
+  // The level solids that came or went since the mesh was last shaped, with where they stood.
+  std::vector<std::pair<Ref<Collider>, Bounds>> changed_;
   bool sceneChecked_ = false;  // the active scene's mesh was built
   bool reported_ = false;      // the missing mesh of the active scene was reported
   bool reportedFull_ = false;  // the full crowd was reported
