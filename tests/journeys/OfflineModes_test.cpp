@@ -16,6 +16,9 @@
 namespace game::testing {
 namespace {
 
+// Where the player aims on an enemy.
+constexpr platform::vec3 kHead(0, 1.75f, 0);
+
 struct Case {
   const char* kindButton;
   const char* kind;
@@ -114,12 +117,17 @@ class OfflineModeJourney : public Journey, public ::testing::WithParamInterface<
         Buy(game, "BuyHealthAndAmmoObject", "Full health");
         return false;
       }
+      // He goes after the nearest enemy, and shoots at the nearest he sees: one behind a station takes no bullet.
       platform::vec3 me = player->transform().position();
       platform::GameObject* nearest = nullptr;
-      for (auto* enemy : Enemies(game))
-        if (!nearest || glm::distance(enemy->transform().position(), me) <
-                            glm::distance(nearest->transform().position(), me))
-          nearest = enemy;
+      platform::GameObject* inView = nullptr;
+      auto nearer = [&](platform::GameObject* enemy, platform::GameObject* than) {
+        return !than || glm::distance(enemy->transform().position(), me) < glm::distance(than->transform().position(), me);
+      };
+      for (auto* enemy : Enemies(game)) {
+        if (nearer(enemy, nearest)) nearest = enemy;
+        if (nearer(enemy, inView) && InClearView(game, enemy->transform().position() + kHead)) inView = enemy;
+      }
       for (const auto& line : Texts(game))
         if (line.rfind("0 | ", 0) == 0 && line != "0 | 0") game.input().Tap("R");
       // A while without a kill: the enemy is out of the line of fire, so the player goes after it.
@@ -143,11 +151,11 @@ class OfflineModeJourney : public Journey, public ::testing::WithParamInterface<
         return false;
       }
       // Down the sights, a press a frame, as a player clicks a gun that fires once a press.
-      trigger = !trigger && nearest != nullptr;
-      game.input().SetMouseButton(1, nearest != nullptr);
+      trigger = !trigger && inView != nullptr;
+      game.input().SetMouseButton(1, inView != nullptr);
       game.input().SetMouseButton(0, trigger);
-      if (nearest) {
-        Aim(game, *player, nearest->transform().position() + platform::vec3(0, 1.75f, 0));
+      if (inView) {
+        Aim(game, *player, inView->transform().position() + kHead);
       } else {
         // Nobody in sight: the player looks around, where the next ones may come from.
         player->transform().Rotate(platform::vec3(0, 90 * frame, 0));

@@ -10,6 +10,9 @@
 #include "core/m_PrefsHandler.h"
 #include "match/ConnectMenu.h"
 #include "platform/camera.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/physics_world.h"
 #include "player/FPSMouseLook.h"
 #include "platform/net/network.h"
 #include "platform/scene.h"
@@ -195,6 +198,19 @@ void Journey::Aim(platform::TestWorld& w, platform::GameObject& body, platform::
   body.transform().SetRotation(platform::math::Euler(0, std::atan2(to.x, to.z) * platform::math::kRad2Deg, 0));
   float down = std::atan2(-to.y, std::sqrt(to.x * to.x + to.z * to.z)) * platform::math::kRad2Deg;
   camera->transform().parent()->gameObject().GetComponent<FPSMouseLook>()->rotationY = -down;
+}
+
+bool Journey::InClearView(platform::TestWorld& w, platform::vec3 point) {
+  w.MakeCurrent();
+  platform::vec3 eye = platform::Camera::main(w)->transform().position();
+  platform::vec3 ray = point - eye;
+  for (const auto& hit : w.system<platform::PhysicsWorld>().RaycastAll(eye, glm::normalize(ray), glm::length(ray))) {
+    platform::GameObject& owner = hit.root->gameObject();
+    bool character = owner.GetComponentInChildren<platform::CharacterController>(true) ||
+                     owner.GetComponentInChildren<platform::NavMeshAgent>(true);
+    if (!character && !hit.rigidbody) return false;
+  }
+  return true;
 }
 
 bool Journey::FindEveryObject(platform::TestWorld& w) {

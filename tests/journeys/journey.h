@@ -61,6 +61,9 @@ class Journey : public ::testing::Test, protected game::testing::RoomServerRig {
   void Face(platform::TestWorld& w, platform::GameObject& body, platform::vec3 point);
   // The same turn, as the mouse gives it in the coming frame.
   static void Aim(platform::TestWorld& w, platform::GameObject& body, platform::vec3 point);
+  // Whether the line from the player's eyes in w to the point is hidden by nothing of the map (characters and
+  // falling bodies do not count: they move on).
+  static bool InClearView(platform::TestWorld& w, platform::vec3 point);
 
   // Walks the offline player of w to each object to find as it appears and picks it up, until the match's
   // goal is reached; false when an object never appears.
