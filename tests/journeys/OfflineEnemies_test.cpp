@@ -1,5 +1,5 @@
 // The offline enemies as a player meets them on the shipped maps, from the login screen: they appear where he
-// does not see them come.
+// does not see them come, and they walk round a prop put in their way after the map has loaded.
 
 #include <set>
 #include <string>
@@ -7,10 +7,9 @@
 #include "ai/AI.h"
 #include "core/m_PrefsHandler.h"
 #include "journeys/journey.h"
-#include "platform/camera.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/character_controller.h"
-#include "platform/physics/physics_world.h"
+#include "platform/resources.h"
 #include "singleplayer/AiSpawner.h"
 #include "singleplayer/SinglePlayerDamage.h"
 #include "singleplayer/UnlockLists.h"
@@ -53,22 +52,6 @@ class OfflineEnemies : public Journey, public ::testing::WithParamInterface<Offl
     return placed;
   }
 
-  // Whether the player, from his eyes, has a view of the enemy's chest that nothing of the map hides (other
-  // characters and falling bodies do not count: they move on).
-  static bool Sees(platform::TestWorld& game, platform::GameObject& player, platform::GameObject& enemy) {
-    platform::vec3 eye = player.GetComponentInChildren<platform::Camera>()->transform().position();
-    platform::vec3 chest = enemy.transform().position() + platform::vec3(0, 1.2f, 0);
-    platform::vec3 ray = chest - eye;
-    for (const auto& hit :
-         game.system<platform::PhysicsWorld>().RaycastAll(eye, glm::normalize(ray), glm::length(ray))) {
-      platform::GameObject& owner = hit.root->gameObject();
-      bool character = owner.GetComponentInChildren<platform::CharacterController>(true) ||
-                       owner.GetComponentInChildren<platform::NavMeshAgent>(true);
-      if (!character && !hit.rigidbody) return false;
-    }
-    return true;
-  }
-
   // Keeps the player alive and standing where he was put.
   static void Hold(platform::GameObject& player, platform::vec3 at) {
     player.GetComponent<SinglePlayerDamage>()->hp = 100;
@@ -107,7 +90,7 @@ TEST_P(OfflineEnemies, AppearOutOfThePlayersSightAndNeverOnHim) {
           float distance = glm::length(platform::vec3(apart.x, 0, apart.z));
           EXPECT_GT(distance, playerRadius) << "an enemy appeared on the player at point " << p;
           if (distance < kCloseRange) {
-            EXPECT_FALSE(Sees(game, *player, *enemy))
+            EXPECT_FALSE(InClearView(game, enemy->transform().position() + platform::vec3(0, 1.2f, 0)))
                 << "an enemy appeared " << distance << " m before the player's eyes near point " << p;
           }
         }
@@ -117,6 +100,49 @@ TEST_P(OfflineEnemies, AppearOutOfThePlayersSightAndNeverOnHim) {
       }
     }
   EXPECT_GE(appeared, static_cast<int>(points.size()) * 3) << "too few enemies came to tell";
+}
+
+// A container is dropped across the way of an enemy chasing the player; the enemy walks round it to him.
+TEST_P(OfflineEnemies, WalkRoundAPropPlacedInTheirWayAfterTheMapLoaded) {
+  auto& game = InAMatch("Survive a time", "SpTime");
+  frame = 1.0f / 30;
+  auto player = game.FindWithTag("Player");
+  ASSERT_TRUE(player);
+  platform::vec3 stand = player->transform().position();
+  platform::GameObject* chaser = nullptr;
+  ASSERT_TRUE(StepUntil([&] {
+    Hold(*player, stand);
+    for (auto* enemy : Enemies()) {
+      platform::vec3 apart = enemy->transform().position() - stand;
+      float distance = glm::length(platform::vec3(apart.x, 0, apart.z));
+      if (enemy->GetComponent<AI>()->state == AI::States::Attack && distance > 10 && distance < 16) chaser = enemy;
+    }
+    return chaser != nullptr;
+  }, 60)) << "no enemy came for the player";
+
+  platform::vec3 from = chaser->transform().position();
+  platform::vec3 way = glm::normalize(platform::vec3(stand.x - from.x, 0, stand.z - from.z));
+  platform::vec3 middle = (from + stand) * 0.5f;
+  float yaw = std::atan2(way.x, way.z);
+  platform::quat across = glm::angleAxis(yaw, platform::vec3(0, 1, 0));
+  auto container = game.resources().LoadContent<platform::Template>("templates/props/Container");
+  ASSERT_TRUE(container);
+  auto& prop = game.Instantiate(*container, platform::vec3(middle.x, 1.3f, middle.z), across);
+  const platform::vec3 half = prop.transform().localScale() * 0.5f;
+  platform::Ref<platform::GameObject> followed(*chaser);
+  float radius = chaser->GetComponentInChildren<platform::NavMeshAgent>()->radius;
+  bool walkedIn = false;
+  bool reached = StepUntil([&] {
+    Hold(*player, stand);
+    if (!followed) return false;
+    platform::vec3 local = glm::inverse(across) * (followed->transform().position() - prop.transform().position());
+    walkedIn = walkedIn || (std::abs(local.x) < half.x && std::abs(local.z) < half.z);
+    platform::vec3 apart = followed->transform().position() - stand;
+    return glm::length(platform::vec3(apart.x, 0, apart.z)) < 1.4f + radius + 0.5f;
+  }, 20);
+  ASSERT_TRUE(followed) << "the enemy died on the way";
+  EXPECT_FALSE(walkedIn) << "the enemy walked through the container";
+  EXPECT_TRUE(reached) << "the enemy never came round the container";
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedMaps, OfflineEnemies,
