@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Puts the weapon models on the templates: the first-person weapons (model, fire point, sights), the
-guns other players hold, the ground pick-ups, the thrown grenade and the launcher's shell.
+"""Puts the weapon models on the templates: the first-person weapons (model, fire point, the sights they
+take and their camouflage), the guns other players hold, the ground pick-ups, the thrown grenade and the
+launcher's shell.
 
     python3 content/tools/dress_weapons.py
 
-Plain Python, no Blender; only visual fields change. Running it again gives the same files.
+Plain Python, no Blender; only visual fields and the sight and camouflage switchers change. Running it again gives the same files.
 """
 
 import os
@@ -13,7 +14,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from content_files import CONTENT, load, save  # noqa: E402
 from skeleton import to_game  # noqa: E402
-from weapon_shapes import WEAPONS, lamp, muzzle, sight  # noqa: E402
+from weapon_shapes import WEAPONS, lamp, muzzle, sight, sight_seat, sights  # noqa: E402
 
 MODELS = "resources/Models/Weapons/"
 
@@ -40,21 +41,40 @@ def wear(obj, model):
     obj.pop("rotation", None)
 
 
-# The sights a gun's attachments cycle through, by child name: the model each wears.
-SIGHTS = {"Iron Sight": "IronSight", "Red Dot": "RedDot", "Scope": "Scope"}
+# The model each sight wears, by its object's name.
+SIGHT_MODELS = {"Iron Sight": "IronSight", "Red Dot": "RedDot", "Scope": "Scope"}
+CAMOUFLAGES = ["textures/weapons/Woodland", "textures/weapons/Desert", "textures/weapons/Urban"]
 
 
-def sights(d, name, grip):
-    """The attachments stand on the receiver's top, a third of the way from its back (tools/attachments.py)."""
-    try:
-        parts = child(d, "Attachments")
-    except StopIteration:
+def put(d, new):
+    """Puts the component on the weapon in place of the one of its type, else before its sync."""
+    d["components"] = [c for c in d["components"] if c["type"] != new["type"]]
+    at = next((i for i, c in enumerate(d["components"]) if c["type"] == "WeaponSync_Catcher"), len(d["components"]))
+    d["components"].insert(at, new)
+
+
+def attachments(d, name, model):
+    """The sights the gun takes, on its rig's bone so that they go where its clips take the gun. The bone's
+    object is written out under the model, which finds it there by name; T cycles them."""
+    d["children"] = [c for c in d["children"] if c.get("name") != "Attachments"]
+    model.pop("children", None)
+    d["components"] = [c for c in d["components"] if c["type"] != "r_AttachmentManager"]
+    if not sights(name):
         return
-    rl, rh, _ = WEAPONS[name]["receiver"]
-    parts["position"] = add(grip, to_game((0, 0.05 - rl * 0.4, rh)))
-    for c in parts.get("children", []):
-        if c.get("name") in SIGHTS:
-            wear(c, "Attachments/" + SIGHTS[c["name"]])
+    parts = {"name": "Attachments", "id": "attachments", "position": to_game(sight_seat(name)), "children": [
+        {"name": part, "components": [{"type": "MeshRenderer", "castShadows": False,
+                                       "model": MODELS + "Attachments/" + SIGHT_MODELS[part]}]}
+        for part in sights(name)]}
+    model["children"] = [{"name": "Skeleton", "children": [{"name": "Rig", "children": [parts]}]}]
+    put(d, {"type": "r_AttachmentManager", "m_WeaponParent": d["id"], "m_AttachmentsParent": "attachments",
+            "m_DefaultAttachment": 0})
+
+
+def camouflage(d, model):
+    """Q lays the next camouflage on the gun and the hands' sleeves stay as they are (one atlas, its metal and
+    polymer cells painted)."""
+    put(d, {"type": "r_CamoGunManager", "m_WeaponParent": d["id"], "gunMeshes": [renderer(model)["id"]],
+            "_textures": CAMOUFLAGES})
 
 
 def add(a, b):
@@ -69,11 +89,17 @@ def first_person(name):
     model = child(d, "Model")
     wear(model, name)
     model["position"] = grip
+    if kind not in ("knife", "grenade"):
+        # The switchers name the weapon (its preference keys) and the gun's mesh.
+        d.setdefault("id", "weapon")
+        renderer(model).setdefault("id", "gunMesh")
     try:
         child(d, "FirePoint")["position"] = add(grip, to_game(muzzle(name)))
     except StopIteration:
         pass
-    sights(d, name, grip)
+    attachments(d, name, model)
+    if kind not in ("knife", "grenade"):
+        camouflage(d, model)
     d["children"] = [c for c in d.get("children", []) if c.get("name") != "Flashlight"]
     if lamp(name):
         # The lamp on the gun: a beam ahead from its lens, off until the player switches it.
@@ -90,8 +116,6 @@ def first_person(name):
                 c["Aim"]["aimPosition"] = aim
             else:
                 c["AimPosition"] = aim
-        if c["type"] == "r_CamoGunManager":
-            c["_textures"] = ["textures/weapons/Woodland", "textures/weapons/Desert", "textures/weapons/Urban"]
     save(path, d)
 
 

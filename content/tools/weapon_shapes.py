@@ -6,7 +6,8 @@ grips. Plain Python (no Blender).
 # kind: how it is held and animated ("rifle", "pistol", "sniper", "shotgun", "knife", "grenade").
 # receiver: length, height, width; barrel: length, radius; stock: length or 0; mag: length down,
 # angle forward in degrees, how far ahead of the grip, or 0 for none; extras: parts by name ("light": a
-# lamp beside the barrel, which the player switches).
+# lamp beside the barrel, which the player switches); sights: the sights the gun's top takes in turn (T), the
+# first one fitted when the player has not chosen yet.
 WEAPONS = {
     "Knife": {"kind": "knife"},
     "Grenade": {"kind": "grenade"},
@@ -17,13 +18,16 @@ WEAPONS = {
     "MachinePistol": {"kind": "pistol", "receiver": (0.19, 0.055, 0.032), "barrel": (0.03, 0.009), "stock": 0,
                       "mag": (0.16, 0, 0.0), "extras": ["slide"]},
     "SMG": {"kind": "rifle", "receiver": (0.26, 0.07, 0.045), "barrel": (0.1, 0.012), "stock": 0.18,
-            "mag": (0.17, 5, 0.07), "extras": ["foldstock"]},
+            "mag": (0.17, 5, 0.07), "extras": ["foldstock"], "sights": ["Iron Sight", "Red Dot"]},
     "Carbine": {"kind": "rifle", "receiver": (0.3, 0.07, 0.045), "barrel": (0.2, 0.011), "stock": 0.22,
-                "mag": (0.16, 12, 0.09), "extras": ["handguard", "rail", "light"]},
+                "mag": (0.16, 12, 0.09), "extras": ["handguard", "rail", "light"],
+                "sights": ["Iron Sight", "Red Dot", "Scope"]},
     "AssaultRifle": {"kind": "rifle", "receiver": (0.32, 0.075, 0.045), "barrel": (0.26, 0.011), "stock": 0.24,
-                     "mag": (0.2, 18, 0.1), "extras": ["handguard", "wood"]},
+                     "mag": (0.2, 18, 0.1), "extras": ["handguard", "wood"],
+                     "sights": ["Iron Sight", "Red Dot", "Scope"]},
     "BattleRifle": {"kind": "rifle", "receiver": (0.36, 0.08, 0.05), "barrel": (0.32, 0.013), "stock": 0.26,
-                    "mag": (0.15, 5, 0.1), "extras": ["handguard", "rail", "light"]},
+                    "mag": (0.15, 5, 0.1), "extras": ["handguard", "rail", "light"],
+                    "sights": ["Iron Sight", "Red Dot", "Scope"]},
     "Bullpup": {"kind": "rifle", "receiver": (0.42, 0.09, 0.05), "barrel": (0.14, 0.011), "stock": 0,
                 "mag": (0.15, 8, -0.2), "extras": ["carry"]},
     "MarksmanRifle": {"kind": "sniper", "receiver": (0.36, 0.075, 0.045), "barrel": (0.42, 0.012), "stock": 0.26,
@@ -33,7 +37,8 @@ WEAPONS = {
     "Shotgun": {"kind": "shotgun", "receiver": (0.26, 0.075, 0.05), "barrel": (0.42, 0.016), "stock": 0.28,
                 "mag": (0.0, 0, 0.0), "extras": ["pump", "tube", "wood", "light"]},
     "AutoShotgun": {"kind": "rifle", "receiver": (0.3, 0.085, 0.055), "barrel": (0.3, 0.018), "stock": 0.22,
-                    "mag": (0.14, 0, 0.1), "extras": ["handguard"]},
+                    "mag": (0.14, 0, 0.1), "extras": ["handguard"],
+                    "sights": ["Iron Sight", "Red Dot"]},
     "LMG": {"kind": "rifle", "receiver": (0.42, 0.09, 0.06), "barrel": (0.38, 0.015), "stock": 0.24,
             "mag": (0.1, 0, 0.1), "extras": ["boxmag", "bipod", "carry", "handguard"]},
     "GrenadeLauncher": {"kind": "rifle", "receiver": (0.22, 0.08, 0.05), "barrel": (0.3, 0.035), "stock": 0.22,
@@ -79,3 +84,16 @@ def sight(name):
         return rh + 0.04
     front = rh * 0.55 + shape["barrel"][1] + 0.03
     return (rh + 0.02 + front) / 2
+
+
+def sights(name):
+    """The sights the gun takes, by the names of their objects; none for a gun with its sights built in."""
+    return WEAPONS[name].get("sights", [])
+
+
+def sight_seat(name):
+    """Where a sight stands on the gun (Blender axes): on the receiver's top, or its rail's, a little ahead of
+    the middle."""
+    rl, rh, _ = WEAPONS[name]["receiver"]
+    rail = 0.012 if "rail" in WEAPONS[name]["extras"] else 0
+    return (0, 0.05 - rl * 0.4, rh + rail)

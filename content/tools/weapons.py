@@ -19,7 +19,7 @@ from mathutils import Euler, Matrix, Quaternion
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import lowpoly  # noqa: E402
 from lowpoly import Atlas, Builder, camo, noisy  # noqa: E402
-from weapon_shapes import WEAPONS, lamp, muzzle  # noqa: E402
+from weapon_shapes import WEAPONS, lamp, muzzle, sights  # noqa: E402
 
 OUT = os.path.join(lowpoly.CONTENT, "resources", "Models", "Weapons")
 
@@ -138,7 +138,8 @@ def gun(b, name):
         b.box((-0.006, -0.06, rh), (0.006, -0.04, sz), DARK, "Rig")
     else:
         b.box((-0.004, front - bl + 0.04, axis_z + br), (0.004, front - bl + 0.05, axis_z + br + 0.03), DARK, "Rig")
-        b.box((-0.012, 0.0, rh), (0.012, 0.02, rh + 0.02), DARK, "Rig")  # rear sight
+        if not sights(name):  # else the rear sight is one of the sights the gun takes
+            b.box((-0.012, 0.0, rh), (0.012, 0.02, rh + 0.02), DARK, "Rig")
     if "bolt" in extras:
         b.cylinder((0, 0.02, rh * 0.7), (-0.06, 0.03, rh * 0.7), 0.006, sides=5, cell=METAL, group="Bolt")
         b.cylinder((-0.06, 0.03, rh * 0.7), (-0.065, 0.03, rh * 0.7), 0.012, sides=6, cell=METAL, group="Bolt")

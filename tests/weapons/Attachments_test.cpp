@@ -126,7 +126,7 @@ class RifleInHand : public WeaponsOnTestMap {};
 TEST_F(RifleInHand, TAndQSwitchTheSightAndTheCamouflageOfTheGunInHand) {
   Arm({"Pistol", "AssaultRifle"});
   ASSERT_EQ(InHand().weaponName, "AssaultRifle");
-  auto& parts = InHand().transform().Find("Attachments")->gameObject();
+  auto& parts = InHand().transform().Find("Model/Skeleton/Rig/Attachments")->gameObject();
   EXPECT_THAT(ShownChildren(parts), ElementsAre("Iron Sight"));
   world.input().Hold("T");
   world.StepFrames(1);
