@@ -15,7 +15,9 @@ from map_parts import (ASPHALT, BRICK, CONCRETE, DARK_CONCRETE, DIRT, GRASS, HER
                        split, surface, wall, write)
 import json
 
-OUTPOST_LAYOUT = {"Ground", "Cover", "Spawn Points"}
+OUTPOST_LAYOUT = {"Ground", "Cover", "Spawn Points", "Spawn Rooms"}
+# Outpost's spawn rooms round its own barriers, a template that Outpost.json places as "Spawn Rooms".
+OUTPOST_SPAWN_ROOMS = HERE.parent / "templates" / "maps" / "OutpostSpawnRooms.json"
 
 
 def boundary(w, d, height, color):
@@ -120,10 +122,18 @@ def crossroads():
     return layout, place, ids
 
 
+def outpost_spawn_rooms():
+    red = spawn_room("Red", -20, 0, +1, width=12)[0]
+    blue = spawn_room("Blue", 20, 0, -1, width=12)[0]
+    return {"name": "Spawn Rooms", "children": red + blue}
+
+
 MAPS = {"Foundry": foundry, "Crossroads": crossroads}
 
 
 def main():
+    OUTPOST_SPAWN_ROOMS.parent.mkdir(exist_ok=True)
+    write(OUTPOST_SPAWN_ROOMS, outpost_spawn_rooms())
     source = json.loads((HERE / "Outpost.json").read_text())
     for name, make in MAPS.items():
         layout, place, ids = make()

@@ -73,9 +73,10 @@ TEST_F(OnlineJourney, TwoGuestsMeetInAMatchAndOneKillsTheOther) {
     return copy && !copy->GetComponent<PlayerNetworkController>()->IsSpawnProtected;
   })) << "the guest's character never became fair game on the host";
 
-  // Out past the ends of the spawn barriers, and the host up to the guest.
-  Walk(host, 180, [](platform::vec3 p) { return p.z < -8; });
-  Walk(guest, 180, [](platform::vec3 p) { return p.z < -8; });
+  // Out of the spawn rooms by their north doors and past the wing walls and exit crates, then the host
+  // along the north side up to the guest.
+  Walk(host, 0, [](platform::vec3 p) { return p.z > 13; });
+  Walk(guest, 0, [](platform::vec3 p) { return p.z > 13; });
   Walk(host, 90, [](platform::vec3 p) { return p.x > 10; });
   platform::GameObject& victim = *CharacterOf(host, guest);
   for (int shot = 0; shot < 40 && CharacterOf(guest, guest); ++shot) {

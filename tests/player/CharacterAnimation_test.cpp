@@ -62,7 +62,7 @@ TEST_F(CharacterAnimationTest, TheBodyPlaysTheClipOfItsPostureAndKeysAndNamesItF
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    motor->transform().SetPosition({-20, 0.1f, -10});
+    motor->transform().SetPosition({-14, 0.1f, -3});
     Hold(c.keys, 0.6f);
     EXPECT_EQ(body->animationSyncHelper, c.clip);
     EXPECT_TRUE(clips().IsPlaying(c.clip));
