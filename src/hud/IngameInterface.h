@@ -14,6 +14,7 @@
 
 namespace game {
 
+class RoomMultiplayerMenu;
 class ScoreBoard;
 class ScoreboardDM;
 class eztimer;
@@ -87,6 +88,8 @@ class IngameInterface : public platform::Behaviour {
   void TogglePause();
   platform::Routine HideGainPopup();
   void ShowUpgradePoints();
+  // The gun in hand's picture, name, ammunition and slots, and the grenades: a driver sees his vehicle's instead.
+  void ShowOnFootWeapon(const RoomMultiplayerMenu& manager);
 
   // Whether this round's match-over screen was shown; the next round's playing screens clear it.
   bool matchOverShown_ = false;

@@ -8,6 +8,7 @@
 #include "account/Authentication.h"
 #include "core/GameResources.h"
 #include "frontend/EditControlsHandler.h"
+#include "hud/AmmoDisplay.h"
 #include "hud/IngameInterface.h"
 #include "match/RoomMultiplayerMenu.h"
 #include "match/ScoreBoard.h"
@@ -162,8 +163,23 @@ void IngameInterface::Update() {
     }
     if (input.GetKeyDown("Escape") && !manager->roundEnded && !buyOpen) TogglePause();
   }
-  Show(manager->weaponsAvailableGrid, static_cast<bool>(manager->Player()));
+  ShowOnFootWeapon(*manager);
   buyOpenLastFrame = IsOpen(manager->buyMenu) || IsOpen(manager->buyGunMenu);
+}
+
+void IngameInterface::ShowOnFootWeapon(const RoomMultiplayerMenu& manager) {
+  auto ammo = AmmoDisplay::instance.get();
+  const bool onFoot = !ammo || ammo->mode == AmmoDisplayMode::Player;
+  Show(manager.weaponsAvailableGrid, manager.Player() && onFoot);
+  auto showOnFoot = [onFoot](const auto& graphic) {
+    if (graphic) graphic->gameObject().SetActive(onFoot);
+  };
+  showOnFoot(m_WeaponIcon);
+  showOnFoot(m_WeaponNameText);
+  showOnFoot(manager.ammoText);
+  // The grenade counter stays hidden in a gun game.
+  if (nadeCount && !room::IsMode(world(), protocol::mode::GunGame))
+    if (auto* counter = nadeCount->transform().parent()) counter->gameObject().SetActive(onFoot);
 }
 
 void IngameInterface::ToggleScoreboard() {

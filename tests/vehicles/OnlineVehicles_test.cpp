@@ -1,6 +1,6 @@
 // The vehicles of the online maps that carry them (Outpost, Crossroads) as three games in one match play them:
 // the spawners' room vehicles and the shop's, entered, driven, fired and left by a player who is not the master
-// while the others watch, and the battle perimeter that warns a driver who leaves it and kills him ten seconds
+// while the others watch, the driver's HUD that shows the vehicle's and not his gun's, and the battle perimeter that warns a driver who leaves it and kills him ten seconds
 // later.
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 
 #include "account/Authentication.h"
 #include "core/IngameFeedback.h"
+#include "hud/IngameInterface.h"
 #include "journeys/journey.h"
 #include "match/ConnectMenu.h"
 #include "match/RoomMultiplayerMenu.h"
@@ -203,6 +204,30 @@ TEST_P(OnlineVehicles, APlayerWhoIsNotTheMasterTakesOutEntersDrivesFiresAndLeave
   Step(10);
   EXPECT_FALSE(car.view()->isMine());
   EXPECT_TRUE(car.IsBeingDriven);
+}
+
+TEST_P(OnlineVehicles, ADriverSeesOnlyHisVehiclesHudAndHisGunsAgainOnceHeGetsOut) {
+  TestWorld& second = *players[1];
+  platform::GameObject& slots = *second.Find("Weapons Grid");
+  auto gunShown = [&] { return Shows(second, "Pistol") || Shows(second, "12 | 60") || slots.activeInHierarchy(); };
+  ASSERT_TRUE(Shows(second, "Pistol") && Shows(second, "12 | 60") && slots.activeInHierarchy()) << Describe(Texts(second));
+
+  DrivableVehicle& car = *Nearest(second, "Car", second.Find("Car Spawner")->transform().position());
+  ASSERT_TRUE(GetInto(second, car));
+  Step(2);
+  EXPECT_FALSE(gunShown()) << "the gun on foot is still on the HUD: " << Describe(Texts(second));
+  const int health = static_cast<int>(car.GetComponent<VehicleDamage>()->Health);
+  EXPECT_TRUE(Shows(second, ": " + std::to_string(health))) << Describe(Texts(second));
+  second.MakeCurrent();
+  EXPECT_TRUE(IngameInterface::instance->VehicleCrosshair->enabled());
+
+  StepSeconds(1);
+  PressE(second);
+  ASSERT_EQ(Detector(second).mode, VehicleDetector::CameraMode::FPS);
+  Step(2);
+  EXPECT_TRUE(Shows(second, "Pistol") && Shows(second, "12 | 60") && slots.activeInHierarchy()) << Describe(Texts(second));
+  second.MakeCurrent();
+  EXPECT_FALSE(IngameInterface::instance->VehicleCrosshair->enabled());
 }
 
 TEST_P(OnlineVehicles, APilotWhoIsNotTheMasterFliesTheHelicopterUpForEveryone) {
