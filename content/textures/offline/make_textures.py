@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Writes the placeholder pictures of offline matches into this folder: the
 enemies' skins as small noisy swatches of one colour (skin, shirts, trousers,
-camouflage blotches), the blood overlay as a red vignette that is clear in the
-middle, the hit marker as a white cross, and the campaign's mission icons as
-discs: green for open, grey for locked and gold for completed. Every picture is made here from
+camouflage blotches), and the campaign's mission icons as discs under a dark
+rim: green for open, grey for locked and gold for completed (the blood overlay
+and the hit marker come from content/tools/hud_images.py). Every picture is made here from
 a fixed seed, so a rerun writes the same files. Run from anywhere; the output
 is committed."""
 
@@ -42,21 +42,15 @@ def camo(rng, a, b):
     return pixel
 
 
-def vignette(x, y):
-    dx, dy = (x - 31.5) / 32, (y - 31.5) / 32
-    edge = min(1.0, max(0.0, (dx * dx + dy * dy) ** 0.5 - 0.45) * 2.2)
-    return [150, 0, 0, int(230 * edge)]
+def disc(rgb, size=128):
+    # Smooth-edged, so the icon stays round when the menu draws it large.
+    centre, radius, rim = (size - 1) / 2, size / 2 - 1, size / 20
 
-
-def cross(x, y):
-    on = (abs(x - 7.5) < 1 or abs(y - 7.5) < 1) and not (abs(x - 7.5) < 3 and abs(y - 7.5) < 3)
-    return [255, 255, 255, 255 if on else 0]
-
-
-def disc(rgb):
     def pixel(x, y):
-        inside = (x - 15.5) ** 2 + (y - 15.5) ** 2 < 15 ** 2
-        return list(rgb) + [255 if inside else 0]
+        d = ((x - centre) ** 2 + (y - centre) ** 2) ** 0.5
+        alpha = max(0.0, min(1.0, radius - d + 0.5))
+        shade = 0.35 if d > radius - rim else 1.0
+        return [int(c * shade) for c in rgb] + [int(255 * alpha)]
     return pixel
 
 
@@ -71,11 +65,9 @@ def main():
     write_png("SoldierCamoWood", 16, camo(rng, (85, 100, 60), (55, 45, 30)))
     write_png("SoldierCamoDesert", 16, camo(rng, (190, 170, 120), (140, 110, 70)))
     write_png("SoldierGloves", 16, swatch(rng, (40, 40, 40), 8))
-    write_png("BloodyScreen", 64, vignette)
-    write_png("HitMarker", 16, cross)
-    write_png("MissionOpen", 32, disc((60, 180, 80)))
-    write_png("MissionLocked", 32, disc((110, 110, 110)))
-    write_png("MissionDone", 32, disc((220, 180, 40)))
+    write_png("MissionOpen", 128, disc((60, 180, 80)))
+    write_png("MissionLocked", 128, disc((110, 110, 110)))
+    write_png("MissionDone", 128, disc((220, 180, 40)))
 
 
 if __name__ == "__main__":
