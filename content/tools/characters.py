@@ -225,7 +225,8 @@ class Pose:
 # whatever the chest does): the grip by the right breast, the fore end reached by the left hand.
 GRIP = (-0.09, -0.2, 0.33)
 FORE = (-0.05, -0.42, 0.36)
-PISTOL = (-0.03, -0.44, 0.43)
+# A heavy gun's fore end is held further out, under its long barrel.
+HEAVY_FORE = (-0.04, -0.52, 0.37)
 RIGHT_POLE = (-1, 0.3, -1)
 LEFT_POLE = (1, 0.2, -1)
 
@@ -295,8 +296,12 @@ def clips():
                                 **legs(0, 0, 0)))
     c["Idle"] = (2.0, cycle(2.0, idle, 4))
     c["GunIdle"] = (1.5, cycle(1.5, lambda t: rifle(Pose(Spine=(3, 0, 0), Chest=(3 + 1.5 * math.sin(2 * math.pi * t), 0, 0))), 4))
-    c["Pistol_Idle"] = (1.5, cycle(1.5, lambda t: Pose(Chest=(2 + math.sin(2 * math.pi * t), 0, 0)).hand(
-        "R", PISTOL, RIGHT_POLE, "Hips").hand("L", (PISTOL[0] + 0.04, PISTOL[1] + 0.04, PISTOL[2] - 0.02), LEFT_POLE, "Hips"), 4))
+    # The held poses by the kind of gun in hand (GunIdle: a rifle's), the right hand on the grip where the gun
+    # rides; the knife and the grenade are only in hand for their strike and throw.
+    c["Pistol_Idle"] = (1.5, cycle(1.5, lambda t: Pose(Chest=(2 + math.sin(2 * math.pi * t), 0, 0)).hand("R", GRIP, RIGHT_POLE, "Hips").hand(
+        "L", (GRIP[0] + 0.05, GRIP[1] - 0.02, GRIP[2] - 0.03), LEFT_POLE, "Hips"), 4))
+    c["Heavy_Idle"] = (1.5, cycle(1.5, lambda t: rifle(Pose(Spine=(-3, 0, 0), Chest=(1 + math.sin(2 * math.pi * t), 0, 0)),
+                                                       fore=HEAVY_FORE), 4))
     walk = lambda stride, knee, amount, back=False, lean=4: (lambda t: rifle(Pose(  # noqa: E731
         bob(t * 2, amount), Spine=(lean, 0, 0), Hips=(0, 0, 6 * math.sin(2 * math.pi * t)), **legs(t, stride, knee, back=back))))
     c["WalkFront"] = (1.0, cycle(1.0, walk(26, 45, 0.03)))
@@ -384,7 +389,7 @@ def clips():
 # Which clips each model carries, under the names the game plays on it.
 PLAYER_CLIPS = ["Idle", "Jump", "WalkFront", "WalkBack", "WalkLeft", "WalkRight", "RunFront", "CrouchIdle", "CrouchFront",
                 "CrouchBack", "CrouchLeft", "CrouchRight", "Reload", "Fire", "KnifeHit", "ThrowNade", "Pistol_Idle",
-                "GunIdle", "Ladder", "fall_back", "slump"]
+                "GunIdle", "Heavy_Idle", "Ladder", "fall_back", "slump"]
 SOLDIER_BOT_CLIPS = ["patrol", "aim", "reload", "run", "flinch"]
 ZOMBIE_CLIPS = {"shamble": "shamble", "limp": "limp", "run": "zombie_run", "swipe": "swipe", "bite": "bite",
                 "flinch": "zombie_flinch", "fall_back": "fall_back", "slump": "slump", "Idle": "Idle"}

@@ -23,6 +23,7 @@ SKINS = "textures/characters/"
 # Where the held gun sits in the hips' axes (the hands clips hold its grip and fore end there); on the
 # hips it stays level while the chest leans and goes down with a crouch.
 GUN_ON_HIPS = [0.09, 0.35, 0.0]
+HELD_POSES = ["Pistol_Idle", "GunIdle", "Heavy_Idle"]
 
 
 def skeleton(attach):
@@ -89,6 +90,11 @@ def dress_player(path, skin):
     # The own body is not drawn, and its steps are the first-person footsteps' (dress_sounds.py adds the feet).
     pnc["localObjectsToDeactivate"] = ["bodyModel", "thirdPerson"] + (["feet"] if find(d, "id", "feet") else [])
     body = child(d, "Body")
+    # The poses the arms hold each kind of gun in (tools/weapon_shapes.py held_pose).
+    clips = component(body, "Animation")["clips"]
+    for name in HELD_POSES:
+        if not any(c["name"] == name for c in clips):
+            clips.append({"name": name, "length": 1.5})
     third = find(body, "id", "thirdPerson")
     third["position"] = GUN_ON_HIPS
     attach = {

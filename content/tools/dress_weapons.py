@@ -14,7 +14,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from content_files import CONTENT, load, save  # noqa: E402
 from skeleton import to_game  # noqa: E402
-from weapon_shapes import WEAPONS, lamp, muzzle, sight, sight_seat, sights  # noqa: E402
+from weapon_shapes import WEAPONS, held_pose, lamp, muzzle, sight, sight_seat, sights  # noqa: E402
 
 MODELS = "resources/Models/Weapons/"
 
@@ -120,13 +120,17 @@ def first_person(name):
 
 
 def third_person():
-    """The guns other players see in a character's hands: the world models, grip at the holder."""
+    """The guns other players see in a character's hands: the world models, grip at the holder, and the pose
+    the arms hold each in."""
     path = "templates/characters/ThirdPersonWeapons.json"
     d = load(path)
     for weapon in d["children"]:
         name = weapon["name"]
         if name not in WEAPONS:
             continue
+        weapon["components"] = [c for c in weapon.get("components", []) if c["type"] != "HeldPose"]
+        if held_pose(name):
+            weapon["components"].append({"type": "HeldPose", "clip": held_pose(name)})
         model = child(weapon, "Model")
         wear(model, "World" + name)
         model["position"] = [0, 0, 0.2] if WEAPONS[name]["kind"] not in ("knife", "grenade") else [0, 0, 0.1]

@@ -6,7 +6,7 @@ grips. Plain Python (no Blender).
 # kind: how it is held and animated ("rifle", "pistol", "sniper", "shotgun", "knife", "grenade").
 # receiver: length, height, width; barrel: length, radius; stock: length or 0; mag: length down,
 # angle forward in degrees, how far ahead of the grip, or 0 for none; extras: parts by name ("light": a
-# lamp beside the barrel, which the player switches); sights: the sights the gun's top takes in turn (T), the
+# lamp beside the barrel, which the player switches); heavy: carried lower, its fore end held further out; sights: the sights the gun's top takes in turn (T), the
 # first one fitted when the player has not chosen yet.
 WEAPONS = {
     "Knife": {"kind": "knife"},
@@ -40,9 +40,9 @@ WEAPONS = {
                     "mag": (0.14, 0, 0.1), "extras": ["handguard"],
                     "sights": ["Iron Sight", "Red Dot"]},
     "LMG": {"kind": "rifle", "receiver": (0.42, 0.09, 0.06), "barrel": (0.38, 0.015), "stock": 0.24,
-            "mag": (0.1, 0, 0.1), "extras": ["boxmag", "bipod", "carry", "handguard"]},
+            "mag": (0.1, 0, 0.1), "extras": ["boxmag", "bipod", "carry", "handguard"], "heavy": True},
     "GrenadeLauncher": {"kind": "rifle", "receiver": (0.22, 0.08, 0.05), "barrel": (0.3, 0.035), "stock": 0.22,
-                        "mag": (0.0, 0, 0.0), "extras": ["tube_big"]},
+                        "mag": (0.0, 0, 0.0), "extras": ["tube_big"], "heavy": True},
 }
 
 
@@ -97,3 +97,14 @@ def sight_seat(name):
     rl, rh, _ = WEAPONS[name]["receiver"]
     rail = 0.012 if "rail" in WEAPONS[name]["extras"] else 0
     return (0, 0.05 - rl * 0.4, rh + rail)
+
+
+def held_pose(name):
+    """The characters' clip (tools/characters.py) for holding the gun while their hands are at rest; none for
+    the knife and the grenade, which are in hand only for their strike and throw."""
+    shape = WEAPONS[name]
+    if shape["kind"] in ("knife", "grenade"):
+        return None
+    if shape["kind"] == "pistol":
+        return "Pistol_Idle"
+    return "Heavy_Idle" if shape.get("heavy") else "GunIdle"

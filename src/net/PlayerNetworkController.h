@@ -136,6 +136,8 @@ class PlayerNetworkController : public platform::Behaviour, public platform::net
   void ApplyTeamRules();
   void PlayMovementAnimation();
   void PlayHandsAnimation();
+  // The hands clip to play: the owner's, or at rest the pose of the weapon in hand.
+  std::string HandsClip() const;
   void ShowWeaponInHand();
   void WriteState(platform::net::Stream& stream);
   void ReadState(platform::net::Stream& stream, const platform::CallInfo& info);

@@ -2,12 +2,16 @@
 // teams, play the body's animations and show the weapon in hand.
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "net/DrawPlayerName.h"
+#include "net/HeldPose.h"
 #include "net/PlayerNetworkController.h"
 #include "net/RoomProtocol.h"
 #include "net/RoomScores.h"
 #include "platform/animation.h"
+#include "player/CharacterAnimation.h"
 #include "player/PlayerDamage.h"
 
 namespace game {
@@ -66,11 +70,18 @@ void PlayerNetworkController::PlayMovementAnimation() {
   if (body.HasClip(MovementAnimation)) body.CrossFade(MovementAnimation);
 }
 
+std::string PlayerNetworkController::HandsClip() const {
+  // Hands at rest hold the weapon shown in them as that weapon is held, when the body has its pose.
+  if (blendedAnimation != CharacterAnimation::kPistolIdle || !currentActiveWeapon) return blendedAnimation;
+  auto pose = currentActiveWeapon->GetComponent<HeldPose>();
+  return pose && bodyAnimation_->HasClip(pose->clip) ? pose->clip : blendedAnimation;
+}
+
 void PlayerNetworkController::PlayHandsAnimation() {
   if (!bodyAnimation_) return;
   platform::Animation& body = *bodyAnimation_;
-  if (blendedAnimation != currentBlendedAnimation) {
-    currentBlendedAnimation = blendedAnimation;
+  if (std::string hands = HandsClip(); hands != currentBlendedAnimation) {
+    currentBlendedAnimation = std::move(hands);
     bool setUp = std::find(mixedAnimations.begin(), mixedAnimations.end(), currentBlendedAnimation) !=
                  mixedAnimations.end();
     if (currentBlendedAnimation != kNoHandsAnimation && !setUp)
