@@ -53,28 +53,41 @@ def put(d, new):
     d["components"].insert(at, new)
 
 
-def attachments(d, name, model):
-    """The sights the gun takes, on its rig's bone so that they go where its clips take the gun. The bone's
-    object is written out under the model, which finds it there by name; T cycles them."""
-    d["children"] = [c for c in d["children"] if c.get("name") != "Attachments"]
+def on_rig(model, parts):
+    """Puts the objects on the gun's rig bone so that they go where its clips take the gun: the bone's object
+    is written out under the model, which finds it there by name."""
     model.pop("children", None)
+    if parts:
+        model["children"] = [{"name": "Skeleton", "children": [{"name": "Rig", "children": parts}]}]
+
+
+def attachments(d, name):
+    """The sights the gun takes, T cycling them; none for a gun with its sights built in."""
+    d["children"] = [c for c in d["children"] if c.get("name") != "Attachments"]
     d["components"] = [c for c in d["components"] if c["type"] != "r_AttachmentManager"]
     if not sights(name):
-        return
-    parts = {"name": "Attachments", "id": "attachments", "position": to_game(sight_seat(name)), "children": [
-        {"name": part, "components": [{"type": "MeshRenderer", "castShadows": False,
-                                       "model": MODELS + "Attachments/" + SIGHT_MODELS[part]}]}
-        for part in sights(name)]}
-    model["children"] = [{"name": "Skeleton", "children": [{"name": "Rig", "children": [parts]}]}]
+        return []
     put(d, {"type": "r_AttachmentManager", "m_WeaponParent": d["id"], "m_AttachmentsParent": "attachments",
             "m_DefaultAttachment": 0})
+    return [{"name": "Attachments", "id": "attachments", "position": to_game(sight_seat(name)), "children": [
+        {"name": part, "components": [{"type": "MeshRenderer", "castShadows": False,
+                                       "model": MODELS + "Attachments/" + SIGHT_MODELS[part]}]}
+        for part in sights(name)]}]
 
 
-def camouflage(d, model):
+def camouflage(d, name, model):
     """Q lays the next camouflage on the gun and the hands' sleeves stay as they are (one atlas, its metal and
-    polymer cells painted)."""
-    put(d, {"type": "r_CamoGunManager", "m_WeaponParent": d["id"], "gunMeshes": [renderer(model)["id"]],
-            "_textures": CAMOUFLAGES})
+    polymer cells painted). A sniper rifle's barrel wrap is its camouflage object and wears the same."""
+    camo = {"type": "r_CamoGunManager", "m_WeaponParent": d["id"], "gunMeshes": [renderer(model)["id"]],
+            "_textures": CAMOUFLAGES}
+    put(d, camo)
+    if not WEAPONS[name].get("wrap"):
+        return []
+    camo["gunMeshes"].append("wrapMesh")
+    camo["m_AttachmentsCamo"] = [{"m_CamoGunChild": "wrap"}]
+    camo["m_DefaultAttachment"] = 0
+    return [{"name": "Barrel Wrap", "id": "wrap", "components": [
+        {"type": "MeshRenderer", "id": "wrapMesh", "castShadows": False, "model": MODELS + name + "Wrap"}]}]
 
 
 def add(a, b):
@@ -97,9 +110,8 @@ def first_person(name):
         child(d, "FirePoint")["position"] = add(grip, to_game(muzzle(name)))
     except StopIteration:
         pass
-    attachments(d, name, model)
     if kind not in ("knife", "grenade"):
-        camouflage(d, model)
+        on_rig(model, attachments(d, name) + camouflage(d, name, model))
     d["children"] = [c for c in d.get("children", []) if c.get("name") != "Flashlight"]
     if lamp(name):
         # The lamp on the gun: a beam ahead from its lens, off until the player switches it.

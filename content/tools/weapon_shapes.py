@@ -6,7 +6,7 @@ grips. Plain Python (no Blender).
 # kind: how it is held and animated ("rifle", "pistol", "sniper", "shotgun", "knife", "grenade").
 # receiver: length, height, width; barrel: length, radius; stock: length or 0; mag: length down,
 # angle forward in degrees, how far ahead of the grip, or 0 for none; extras: parts by name ("light": a
-# lamp beside the barrel, which the player switches); heavy: carried lower, its fore end held further out; sights: the sights the gun's top takes in turn (T), the
+# lamp beside the barrel, which the player switches); wrap: camouflage cloth round the barrel; heavy: carried lower, its fore end held further out; sights: the sights the gun's top takes in turn (T), the
 # first one fitted when the player has not chosen yet.
 WEAPONS = {
     "Knife": {"kind": "knife"},
@@ -31,9 +31,9 @@ WEAPONS = {
     "Bullpup": {"kind": "rifle", "receiver": (0.42, 0.09, 0.05), "barrel": (0.14, 0.011), "stock": 0,
                 "mag": (0.15, 8, -0.2), "extras": ["carry"]},
     "MarksmanRifle": {"kind": "sniper", "receiver": (0.36, 0.075, 0.045), "barrel": (0.42, 0.012), "stock": 0.26,
-                      "mag": (0.12, 5, 0.1), "extras": ["scope", "handguard"]},
+                      "mag": (0.12, 5, 0.1), "extras": ["scope", "handguard"], "wrap": True},
     "Sniper": {"kind": "sniper", "receiver": (0.34, 0.07, 0.045), "barrel": (0.55, 0.014), "stock": 0.3,
-               "mag": (0.07, 0, 0.09), "extras": ["scope", "bolt", "wood"]},
+               "mag": (0.07, 0, 0.09), "extras": ["scope", "bolt", "wood"], "wrap": True},
     "Shotgun": {"kind": "shotgun", "receiver": (0.26, 0.075, 0.05), "barrel": (0.42, 0.016), "stock": 0.28,
                 "mag": (0.0, 0, 0.0), "extras": ["pump", "tube", "wood", "light"]},
     "AutoShotgun": {"kind": "rifle", "receiver": (0.3, 0.085, 0.055), "barrel": (0.3, 0.018), "stock": 0.22,

@@ -1,7 +1,7 @@
 """Writes the weapons: for each catalogue weapon a first-person model (gun and gloved hands, with
 its take-in, put-away, fire, reload, idle and sprint clips) and a world model (the gun alone, for
-the guns other players hold and the pick-ups), the thrown grenade, the launcher's shell, and the
-gun camouflage skins.
+the guns other players hold and the pick-ups), the cloth wraps of the sniper rifles' barrels, the
+thrown grenade, the launcher's shell, and the gun camouflage skins.
 
     blender -b --python content/tools/weapons.py [-- Name ...]
 
@@ -309,6 +309,21 @@ def shell(name, parts):
     lowpoly.export_glb(os.path.join(OUT, name + ".glb"), animations=False, yup=False)
 
 
+def wrap_parts(name):
+    """Strips of cloth round the barrel ahead of the handguard, in the gun's axes; they take the camouflage
+    the gun wears (the polymer cell)."""
+    rl, rh, _ = WEAPONS[name]["receiver"]
+    bl, br = WEAPONS[name]["barrel"]
+    front = 0.05 - rl - (min(bl * 0.6, 0.22) if "handguard" in WEAPONS[name]["extras"] else 0) - 0.03
+    axis_z = rh * 0.55
+
+    def parts(b):
+        for i in range(4):
+            y = front - i * bl * 0.1
+            b.cylinder((0, y, axis_z), (0, y - bl * 0.08, axis_z), br + 0.008, br + 0.006, sides=6, cell=POLYMER)
+    return parts
+
+
 def grenade_parts(b):
     b.dome((0, 0, 0.0), 0.06, 0.075, rings=3, sides=8, cell=OLIVE)
     b.dome((0, 0, 0.0), 0.06, -0.065, rings=3, sides=8, cell=OLIVE)
@@ -334,6 +349,8 @@ def main():
             continue
         build(name, True, gun_atlas(), name)
         build(name, False, gun_atlas(), name)
+        if WEAPONS[name].get("wrap"):
+            shell(name + "Wrap", wrap_parts(name))
 
 
 main()

@@ -1,6 +1,6 @@
 // The sights and the camouflage of the guns a loadout hands out, as a player in a match switches them: T
 // puts the next sight on the gun in hand, which rides the gun through its clips, Q lays the next camouflage
-// on it, and both come back in the next match.
+// on it and on a sniper rifle's barrel wrap, and both come back in the next match.
 
 #include <gmock/gmock.h>
 
@@ -106,6 +106,18 @@ TEST_F(GunParts, TheLoadoutsGunWearsItsSightThroughTheReloadAndTAndQChangeItForT
     ASSERT_EQ(gun.weaponName, name);
     EXPECT_THAT(Shown(gun), ElementsAre("Iron Sight"));
     EXPECT_EQ(Camouflage(gun), "Woodland");
+  }
+  // A sniper rifle's barrel wrap is its camouflage object: on the barrel, and wearing what Q lays on the gun.
+  for (const char* name : {"Sniper", "MarksmanRifle"}) {
+    SCOPED_TRACE(name);
+    WeaponScript& gun = Carry(name);
+    ASSERT_EQ(gun.weaponName, name);
+    platform::Transform* wrap = gun.transform().Find("Model/Skeleton/Rig/Barrel Wrap");
+    ASSERT_TRUE(wrap);
+    EXPECT_TRUE(wrap->gameObject().activeInHierarchy());
+    Release(game, "Q");
+    EXPECT_EQ(Camouflage(gun), "Desert");
+    EXPECT_EQ(wrap->gameObject().GetComponent<platform::MeshRenderer>()->material.mainTexture->name(), "Desert");
   }
   WeaponScript& pistol = Carry("MachinePistol");
   ASSERT_EQ(pistol.weaponName, "MachinePistol");
