@@ -16,8 +16,8 @@ weather. Run from anywhere after changing SpTestMap.json; the output is committe
 import json
 
 from map_parts import (ASPHALT, BRICK, CONCRETE, DARK_CONCRETE, DIRT, GRASS, HERE, KEEP, METAL, RUST, SAND, STRIPE,
-                       WOOD, box, building, component, crate, explosive_barrel, ladder, prop, ramp, split, surface, wall,
-                       wall_with_doors, write)
+                       WOOD, box, building, component, crate, explosive_barrel, fence, ladder, looks, prop, ramp, scenery,
+                       split, surface, tree_ring, unseen, wall, wall_with_doors, write)
 
 SOURCE_LAYOUT = {"Level", "Spawn Points"}
 ROCK = [0.5, 0.47, 0.43, 1]
@@ -66,6 +66,13 @@ def wreck(name, x, z, yaw=0, color=RUST):
     return box(name, [x, 0.7, z], [4.2, 1.4, 2], color, "Metal", rotation=[0, yaw, 0])
 
 
+def car_wreck(name, x, z, yaw=0):
+    """A burnt-out car: the wreck's box keeps its collision, the vehicles' wreck model drawn over it, stretched
+    to the box (the model lies along its z, 2.1 x 0.95 x 4)."""
+    return [unseen(wreck(name, x, z, yaw)),
+            looks(f"{name} Hulk", "resources/Models/Vehicles/Wreck", [x, 0.5 * 1.4 / 0.95, z], yaw + 90, [2 / 2.1, 1.4 / 0.95, 4.2 / 4], "Metal")]
+
+
 def empire():
     level = [box("Ground", [0, -0.5, 0], [60, 1, 60], ASPHALT)] + edge(4, BRICK)
     # Four closed blocks in the corners leave two broad streets crossing at the square.
@@ -74,7 +81,8 @@ def empire():
     # Ruins round the square: broken walls waist to head high, burnt-out cars in the streets.
     level += [box("Square Wall North", [0, 1.5, 10], [6, 3, 0.5], BRICK), box("Ruin South", [-2, 0.6, -12], [5, 1.2, 0.5], BRICK),
               box("Ruin West", [-16, 0.8, -6], [0.5, 1.6, 5], BRICK), box("Ruin East", [12, 0.7, -3], [0.5, 1.4, 5], BRICK),
-              wreck("Wreck 1", -6, 22, 80), wreck("Wreck 2", 7, -24, 10), wreck("Wreck 3", -24, 3, 5, METAL), wreck("Wreck 4", 25, -4, 95, METAL),
+              *car_wreck("Wreck 1", -6, 22, 80), *car_wreck("Wreck 2", 7, -24, 10), *car_wreck("Wreck 3", -24, 3, 5),
+              *car_wreck("Wreck 4", 25, -4, 95),
               # the square itself stays open; the loose cover stands out in the streets
               crate((10, -16), 1.2), crate((-12, 15), 1.2), crate((-20, 10), 1.0), prop("Barrel", [20, 0.6, 10]), prop("Barrel", [-20, 0.6, -10])]
     return {
@@ -84,7 +92,8 @@ def empire():
                  [3, 0.25, 17], [14, 0.25, -1]],
         "place": {"Health Station": [{"position": [-5, 1, -9]}], "Gun Station": [{"position": [5, 1, -9]}]},
         "objects": [scenery_spawners([[-6, 0.5, -20], [6, 0.5, -20], [-22, 0.5, 6], [22, 0.5, 6], [12, 0.5, 18]],
-                                     [[-5, 0.6, 11], [0, 0.6, 11], [5, 0.6, 11]], [-11, 0.6, -10.5]), {"name": "Sky", "components": [{"type": "RandomSkyboxSDK", "skyBox": [CLOUDS, EVENING]}]}],
+                                     [[-5, 0.6, 11], [0, 0.6, 11], [5, 0.6, 11]], [-11, 0.6, -10.5]), tree_ring(61.6, 61.6, 1, gap=8),
+                    {"name": "Sky", "components": [{"type": "RandomSkyboxSDK", "skyBox": [CLOUDS, EVENING]}]}],
     }
 
 
@@ -113,8 +122,14 @@ def docks():
         "place": {"Health Station": [{"position": [-4, 1, -6]}], "Gun Station": [{"position": [4, 1, -6]}]},
         "sky": OVERCAST, "objects": [scenery_spawners([[-4, 0.5, -22], [8, 0.5, -22], [-27, 0.5, 6], [24, 0.5, -4], [-10, 0.5, 11]],
                                      [[-14, 0.6, 13], [-10, 0.6, 13], [-6, 0.6, 13]], [27, 0.6, -14]), RAIN,
-                                     explosive_barrel((-26, 0)), explosive_barrel((26, 1.5), 30)],
+                                     explosive_barrel((-26, 0)), explosive_barrel((26, 1.5), 30), tree_ring(61.6, 61.6, 2, gap=9)],
     }
+
+
+def quarry_rocks():
+    """Rock fallen from the pit's walls, lying against their foot where no path runs."""
+    spots = [(2, -28.6, 0), (8, -28.6, 20), (-28.7, 14, 90), (-28.7, -16, 75), (28.7, -18, 100), (28.7, 8, 90)]
+    return {"name": "Fallen Rock", "children": [scenery("Rock", x, z, yaw) for x, z, yaw in spots]}
 
 
 def quarry():
@@ -139,7 +154,7 @@ def quarry():
                                      [[-8, 0.6, 19], [-4, 0.6, 19], [0, 0.6, 19]], [26, 0.6, -26]),
                     # a ladder up the middle of the terrace, drums by the crusher house and the container
                     ladder("Terrace Ladder", "terraceLadder", (10, 20), 180, 2.5), explosive_barrel((-10, -18)),
-                    explosive_barrel((12, -18), 60)],
+                    explosive_barrel((12, -18), 60), quarry_rocks()],
     }
 
 
@@ -151,9 +166,9 @@ def farm():
               building("Tool Shed", (20, -18), (6, 6), {"north": [3]}, 2.8, WOOD)]
     level += [box("Silo", [-26, 4, 0], [3.4, 8, 3.4], METAL, "Metal"), wreck("Tractor", -6, -6, 70, [0.2, 0.45, 0.2, 1])]
     # Fences part the fields, with gaps to run through.
-    level += wall_with_doors("Fence West Field", (-28, -8), (-4, -8), [8, 18], 1.1, 2.5, color=WOOD, tag="Wood", thickness=0.2)
-    level += wall_with_doors("Fence East Field", (4, 6), (28, 6), [6, 16], 1.1, 2.5, color=WOOD, tag="Wood", thickness=0.2)
-    level += wall_with_doors("Fence South", (6, -10), (6, -28), [7], 1.1, 2.5, color=WOOD, tag="Wood", thickness=0.2)
+    level += fence("Fence West Field", (-28, -8), (-4, -8), [8, 18])
+    level += fence("Fence East Field", (4, 6), (28, 6), [6, 16])
+    level += fence("Fence South", (6, -10), (6, -28), [7])
     hay = [(-12, -14), (-10.5, -14), (-20, -20), (10, -2), (12, 12), (24, 0), (-24, -26), (14, -24)]
     level += [crate(p, 1.4) for p in hay]
     level += [prop("Barrel", [-8, 0.6, 10]), prop("Barrel", [23, 0.6, 13])]
@@ -164,7 +179,10 @@ def farm():
                  [-20, 0.25, -24], [-6, 0.25, -9.5]],
         "place": {"Health Station": [{"position": [-3, 1, -12]}], "Gun Station": [{"position": [3, 1, -12]}]},
         "sky": EVENING, "objects": [scenery_spawners([[-14, 0.5, -20], [10, 0.5, -14], [-20, 0.5, 8], [14, 0.5, 10], [0, 0.5, -22]],
-                                     [[-2, 0.6, 28.5], [2, 0.6, 28.5], [6, 0.6, 28.5]], [26, 0.6, -26])],
+                                     [[-2, 0.6, 28.5], [2, 0.6, 28.5], [6, 0.6, 28.5]], [26, 0.6, -26]),
+                    # an orchard row in the east field and woods round the farm
+                    {"name": "Orchard", "children": [scenery("Tree", x, z, yaw) for x, z, yaw in ((8, 10, 0), (18, 9.5, 120), (25.5, 10.5, 240))]},
+                    tree_ring(61.6, 61.6, 3, gap=6)],
     }
 
 

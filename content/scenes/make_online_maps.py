@@ -11,8 +11,8 @@ manager's point lists are rewritten to the map's points. Run from anywhere
 after changing Outpost.json; the output is committed."""
 
 from map_parts import (ASPHALT, BRICK, CONCRETE, DARK_CONCRETE, DIRT, GRASS, HERE, KEEP, METAL, SAND, STRIPE, WOOD,
-                       box, building, component, crate, explosive_barrel, ladder, points_object, prop, ramp, spawn_room,
-                       split, surface, wall, write)
+                       box, building, component, crate, explosive_barrel, ladder, points_object, prop, ramp, scenery,
+                       spawn_room, split, surface, tree_ring, wall, write)
 import json
 
 OUTPOST_LAYOUT = {"Ground", "Cover", "Spawn Points", "Spawn Rooms"}
@@ -54,6 +54,12 @@ def foundry():
     })
     # A ladder up the deck's north face and fuel drums by the sheds, loose so their blasts throw them.
     loose = [ladder("Deck Ladder", "deckLadder", (-24, -16), 0, 2), explosive_barrel((-16, 10)), explosive_barrel((16, -10), 40)]
+    # Drums and stacked crates stored against the yard's long walls, clear of the corners the waves come from,
+    # and woods beyond the walls.
+    stores = [prop("Barrel", [x, 0.6, z]) for x, z in ((-22.6, 23.1), (-21.7, 23.2), (-22.2, 22.3), (21.7, -23.1), (22.6, -23.2), (22.2, -22.3))]
+    stores += [crate((22, 22.9), 1.2), crate((23.3, 22.9), 1.2), prop("Crate", [22.6, 1.8, 22.9], [1.2, 1.2, 1.2], [0, 15, 0]),
+               crate((-10, -22.9), 1.2), crate((-8.7, -22.9), 1.2)]
+    loose += [{"name": "Stores", "children": stores}, tree_ring(64.8, 48.8, 4, gap=7)]
     layout = [surface("Yard", floor + boundary(64, 48, 4, CONCRETE) + [hall] + sheds + deck + red + blue + props), points] + loose
     place = {
         "Room Camera": [{"position": [0, 34, -40], "rotation": [42, 0, 0]}],
@@ -102,6 +108,12 @@ def crossroads():
         "wave": [[-43, 0.1, -38], [43, 0.1, 38], [-43, 0.1, 38], [43, 0.1, -38], [0, 0.1, 38], [0, 0.1, -38]],
     })
     loose = [ladder("Tower Ladder", "towerLadder", (10, 7.5), 180, 3), explosive_barrel((23, -25)), explosive_barrel((-23, 26), 70)]
+    # Trees along the village's walls, clear of the spawn rooms, the stations and the corners the waves come
+    # from, and woods beyond the walls.
+    trees = [(-20, 37.6), (-13, 37.8), (14, 37.6), (21, 37.8), (27, 37.6), (-27, -37.6), (-20, -37.8), (-13, -37.6),
+             (13, -37.8), (20, -37.6), (-43.4, 10), (-43.6, 20), (-43.4, 30), (43.4, -10), (43.6, -20), (43.4, -30)]
+    loose += [{"name": "Village Trees", "children": [scenery("Tree", x, z, (i * 75) % 360) for i, (x, z) in enumerate(trees)]},
+              tree_ring(90.8, 80.8, 5, gap=7)]
     layout = [surface("Village", floor + boundary(90, 80, 2.5, DARK_CONCRETE) + roads + houses + tower + centre + red + blue), points] + \
         loose
     place = {

@@ -11,6 +11,7 @@ The split, per top-level object of the source map:
 import copy
 import json
 import math
+import random
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
@@ -144,6 +145,75 @@ def explosive_barrel(position, yaw=0):
     """A fuel drum that blows when shot: its tag names the blast a bullet makes on it. A loose body,
     placed outside the level's navigation surface, so the blast throws it."""
     return {"template": "resources/Props/ExplosiveBarrel", "position": [position[0], 0, position[1]], "rotation": [0, yaw, 0]}
+
+
+def scenery(kind, x, z, yaw=0, y=0):
+    """A prop of resources/Props standing on the ground: a static solid, so it is also an obstacle of the
+    navigation wherever it stands on the level's floor."""
+    obj = {"template": f"resources/Props/{kind}", "position": [x, y, z]}
+    if yaw:
+        obj["rotation"] = [0, yaw, 0]
+    return obj
+
+
+def looks(name, model, position, yaw=0, scale=None, tag=None):
+    """A model with nothing to collide with, drawn over a shape that keeps its collision."""
+    obj = {"name": name, "position": list(position), "components": [{"type": "MeshRenderer", "model": model}]}
+    if tag:
+        obj["tag"] = tag
+    if yaw:
+        obj["rotation"] = [0, yaw, 0]
+    if scale:
+        obj["scale"] = list(scale)
+    return obj
+
+
+def unseen(shape):
+    """A shape that keeps its collider and draws nothing, for a model drawn over it."""
+    shape["components"] = [c for c in shape["components"] if c["type"] != "MeshRenderer"]
+    return shape
+
+
+def fence(name, a, b, doors, height=1.1, door_width=2.5, thickness=0.2):
+    """A wooden fence from a to b with gaps: the wall pieces of wall_with_doors keep their collision (and
+    the navigation round them), and fence sections are drawn along each piece, stretched to fill it."""
+    parts = []
+    for piece in wall_with_doors(name, a, b, doors, height, door_width, color=WOOD, tag="Wood", thickness=thickness):
+        x, _, z = piece["position"]
+        along_x = piece["scale"][0] > piece["scale"][2]
+        length = piece["scale"][0 if along_x else 2]
+        count = max(1, round(length / 2))
+        width = length / count
+        parts.append(unseen(piece))
+        for i in range(count):
+            off = -length / 2 + width * (i + 0.5)
+            at = [x + off, 0, z] if along_x else [x, 0, z + off]
+            parts.append(looks(f"{piece['name']} Section {i + 1}", "resources/Models/Props/Fence", at, 0 if along_x else 90,
+                               [width / 2.1, height / 1.2, 1], "Wood"))
+    return parts
+
+
+def tree_ring(w, d, seed, gap=7.0, depth=(3.0, 10.0), rocks=0.2):
+    """Trees, with a rock here and there, round the outside of a w x d boundary centred on the origin:
+    scenery past the walls, off the level's floor."""
+    rng = random.Random(seed)
+    out = []
+    for side in range(4):
+        length = w if side < 2 else d
+        for i in range(int(length // gap) + 1):
+            t = -length / 2 + i * gap + rng.uniform(-1.5, 1.5)
+            off = rng.uniform(*depth)
+            if side == 0:
+                x, z = t, d / 2 + off
+            elif side == 1:
+                x, z = t, -d / 2 - off
+            elif side == 2:
+                x, z = w / 2 + off, t
+            else:
+                x, z = -w / 2 - off, t
+            kind = "Rock" if rng.random() < rocks else "Tree"
+            out.append(scenery(kind, round(x, 2), round(z, 2), rng.randrange(0, 360, 15), -0.15))
+    return {"name": "Scenery Beyond The Walls", "children": out}
 
 
 def crate(position, size=1.5, **kw):

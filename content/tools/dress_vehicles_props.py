@@ -48,7 +48,7 @@ SCENERY = {
     # what a drum leaves when it blows (templates/impacts/Explosive puts it in the drum's place)
     "DrumWreck": ("Props", [0.9, 0.5, 0.9], [0, 0.25, 0], "Metal"),
     # only the trunk stops a body or a bullet; the crown is over head height
-    "Tree": ("Props", [0.4, 2.6, 0.4], [0, 1.3, 0], "Wood"),
+    "Tree": ("Props", [0.4, 3, 0.4], [0, 1.5, 0], "Wood"),
 }
 # The maps' own prop templates (templates/props) by the model each wears. Their collider stays the box
 # it was: a crate keeps its unit box and its scale, which the maps set per crate; the others never are

@@ -313,10 +313,10 @@ def drum_wreck(b):
 
 
 def tree(b):
-    # A broadleaf tree standing on its object, 5 tall, like the ones on the hills round the maps: a trunk
+    # A broadleaf tree standing on its object, 5.5 tall, its crown over head height, like the ones on the hills round the maps: a trunk
     # and a round crown of two faceted blobs.
-    gcyl(b, (0, 0, 0), (0, 2.6, 0), 0.17, 0.12, sides=6, cell=BARK)
-    for (x, y, z), r, h in (((0, 2.3, 0), 1.4, 2.4), ((0.5, 3.3, 0.3), 0.9, 1.6)):
+    gcyl(b, (0, 0, 0), (0, 3.0, 0), 0.17, 0.12, sides=6, cell=BARK)
+    for (x, y, z), r, h in (((0, 2.9, 0), 1.4, 2.4), ((0.5, 3.9, 0.3), 0.9, 1.6)):
         b.dome(g(x, y, z), r, h, rings=3, sides=8, cell=LEAVES)
         b.dome(g(x, y, z), r, -h * 0.3, rings=2, sides=8, cell=LEAVES)
 
