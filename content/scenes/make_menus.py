@@ -435,6 +435,11 @@ def box(name, position, scale, colour, extra=()):
     return {"name": name, "position": position, "scale": scale, "components": [
         {"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "Box", "material": {"color": colour}}] + list(extra)}
 
+def crate(name, position, size):
+    """A wooden crate of the given size, centred on its object: the unit crate model on a unit box, scaled."""
+    return {"name": name, "tag": "Wood", "position": position, "scale": [size] * 3, "components": [
+        {"type": "BoxCollider"}, {"type": "MeshRenderer", "model": "resources/Models/Props/Crate"}]}
+
 def demo_text(name, text, size, y, extra=(), oid=None):
     """A line of the demo's screen, centred, `y` up from the bottom edge."""
     obj = {"name": name, "components": [rect(0, y, 900, 36, [0.5, 0]), {"type": "Text", "text": text, "fontSize": size,
@@ -458,7 +463,7 @@ def demo_dressing():
     cover = {"name": "Cover Layouts", "components": [
         {"type": "EnableRandomObjectListBool", "ObjectsList": [f"cover{i}" for i in range(3)], "enableTrue": True}],
         "children": [{"name": f"Cover Layout {i}", "id": f"cover{i}", "active": False, "children": [
-            box(f"Cover {i} Crate {k}", [x, 1, z], [2, 2, 2], [0.5, 0.38, 0.22, 1]) for k, (x, z) in enumerate(spots)]}
+            crate(f"Cover {i} Crate {k}", [x, 1, z], 2) for k, (x, z) in enumerate(spots)]}
             for i, spots in enumerate(layouts)]}
     beacon = {"name": "Exit Beacon", "id": "exitBeacon", "active": False, "position": [0, 8, 27], "scale": [0.4, 12, 0.4],
               "components": [{"type": "MeshRenderer", "mesh": "Box", "castShadows": False, "material": {"color": [0.3, 1, 0.4, 0.6]}}]}
@@ -468,8 +473,8 @@ def demo_dressing():
 
 def demo_barrels():
     barrels = {"name": "Demo Barrels", "position": [-12, 0, 4], "children": [
-        {"name": f"Barrel {i}", "position": [x, 0.6, z], "scale": [0.8, 0.6, 0.8], "components": [
-            {"type": "BoxCollider"}, {"type": "MeshRenderer", "mesh": "Cylinder", "material": {"color": [0.2, 0.35, 0.55, 1]}}]}
+        {"name": f"Barrel {i}", "tag": "Metal", "position": [x, 0.6, z], "components": [
+            {"type": "BoxCollider", "size": [0.8, 0.6, 0.8]}, {"type": "MeshRenderer", "model": "resources/Models/Props/Barrel"}]}
         for i, (x, z) in enumerate(((0, 0), (1, 0.4), (0.4, 1.1)))]}
     write(OUT.parent / "templates" / "frontend" / "DemoBarrels.json", barrels)
 
@@ -499,7 +504,7 @@ def demo():
              box("South Wall", [0, 2, -10], [40, 4, 1], [0.5, 0.5, 0.55, 1]),
              box("East Wall", [20, 2, 10], [1, 4, 40], [0.5, 0.5, 0.55, 1]),
              box("West Wall", [-20, 2, 10], [1, 4, 40], [0.5, 0.5, 0.55, 1])]
-    cover = [box(f"Crate {i}", [x, 0.75, z], [1.5, 1.5, 1.5], [0.6, 0.45, 0.25, 1]) for i, (x, z) in
+    cover = [crate(f"Crate {i}", [x, 0.75, z], 1.5) for i, (x, z) in
              enumerate(((-6, 6), (4, 10), (-2, 16), (8, 20), (-10, 22)))]
     # Walking into the exit shows the guns, and with them a banner for a few seconds.
     guns = {"name": "Weaps", "id": "weaps", "active": False, "children": [

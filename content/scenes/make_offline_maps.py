@@ -59,7 +59,10 @@ def edge(height=3, color=CONCRETE):
 
 
 def rock(name, x, z, w, h, d, yaw):
-    return box(name, [x, h / 2, z], [w, h, d], ROCK, "Concrete", rotation=[0, yaw, 0])
+    """An outcrop: its box keeps the collision, the crag model drawn over it, stretched to the box (it
+    bulges a little past it all round, so the box never shows)."""
+    return [unseen(box(name, [x, h / 2, z], [w, h, d], ROCK, "Concrete", rotation=[0, yaw, 0])),
+            looks(f"{name} Stone", "resources/Models/Props/Crag", [x, 0, z], yaw, [w, h, d], "Concrete")]
 
 
 def wreck(name, x, z, yaw=0, color=RUST):
@@ -137,9 +140,10 @@ def quarry():
     # A terrace along the north face, reached by two ramps.
     level += [box("Terrace", [0, 1.25, 25], [60, 2.5, 10], ROCK), ramp("West Ramp", (-18, 12.5), (-18, 19.8), 3, 2.5),
               ramp("East Ramp", (18, 12.5), (18, 19.8), 3, 2.5)]
-    level += [rock("Outcrop 1", -12, 6, 5, 3.5, 4, 20), rock("Outcrop 2", 11, 8, 6, 4, 3, -15), rock("Outcrop 3", -20, -10, 4, 2.2, 6, 40),
-              rock("Outcrop 4", 21, -8, 5, 5, 5, 10), rock("Outcrop 5", 0, -18, 8, 2.5, 3, 0), rock("Outcrop 6", -8, -23, 3, 1.5, 3, 30),
-              rock("Boulder 1", 6, -6, 2, 1.6, 2, 45), rock("Boulder 2", -6, 10, 1.8, 1.2, 1.8, 15)]
+    level += [*rock("Outcrop 1", -12, 6, 5, 3.5, 4, 20), *rock("Outcrop 2", 11, 8, 6, 4, 3, -15),
+              *rock("Outcrop 3", -20, -10, 4, 2.2, 6, 40), *rock("Outcrop 4", 21, -8, 5, 5, 5, 10), *rock("Outcrop 5", 0, -18, 8, 2.5, 3, 0),
+              *rock("Outcrop 6", -8, -23, 3, 1.5, 3, 30), *rock("Boulder 1", 6, -6, 2, 1.6, 2, 45),
+              *rock("Boulder 2", -6, 10, 1.8, 1.2, 1.8, 15)]
     level += [building("Crusher House", (-19, -21), (12, 10), {"north": [6], "east": [4]}, 4.5, METAL),
               building("Site Office", (25, 14), (6, 4), {"south": [3]}, 3, WOOD)]
     level += [prop("Container", [16, 1.3, -22], rotation=[0, 90, 0]), wreck("Digger", 6, 14, 30, STRIPE), crate((25, 5), 1.2),

@@ -1,6 +1,6 @@
 """Writes the vehicles' parts (car, tank with its turret and barrel, helicopter with its rotors,
 the wreck) and the props the maps place (crates, barrels, explosive barrels and the wreck one leaves, walls, fences,
-rocks, a house, sandbags and a sandbag wall, a shipping container, a tree, a ladder, the buy station, the
+rocks, a crag to stretch over an outcrop, a house, sandbags and a sandbag wall, a shipping container, a tree, a ladder, the buy station, the
 collectible), each part in the frame of the object that shows it.
 
     blender -b --python content/tools/vehicles_props.py [-- ExplosiveBarrel ...]
@@ -14,14 +14,14 @@ import random
 import sys
 
 import bpy
-from mathutils import Matrix
+from mathutils import Matrix, Vector
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import lowpoly  # noqa: E402
 from lowpoly import Atlas, Builder, noisy  # noqa: E402
 
 PAINT, DARK, GLASS, RUBBER, METAL, LIGHT, RED, WOOD, PLANK, CONCRETE, ROCK, SAND, ROOF, WHITE, GREEN, RUST = range(16)
-SOOT, BARK, LEAVES, CARGO = range(16, 20)
+SOOT, BARK, LEAVES, CARGO, STONE = range(16, 21)
 
 
 def atlas():
@@ -46,6 +46,7 @@ def atlas():
     a.paint(BARK, noisy((84, 62, 44), 0.06, 10))
     a.paint(LEAVES, noisy((78, 112, 70), 0.06, 11))
     a.paint(CARGO, noisy((138, 76, 44), 0.04, 12))
+    a.paint(STONE, noisy((96, 92, 86), 0.05, 13))
     return a
 
 
@@ -312,6 +313,48 @@ def drum_wreck(b):
     b.cylinder((0.75, 0.3, 0), (0.75, 0.3, 0.03), 0.38, sides=10, cell=SOOT)
 
 
+def crag(b):
+    # A faceted block of stone standing on its object, filling the box from (-0.5, 0, -0.5) to (0.5, 1, 0.5)
+    # and bulging past it everywhere, so a map can stretch it over an outcrop's box: a cube's faces
+    # cut into a 3 x 3 grid, every point pushed out from the centre by its own amount, each facet a triangle
+    # in one of two stone shades.
+    rng = random.Random(13)
+    n = 3
+    shared = {}
+
+    def point(p):
+        key = tuple(round(c * 2 * n) for c in p)
+        if key not in shared:
+            push = 1 + rng.uniform(0.03, 0.2)
+            x, y, z = p[0] * push, max(0.5 + p[1] * push, -0.05), p[2] * push
+            shared[key] = b.bm.verts.new(g(x, y, z))
+        return shared[key]
+
+    faces = []
+    for axis in range(3):
+        for side in (-0.5, 0.5):
+            u_axis, v_axis = [k for k in range(3) if k != axis]
+            for i in range(n):
+                for j in range(n):
+                    quad = []
+                    for du, dv in ((0, 0), (1, 0), (1, 1), (0, 1)):
+                        p = [0.0, 0.0, 0.0]
+                        p[axis] = side
+                        p[u_axis] = -0.5 + (i + du) / n
+                        p[v_axis] = -0.5 + (j + dv) / n
+                        quad.append(point(p))
+                    for tri in ((quad[0], quad[1], quad[2]), (quad[0], quad[2], quad[3])):
+                        faces.append((b.bm.faces.new(tri), rng.random() < 0.5))
+    b.bm.normal_update()
+    centre = Vector(g(0, 0.5, 0))
+    for f, _ in faces:
+        if f.normal.dot(f.calc_center_median() - centre) < 0:
+            f.normal_flip()
+    for light in (False, True):
+        chosen = [f for f, shade in faces if shade == light]
+        b._finish(list({v for f in chosen for v in f.verts}), chosen, ROCK if light else STONE, None)
+
+
 def tree(b):
     # A broadleaf tree standing on its object, 5.5 tall, its crown over head height, like the ones on the hills round the maps: a trunk
     # and a round crown of two faceted blobs.
@@ -334,7 +377,7 @@ VEHICLES = {"CarBody": car_body, "CarGun": car_gun, "CarWheel": wheel(0.35, 0.3)
             "Wreck": wreck}
 PROPS = {"Crate": crate, "Barrel": barrel, "ExplosiveBarrel": explosive_barrel, "Wall": wall, "Fence": fence, "Rock": rock, "House": house,
          "Sandbags": sandbags, "Ladder": ladder, "BuyStation": buy_station, "Collectible": collectible,
-         "Container": container, "SandbagWall": sandbag_wall, "DrumWreck": drum_wreck, "Tree": tree}
+         "Container": container, "SandbagWall": sandbag_wall, "Crag": crag, "DrumWreck": drum_wreck, "Tree": tree}
 
 
 def main():
