@@ -69,6 +69,12 @@ def wreck(name, x, z, yaw=0, color=RUST):
     return box(name, [x, 0.7, z], [4.2, 1.4, 2], color, "Metal", rotation=[0, yaw, 0])
 
 
+def machine(name, model, x, z, yaw=0):
+    """A parked machine (the farm's tractor, the quarry's digger): the wreck's box keeps its collision, the
+    machine's model, made to fill it, drawn over it."""
+    return [unseen(wreck(name, x, z, yaw)), looks(f"{name} Body", f"resources/Models/Props/{model}", [x, 0.7, z], yaw, tag="Metal")]
+
+
 def car_wreck(name, x, z, yaw=0):
     """A burnt-out car: the wreck's box keeps its collision, the vehicles' wreck model drawn over it, stretched
     to the box (the model lies along its z, 2.1 x 0.95 x 4)."""
@@ -125,7 +131,7 @@ def docks():
         "place": {"Health Station": [{"position": [-4, 1, -6]}], "Gun Station": [{"position": [4, 1, -6]}]},
         "sky": OVERCAST, "objects": [scenery_spawners([[-4, 0.5, -22], [8, 0.5, -22], [-27, 0.5, 6], [24, 0.5, -4], [-10, 0.5, 11]],
                                      [[-14, 0.6, 13], [-10, 0.6, 13], [-6, 0.6, 13]], [27, 0.6, -14]), RAIN,
-                                     explosive_barrel((-26, 0)), explosive_barrel((26, 1.5), 30), tree_ring(61.6, 61.6, 2, gap=9)],
+                                     explosive_barrel((-26, 0)), explosive_barrel((26, 1.5), 30)],
     }
 
 
@@ -146,7 +152,7 @@ def quarry():
               *rock("Boulder 2", -6, 10, 1.8, 1.2, 1.8, 15)]
     level += [building("Crusher House", (-19, -21), (12, 10), {"north": [6], "east": [4]}, 4.5, METAL),
               building("Site Office", (25, 14), (6, 4), {"south": [3]}, 3, WOOD)]
-    level += [prop("Container", [16, 1.3, -22], rotation=[0, 90, 0]), wreck("Digger", 6, 14, 30, STRIPE), crate((25, 5), 1.2),
+    level += [prop("Container", [16, 1.3, -22], rotation=[0, 90, 0]), *machine("Digger", "Digger", 6, 14, 30), crate((25, 5), 1.2),
               crate((-26, 2), 1.2), prop("Barrel", [-13, 0.6, -15]), prop("Barrel", [10, 0.6, -15])]
     return {
         "level": level, "next": "SpFarm",
@@ -168,7 +174,7 @@ def farm():
     level += [building("Barn", (-16, 18), (14, 10), {"south": [3, 10], "east": [5]}, 5.5, [0.55, 0.2, 0.16, 1]),
               building("Farmhouse", (17, 19), (10, 8), {"south": [5], "west": [4]}, 3.2, [0.85, 0.82, 0.72, 1]),
               building("Tool Shed", (20, -18), (6, 6), {"north": [3]}, 2.8, WOOD)]
-    level += [box("Silo", [-26, 4, 0], [3.4, 8, 3.4], METAL, "Metal"), wreck("Tractor", -6, -6, 70, [0.2, 0.45, 0.2, 1])]
+    level += [box("Silo", [-26, 4, 0], [3.4, 8, 3.4], METAL, "Metal"), *machine("Tractor", "Tractor", -6, -6, 70)]
     # Fences part the fields, with gaps to run through.
     level += fence("Fence West Field", (-28, -8), (-4, -8), [8, 18])
     level += fence("Fence East Field", (4, 6), (28, 6), [6, 16])

@@ -1,7 +1,8 @@
 """Writes the vehicles' parts (car, tank with its turret and barrel, helicopter with its rotors,
-the wreck) and the props the maps place (crates, barrels, explosive barrels and the wreck one leaves, walls, fences,
-rocks, a crag to stretch over an outcrop, a house, sandbags and a sandbag wall, a shipping container, a tree, a ladder, the buy station, the
-collectible), each part in the frame of the object that shows it.
+the wreck) and the props the maps place (crates, barrels, explosive barrels and the wreck one leaves,
+walls, fences, rocks, a crag to stretch over an outcrop, a tractor and a digger, a house, sandbags and
+a sandbag wall, a shipping container, a tree, a ladder, the buy station, the collectible), each part
+in the frame of the object that shows it.
 
     blender -b --python content/tools/vehicles_props.py [-- ExplosiveBarrel ...]
 
@@ -21,7 +22,7 @@ import lowpoly  # noqa: E402
 from lowpoly import Atlas, Builder, noisy  # noqa: E402
 
 PAINT, DARK, GLASS, RUBBER, METAL, LIGHT, RED, WOOD, PLANK, CONCRETE, ROCK, SAND, ROOF, WHITE, GREEN, RUST = range(16)
-SOOT, BARK, LEAVES, CARGO, STONE = range(16, 21)
+SOOT, BARK, LEAVES, CARGO, STONE, YELLOW = range(16, 22)
 
 
 def atlas():
@@ -47,6 +48,7 @@ def atlas():
     a.paint(LEAVES, noisy((78, 112, 70), 0.06, 11))
     a.paint(CARGO, noisy((138, 76, 44), 0.04, 12))
     a.paint(STONE, noisy((96, 92, 86), 0.05, 13))
+    a.paint(YELLOW, noisy((214, 172, 30), 0.03, 14))
     return a
 
 
@@ -355,6 +357,42 @@ def crag(b):
         b._finish(list({v for f in chosen for v in f.verts}), chosen, ROCK if light else STONE, None)
 
 
+def tractor(b):
+    # A farm tractor centred on its object, filling a 4.2 x 1.4 x 2 box, its bonnet toward +X: big rear
+    # wheels, small front ones, a seat behind the bonnet and an exhaust stack.
+    gbox(b, (-1.5, -0.35, -0.45), (1.9, 0.05, 0.45), GREEN)  # chassis
+    gbox(b, (0.1, 0.05, -0.4), (1.9, 0.55, 0.4), GREEN, taper=0.92)  # bonnet
+    gbox(b, (1.85, -0.2, -0.35), (1.95, 0.45, 0.35), DARK)  # grille
+    gbox(b, (-1.7, 0.05, -0.55), (-0.5, 0.15, 0.55), GREEN)  # fenders' deck
+    gbox(b, (-1.3, 0.15, -0.25), (-0.8, 0.25, 0.25), DARK)  # seat
+    gbox(b, (-1.35, 0.25, -0.25), (-1.25, 0.65, 0.25), DARK)  # seat back
+    gcyl(b, (-0.3, 0.05, 0), (0.05, 0.6, 0), 0.03, sides=5, cell=DARK)  # steering column
+    gcyl(b, (-0.45, 0.6, 0), (0.15, 0.6, 0), 0.18, sides=8, cell=DARK)  # wheel, laid flat enough
+    gcyl(b, (1.2, 0.55, 0.25), (1.2, 0.7, 0.25), 0.05, sides=6, cell=DARK)  # exhaust
+    for z0, z1 in ((-1.0, -0.55), (0.55, 1.0)):
+        gcyl(b, (-1.1, 0.0, z0), (-1.1, 0.0, z1), 0.7, sides=12, cell=RUBBER)
+        gcyl(b, (-1.1, 0.0, z0 - 0.01), (-1.1, 0.0, z1 + 0.01), 0.3, sides=8, cell=LIGHT)
+    for z0, z1 in ((-0.85, -0.55), (0.55, 0.85)):
+        gcyl(b, (1.4, -0.3, z0), (1.4, -0.3, z1), 0.4, sides=10, cell=RUBBER)
+        gcyl(b, (1.4, -0.3, z0 - 0.01), (1.4, -0.3, z1 + 0.01), 0.18, sides=8, cell=LIGHT)
+
+
+def digger(b):
+    # A tracked digger centred on its object, filling a 4.2 x 1.4 x 2 box, its arm toward +X folded down to
+    # the bucket on the ground.
+    for z0, z1 in ((-1.0, -0.55), (0.55, 1.0)):
+        gbox(b, (-1.8, -0.7, z0), (1.6, -0.25, z1), RUBBER)
+        for x in (-1.5, -0.5, 0.5, 1.3):
+            gcyl(b, (x, -0.47, z0 - 0.01), (x, -0.47, z1 + 0.01), 0.16, sides=8, cell=DARK)
+    gbox(b, (-1.6, -0.25, -0.85), (0.9, 0.3, 0.85), YELLOW)  # body
+    gbox(b, (-1.7, -0.2, -0.8), (-1.4, 0.3, 0.8), DARK)  # counterweight
+    gbox(b, (0.0, 0.3, -0.85), (0.9, 0.7, -0.1), YELLOW)  # cab
+    gbox(b, (0.88, 0.38, -0.8), (0.92, 0.65, -0.15), GLASS)
+    gbox(b, (0.7, 0.3, 0.15), (1.9, 0.5, 0.45), YELLOW)  # boom
+    gbox(b, (1.7, -0.45, 0.15), (1.9, 0.5, 0.45), YELLOW)  # stick
+    gbox(b, (1.55, -0.7, 0.0), (2.1, -0.4, 0.6), DARK, taper=0.8)  # bucket
+
+
 def tree(b):
     # A broadleaf tree standing on its object, 5.5 tall, its crown over head height, like the ones on the hills round the maps: a trunk
     # and a round crown of two faceted blobs.
@@ -377,7 +415,7 @@ VEHICLES = {"CarBody": car_body, "CarGun": car_gun, "CarWheel": wheel(0.35, 0.3)
             "Wreck": wreck}
 PROPS = {"Crate": crate, "Barrel": barrel, "ExplosiveBarrel": explosive_barrel, "Wall": wall, "Fence": fence, "Rock": rock, "House": house,
          "Sandbags": sandbags, "Ladder": ladder, "BuyStation": buy_station, "Collectible": collectible,
-         "Container": container, "SandbagWall": sandbag_wall, "Crag": crag, "DrumWreck": drum_wreck, "Tree": tree}
+         "Container": container, "SandbagWall": sandbag_wall, "Crag": crag, "Tractor": tractor, "Digger": digger, "DrumWreck": drum_wreck, "Tree": tree}
 
 
 def main():
