@@ -1,8 +1,8 @@
 """Writes the vehicles' parts (car, tank with its turret and barrel, helicopter with its rotors,
 the wreck) and the props the maps place (crates, barrels, explosive barrels and the wreck one leaves,
 walls, fences, rocks, a crag to stretch over an outcrop, a tractor and a digger, a house, sandbags and
-a sandbag wall, a shipping container, a tree, a ladder, the buy station, the collectible), each part
-in the frame of the object that shows it.
+a sandbag wall, a shipping container, a tree, a ladder, the buy station, the maps' ammunition and gun
+stations, the collectible), each part in the frame of the object that shows it.
 
     blender -b --python content/tools/vehicles_props.py [-- ExplosiveBarrel ...]
 
@@ -22,7 +22,7 @@ import lowpoly  # noqa: E402
 from lowpoly import Atlas, Builder, noisy  # noqa: E402
 
 PAINT, DARK, GLASS, RUBBER, METAL, LIGHT, RED, WOOD, PLANK, CONCRETE, ROCK, SAND, ROOF, WHITE, GREEN, RUST = range(16)
-SOOT, BARK, LEAVES, CARGO, STONE, YELLOW = range(16, 22)
+SOOT, BARK, LEAVES, CARGO, STONE, YELLOW, BLUE = range(16, 23)
 
 
 def atlas():
@@ -49,6 +49,7 @@ def atlas():
     a.paint(CARGO, noisy((138, 76, 44), 0.04, 12))
     a.paint(STONE, noisy((96, 92, 86), 0.05, 13))
     a.paint(YELLOW, noisy((214, 172, 30), 0.03, 14))
+    a.paint(BLUE, noisy((50, 76, 190), 0.03, 15))
     return a
 
 
@@ -393,6 +394,41 @@ def digger(b):
     gbox(b, (1.55, -0.7, 0.0), (2.1, -0.4, 0.6), DARK, taper=0.8)  # bucket
 
 
+def station_box(b, lo, hi, cell, taper=1.0):
+    """A box of a station given in metres of its 1.5 x 2 x 1.5 block, written into the unit box the
+    stations' objects scale to that block."""
+    scale = (1.5, 2.0, 1.5)
+    gbox(b, tuple(v / k for v, k in zip(lo, scale)), tuple(v / k for v, k in zip(hi, scale)), cell, taper)
+
+
+def ammo_station(b):
+    # The health and ammunition station: a red cabinet with a white cross on every side, ammunition boxes
+    # on its counter under a dark roof on four posts.
+    station_box(b, (-0.75, -1.0, -0.75), (0.75, 0.3, 0.75), RED)
+    for x, z in ((-0.7, -0.7), (0.6, -0.7), (-0.7, 0.6), (0.6, 0.6)):
+        station_box(b, (x, 0.3, z), (x + 0.1, 0.8, z + 0.1), DARK)
+    station_box(b, (-0.75, 0.8, -0.75), (0.75, 1.0, 0.75), DARK)
+    station_box(b, (-0.55, 0.3, -0.35), (-0.05, 0.6, 0.35), PAINT)
+    station_box(b, (0.05, 0.3, -0.3), (0.5, 0.52, 0.3), PAINT)
+    for w, h, proud in ((0.1, 0.25, 0.01), (0.25, 0.1, 0.02)):  # the bars of the cross stand out apart
+        for face in (-0.75 - proud, 0.75 - proud):
+            station_box(b, (-w, -0.35 - h, face), (w, -0.35 + h, face + 2 * proud), WHITE)
+            station_box(b, (face, -0.35 - h, -w), (face + 2 * proud, -0.35 + h, w), WHITE)
+
+
+def gun_station(b):
+    # The gun station: a blue locker with a rack on its top holding dark rifles on both faces.
+    station_box(b, (-0.75, -1.0, -0.75), (0.75, 0.2, 0.75), BLUE)
+    station_box(b, (-0.7, 0.2, -0.08), (0.7, 0.85, 0.08), BLUE)
+    station_box(b, (-0.75, 0.85, -0.2), (0.75, 1.0, 0.2), DARK)
+    for side in (-1, 1):
+        for x in (-0.45, -0.05, 0.35):
+            z0 = 0.08 if side > 0 else -0.16
+            station_box(b, (x, 0.25, z0), (x + 0.08, 0.82, z0 + 0.08), DARK)  # barrel and stock
+            station_box(b, (x - 0.04, 0.3, z0), (x + 0.12, 0.45, z0 + 0.08), DARK)  # butt
+        station_box(b, (-0.6, -0.5, side * 0.75 - 0.01), (0.6, -0.1, side * 0.75 + 0.01), LIGHT)  # sign band
+
+
 def tree(b):
     # A broadleaf tree standing on its object, 5.5 tall, its crown over head height, like the ones on the hills round the maps: a trunk
     # and a round crown of two faceted blobs.
@@ -415,7 +451,8 @@ VEHICLES = {"CarBody": car_body, "CarGun": car_gun, "CarWheel": wheel(0.35, 0.3)
             "Wreck": wreck}
 PROPS = {"Crate": crate, "Barrel": barrel, "ExplosiveBarrel": explosive_barrel, "Wall": wall, "Fence": fence, "Rock": rock, "House": house,
          "Sandbags": sandbags, "Ladder": ladder, "BuyStation": buy_station, "Collectible": collectible,
-         "Container": container, "SandbagWall": sandbag_wall, "Crag": crag, "Tractor": tractor, "Digger": digger, "DrumWreck": drum_wreck, "Tree": tree}
+         "Container": container, "SandbagWall": sandbag_wall, "Crag": crag, "Tractor": tractor, "Digger": digger,
+         "AmmoStation": ammo_station, "GunStation": gun_station, "DrumWreck": drum_wreck, "Tree": tree}
 
 
 def main():
