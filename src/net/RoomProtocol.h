@@ -15,6 +15,7 @@
 namespace game::protocol {
 
 using platform::PlayerId;
+using platform::quat;
 using platform::vec3;
 using platform::net::Target;
 
@@ -99,6 +100,9 @@ inline constexpr Rpc<> CrashCollisionSound{"CrashCollisionSound", Target::All};
 inline constexpr Rpc<vec3> CrashCollisionParticles{"CrashCollisionParticles", Target::All};
 // A ground weapon's claim: the first to come back through the server takes it; later joiners see it gone.
 inline constexpr Rpc<> WeaponTaken{"WeaponTaken", Target::AllBufferedViaServer};
+// A gun thrown out for a picked one: the thrower's push, then where it came to rest on the thrower's client.
+inline constexpr Rpc<vec3> WeaponThrown{"WeaponThrown", Target::AllBuffered};
+inline constexpr Rpc<vec3, quat> WeaponAtRest{"WeaponAtRest", Target::AllBuffered};
 
 // What the room server refuses before it relays, as the receivers of these calls do: master-only calls from
 // anyone else, and calls naming a player other than their sender (unless the sender runs the view). And what

@@ -151,7 +151,8 @@ void WeaponPickUp::ThrowOut(const platform::Template& ground) {
     dropped = world().Instantiate(ground, from.position(), from.rotation());
   if (!dropped) return;
   dropped->SetName(ground.name());
-  if (auto body = dropped->GetComponent<platform::Rigidbody>()) body->AddForce(-from.up() * throwForce);
+  if (auto item = dropped->GetComponent<WeaponItem>()) item->Throw(-from.up() * throwForce);
+  else if (auto body = dropped->GetComponent<platform::Rigidbody>()) body->AddForce(-from.up() * throwForce);
 }
 
 void WeaponPickUp::AddMessage(std::string message) {
