@@ -8,8 +8,15 @@
 
 namespace platform {
 
+void AnimationEvent::Describe(TypeInfo<AnimationEvent>& t) {
+  t.field("time", &AnimationEvent::time).field("functionName", &AnimationEvent::functionName);
+}
+
 void AnimationClip::Describe(TypeInfo<AnimationClip>& t) {
-  t.field("name", &AnimationClip::name).field("length", &AnimationClip::length).field("wrapMode", &AnimationClip::wrapMode);
+  t.field("name", &AnimationClip::name)
+      .field("length", &AnimationClip::length)
+      .field("wrapMode", &AnimationClip::wrapMode)
+      .field("events", &AnimationClip::events);
 }
 
 void Animation::Describe(TypeInfo<Animation>& t) {
@@ -35,6 +42,10 @@ void Animation::AddClip(const AnimationClip& c) {
   else if (model)
     world().log().Error("Animation on \"" + gameObject().name() + "\": the model " + model->path() + ".glb has no clip \"" +
                         c.name + "\"; it plays without moving the bones");
+  s->events = c.events;
+  for (AnimationEvent& e : s->events) e.time = std::clamp(e.time, 0.0f, std::max(s->length, 0.0f));
+  std::stable_sort(s->events.begin(), s->events.end(),
+                   [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
 }
 
 void Animation::Awake() {
@@ -166,9 +177,55 @@ const AnimationState* Animation::current() const {
   return best;
 }
 
+void Animation::PassEvents(size_t state, float from, float to) {
+  const AnimationState& s = states_[state];
+  const size_t n = s.events.size();
+  const double length = s.length;
+  if (n == 0 || from == to || length <= 0) return;
+  // Backwards playback is forwards playback of the mirrored clip (time t read as length - t),
+  // which meets the events in reverse.
+  const bool backward = to < from;
+  auto eventAt = [&](size_t i) { return backward ? n - 1 - i : i; };
+  auto timeOf = [&](size_t i) { return backward ? length - s.events[eventAt(i)].time : double(s.events[eventAt(i)].time); };
+  double a = backward ? length - from : from;
+  double b = backward ? length - to : to;
+  WrapMode wrap = WrapOf(s);
+  if (wrap == WrapMode::Loop || wrap == WrapMode::PingPong) {
+    // Each pass through the clip is a period of the unwrapped time; a ping-pong's odd ones run backwards.
+    for (double k = std::floor(a / length); k * length < b; ++k) {
+      bool reversed = wrap == WrapMode::PingPong && std::fmod(k, 2.0) != 0;
+      for (size_t j = 0; j < n; ++j) {
+        size_t i = reversed ? n - 1 - j : j;
+        double at = k * length + (reversed ? length - timeOf(i) : timeOf(i));
+        if (a <= at && at < b) passed_.push_back({state, eventAt(i)});
+      }
+    }
+    return;
+  }
+  // A clip that stops or holds at its end meets the events at the end as it gets there, and never again.
+  if (a >= length) return;
+  for (size_t i = 0; i < n; ++i) {
+    double at = timeOf(i);
+    if (a <= at && (at < b || b >= length)) passed_.push_back({state, eventAt(i)});
+  }
+}
+
+void Animation::SendPassedEvents() {
+  Ref<Animation> self = Self<Animation>();
+  for (const Passed& p : passed_) {
+    if (!self) break;
+    if (p.state >= states_.size() || p.event >= states_[p.state].events.size()) continue;
+    message_ = states_[p.state].events[p.event].functionName;
+    gameObject().SendMessage(message_);
+  }
+  passed_.clear();
+}
+
 void Animation::Advance(float dt) {
-  for (auto& s : states_) {
+  for (size_t i = 0; i < states_.size(); ++i) {
+    AnimationState& s = states_[i];
     if (!s.enabled) continue;
+    float from = s.time;
     s.time += dt * s.speed;
     if (s.fadeSpeed != 0) {
       s.weight = std::clamp(s.weight + s.fadeSpeed * dt, 0.0f, 1.0f);
@@ -180,6 +237,7 @@ void Animation::Advance(float dt) {
       }
       if (s.weight >= 1 && s.fadeSpeed > 0) s.fadeSpeed = 0;
     }
+    PassEvents(i, from, s.time);
     WrapMode wrap = WrapOf(s);
     if (wrap == WrapMode::Loop || wrap == WrapMode::PingPong) continue;
     if (s.length <= 0 || (s.speed >= 0 ? s.time < s.length : s.time > 0)) continue;
@@ -199,6 +257,7 @@ void Animation::Advance(float dt) {
     });
     if (!othersPlaying) Start(q, q.fadeSpeed > 0 ? 1.0f / q.fadeSpeed : 0);
   }
+  SendPassedEvents();
 }
 
 void AnimationSystem::UpdateEnd() {

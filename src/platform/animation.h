@@ -2,7 +2,8 @@
 // Clip playback by name with cross-fades, queues, layers, speeds and is-playing
 // queries. The clips' clocks advance, with exact timing, after each frame's
 // updates; when the object (or one below it) shows a model, the model's clips of
-// the same names then move its bones, headless as in the window.
+// the same names then move its bones, headless as in the window. A clip's events
+// send their named messages to the object as playback passes their times.
 
 #include <string>
 #include <string_view>
@@ -19,10 +20,18 @@ class MeshRenderer;
 
 enum class WrapMode { Default, Once, Loop, PingPong, ClampForever };
 
+// A message by name (SendMessage to the animation's object) when playback passes `time`.
+struct AnimationEvent {
+  float time = 0;  // seconds into the clip
+  std::string functionName;
+  static void Describe(TypeInfo<AnimationEvent>& t);
+};
+
 struct AnimationClip {
   std::string name;
   float length = 1;  // seconds at speed 1
   WrapMode wrapMode = WrapMode::Default;
+  std::vector<AnimationEvent> events{};
   static void Describe(TypeInfo<AnimationClip>& t);
 };
 
@@ -53,6 +62,7 @@ struct AnimationState {
   bool queued = false;
   int modelClip = -1;  // into the model's clips
   std::vector<Mix> mixing;
+  std::vector<AnimationEvent> events;  // by time, within the length
 };
 
 class Animation : public Behaviour {
@@ -103,12 +113,23 @@ class Animation : public Behaviour {
     float remaining = 1;  // weight the lower layers may still take
     float layerSum = 0;   // weight the current layer asks for
   };
+  // One event a frame's playback passed: indices into the states and their events.
+  struct Passed {
+    size_t state;
+    size_t event;
+  };
   void Start(AnimationState& s, float fade);
+  // Notes, in the order playback meets them, the events of a state that its clock passes going
+  // from `from` to `to` (unwrapped clip times): once per crossing, loops' wraps included.
+  void PassEvents(size_t state, float from, float to);
+  void SendPassedEvents();
   float ClipTime(const AnimationState& s) const;
   WrapMode WrapOf(const AnimationState& s) const { return s.wrapMode == WrapMode::Default ? wrapMode : s.wrapMode; }
   std::vector<AnimationState> states_;
   Ref<MeshRenderer> model_;  // the renderer whose model the clips move
   std::vector<Slot> slots_;  // per node and property, reused every frame
+  std::vector<Passed> passed_;  // reused every frame
+  std::string message_;         // the event being sent, safe from a receiver changing the clips
 };
 
 // Moves every enabled animation on by the frame's game time.
