@@ -2,7 +2,7 @@
 """Puts the sounds on the templates and scenes: each bullet impact plays the sound of the surface it
 strikes, the step templates play the footsteps of a surface, the characters the game walks (the
 remote players' bodies, the enemies and bots) leave those steps under their feet as their walk and
-run clips play, and every canvas clicks when one of its buttons is clicked. The maps tag their ground and props by surface (scenes/map_parts.py).
+run clips play, the zombies' feet land heavily as their clips' step events say, and every canvas clicks when one of its buttons is clicked. The maps tag their ground and props by surface (scenes/map_parts.py).
 
     python3 content/tools/dress_sounds.py
 
@@ -32,6 +32,12 @@ WALKERS = {
     "resources/WaveAI/Zombies/Walker.json": (None, ["shamble", "limp"], ["run"], 0.65, 0.35),
     "resources/WaveAI/Zombies/Runner.json": (None, ["shamble", "limp"], ["run"], 0.65, 0.35),
 }
+# The zombies' feet also land heavily, in time with their clips: a step event as each foot lands, a
+# quarter and three quarters into each cycle (tools/characters.py's `legs`), the clips' lengths here.
+HEAVY_WALKERS = ["resources/WaveAI/Zombies/Walker.json", "resources/WaveAI/Zombies/Runner.json"]
+HEAVY_CLIPS = {"shamble": 1.2, "limp": 1.4, "run": 0.7}
+HEAVY_STEPS = ["sounds/offline/ZombieStep1", "sounds/offline/ZombieStep2"]
+HEAVY_HEARD_UP_TO = 20
 
 
 def source(clip, volume, max_distance, play=True):
@@ -103,6 +109,18 @@ def walkers():
         save(path, d)
 
 
+def heavy_walkers():
+    for path in HEAVY_WALKERS:
+        d = load(path)
+        animation = next(c for c in d["components"] if c["type"] == "Animation")
+        animation["clips"] = [{"name": clip, "events": [{"time": round(length * phase, 4), "functionName": "step"}
+                                                        for phase in (0.25, 0.75)]}
+                              for clip, length in HEAVY_CLIPS.items()]
+        d["components"] = [c for c in d["components"] if c["type"] != "DinoFootstep"] + \
+            [{"type": "DinoFootstep", "stepAuds": HEAVY_STEPS, "distVolum": HEAVY_HEARD_UP_TO}]
+        save(path, d)
+
+
 CLICK = "sounds/ui/Click"
 CANVAS = re.compile(r'"type": ?"Canvas"[^{}]*\}')
 
@@ -127,6 +145,7 @@ def main():
     impacts()
     steps()
     walkers()
+    heavy_walkers()
     clicks()
 
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Synthesises the game's sounds with sox (noise, tones, envelopes, filters) and espeak-ng (the
-voices): each gun's shot, the reloads, the knife, explosions, footsteps, hits, engines, the cries
-of zombies and soldiers and the kill-streak announcements.
+voices): each gun's shot, the reloads, the knife, explosions, footsteps (the zombies' heavier ones
+too), hits, engines, the cries of zombies and soldiers and the kill-streak announcements.
 
     python3 content/tools/sounds.py [sounds/impacts/Metal ...]
 
@@ -173,6 +173,16 @@ def step(out, seconds, surface, seed):
         sox("-m", "-v", "0.8", thud, top, out, "fade", "t", "0.003", str(seconds), str(seconds * 0.5))
 
 
+def heavy_step(out, seconds, seed):
+    """A zombie's footfall: the deep thud of a dead weight landing and the scrape of a dragged sole."""
+    with tempfile.TemporaryDirectory() as tmp:
+        thud, scrape = os.path.join(tmp, "thud.wav"), os.path.join(tmp, "scrape.wav")
+        decaying(thud, seconds, 0.07, tone=52 + seed * 6, seed=seed)
+        noise(scrape, seconds, "brownnoise", "sinc", "150-1600", "vol", "0.35", "fade", "q", "0.03", str(seconds),
+              str(seconds * 0.7))
+        sox("-m", thud, scrape, out, "fade", "t", "0.002", str(seconds), str(seconds * 0.4))
+
+
 def impact(out, seconds, surface):
     """A bullet striking a surface: a sharp crack and how the surface answers."""
     with tempfile.TemporaryDirectory() as tmp:
@@ -275,9 +285,12 @@ for _surface in SURFACES:
     SOUNDS[f"sounds/impacts/{_surface}"] = lambda o, s, k=_surface: impact(o, 0.35 if k == "Metal" else 0.2, k)
     for _i in (1, 2):
         SOUNDS[f"sounds/steps/{_surface}{_i}"] = lambda o, s, k=_surface, i=_i: step(o, 0.18, k, i)
+ZOMBIE_STEPS = [f"sounds/offline/ZombieStep{i}" for i in (1, 2)]
+for _i, _rel in enumerate(ZOMBIE_STEPS, 1):
+    SOUNDS[_rel] = lambda o, s, i=_i: heavy_step(o, 0.32, i)
 # New sounds have no older file whose length they must keep; the loops keep theirs.
 FREE_LENGTH = {"sounds/ui/Click", "sounds/weapons/FlashlightSwitch", "sounds/match/Start1", "sounds/match/Start2", "sounds/match/Start3"} | \
-    {f"sounds/impacts/{k}" for k in SURFACES} | {f"sounds/steps/{k}{i}" for k in SURFACES for i in (1, 2)}
+    {f"sounds/impacts/{k}" for k in SURFACES} | {f"sounds/steps/{k}{i}" for k in SURFACES for i in (1, 2)} | set(ZOMBIE_STEPS)
 VOICES = {"sounds/offline/SoldierShout1", "sounds/offline/SoldierShout2", "sounds/offline/SoldierHurt"} | FREE_LENGTH
 STREAKS = ["Kill", "Double kill", "Triple kill", "Multi kill", "Rampage", "Killing spree", "Dominating",
            "Unstoppable", "Mega kill", "Godlike"]

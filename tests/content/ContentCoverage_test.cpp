@@ -53,7 +53,6 @@ const std::map<std::string, std::string>& NotPlacedYet() {
       {"EnableDestroyOnMobile", "acts on every platform as a phone build would; the desktop build has nothing a phone must lose"},
       {"EnableOnMobile", "acts on every platform as a phone build would; the touch controls show themselves on a touch screen"},
       {"DisableDestroyTqByName", "hides the car's touch buttons and a skip button by name; no shipped scene has objects of those names"},
-      {"DinoFootstep", "its steps come from animation events, which the engine's animation does not raise yet"},
       {"PressHandlerSdk", "the same relay as PressHandler1, which the loading screen's tap carries"},
       {"PressHandler_5_6", "the same relay as PressHandler1, which the loading screen's tap carries"},
       {"PauseMenuSdk", "the fog-only version of the options panel; every shipped screen has the full one"},

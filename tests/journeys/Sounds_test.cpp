@@ -1,9 +1,13 @@
 // What a player hears through an offline match: the menus click, the match calls its start, bullets sound
-// like the surface they strike and the enemies' feet like the ground they walk on.
+// like the surface they strike, the enemies' feet like the ground they walk on and the zombies' feet land heavily.
 #include <algorithm>
 
+#include "frontend/DinoFootstep.h"
 #include "journeys/journey.h"
+#include "platform/animation.h"
 #include "platform/audio.h"
+#include "singleplayer/AiSpawner.h"
+#include "singleplayer/SinglePlayerDamage.h"
 
 namespace game::testing {
 namespace {
@@ -48,6 +52,54 @@ TEST_F(SoundJourney, MenusClickTheMatchCallsItsStartAndShotsAndStepsSoundTheSurf
   game.system<platform::AudioSystem>().ClearRecord();
   EXPECT_TRUE(StepUntil([&] { return HeardAny(game, {"Concrete1", "Concrete2"}); }, 20))
       << "heard " << ::testing::PrintToString(Heard(game));
+}
+
+// The zombie of the match that is walking, in full, one of its walk clips; none yet.
+platform::GameObject* AWalkingZombie() {
+  for (const auto& enemy : AiSpawner::Instance()->aiAlive) {
+    if (!enemy || !enemy->activeInHierarchy() || !enemy->GetComponent<DinoFootstep>()) continue;
+    const platform::AnimationState* clip = enemy->GetComponent<platform::Animation>()->current();
+    if (clip && (clip->name == "shamble" || clip->name == "limp") && clip->weight >= 1) return enemy.get();
+  }
+  return nullptr;
+}
+
+TEST_F(SoundJourney, AWalkingZombiesFeetThudTwiceAWalkCycleWhereItWalks) {
+  auto& game = Guest();
+  ASSERT_TRUE(StartDefaultOfflineMatch(game)) << Scene(game) << Errors(game);
+  platform::GameObject& player = *game.FindWithTag("Player");
+  platform::GameObject* zombie = nullptr;
+  ASSERT_TRUE(StepUntil([&] { return (zombie = AWalkingZombie()) != nullptr; }, 20)) << "no zombie walks";
+
+  // Listened to while it keeps to that walk.
+  platform::Ref<platform::GameObject> walker(zombie);
+  auto& animation = *zombie->GetComponent<platform::Animation>();
+  const std::string walk = animation.current()->name;
+  auto walking = [&] { return walker && animation.current() && animation.current()->name == walk && animation.current()->weight >= 1; };
+  const float walkStart = animation.State(walk)->time;
+  auto& audio = game.system<platform::AudioSystem>();
+  audio.ClearRecord();
+  platform::Ref<platform::AudioSource> feet = zombie->GetComponent<DinoFootstep>()->stepAud;
+  ASSERT_TRUE(feet);
+  int thuds = 0;
+  float walked = 0;
+  for (int f = 0; f < 300 && walking(); ++f) {
+    player.GetComponent<SinglePlayerDamage>()->hp = 100;
+    size_t before = audio.played().size();
+    walked = animation.State(walk)->time - walkStart;
+    Step();
+    for (size_t i = before; i < audio.played().size(); ++i) {
+      const platform::Voice& v = audio.played()[i];
+      if (!walker || v.source != feet) continue;
+      ++thuds;
+      EXPECT_TRUE(v.clipName == "ZombieStep1" || v.clipName == "ZombieStep2") << v.clipName;
+      EXPECT_LT(glm::distance(v.position, zombie->transform().position()), 0.01f) << "the thud comes from its feet";
+      EXPECT_EQ(v.spatialBlend, 1) << "and is heard from there";
+    }
+  }
+  float cycles = walked / animation.State(walk)->length;
+  ASSERT_GE(cycles, 1.5f) << "it walked too little to tell";
+  EXPECT_NEAR(thuds, 2 * cycles, 1.0f) << "over " << cycles << " cycles of " << walk;
 }
 
 }  // namespace
