@@ -247,11 +247,16 @@ TEST_F(OfflineWaves, EachWaveCountsDownIsAnnouncedOnceSpawnsOneEnemyPerFrameAndT
   CountDown();
   EXPECT_EQ(Line(Spawner().currentWaveText), "Wave#: 2/3");
 
-  // Five enemies and four points: at most four alive, every point once, then the points come back.
-  world.StepFrames(6);
-  EXPECT_EQ(Spawner().aiAlive.size(), 4u);
+  // Five enemies and four points: at most four alive, every point once (where each appears: a runner is
+  // off its point within frames), then the points come back.
   points.clear();
-  for (auto& e : Spawner().aiAlive) points.insert(PointUnder(*e));
+  std::set<const platform::GameObject*> appeared;
+  for (int frame = 0; frame < 6; ++frame) {
+    world.StepFrames(1);
+    for (auto& e : Spawner().aiAlive)
+      if (e && appeared.insert(e.get()).second) points.insert(PointUnder(*e));
+  }
+  EXPECT_EQ(Spawner().aiAlive.size(), 4u);
   EXPECT_EQ(points, SpawnPointNames());
   EXPECT_EQ(Line(Spawner().aiRemainingText), "Ai remaining: 5");
   ClearWave();
