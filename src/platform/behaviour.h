@@ -1,6 +1,7 @@
 #pragma once
 // The base of every component: hooks the world calls, routines, timed calls.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -85,6 +86,7 @@ class Behaviour : public Object {
  private:
   friend class World;
   friend class GameObject;
+  friend class Scheduler;
 
   GameObject* gameObject_ = nullptr;
   const ComponentType* type_ = nullptr;
@@ -94,6 +96,7 @@ class Behaviour : public Object {
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
   bool destroyed_ = false;
   uint64_t order_ = 0;  // creation order
+  uint32_t firstRoutine_ = UINT32_MAX;  // the scheduler's slot of this component's newest routine
 };
 
 }  // namespace platform

@@ -37,34 +37,34 @@ bool Routine::Nested::await_suspend(Handle parent) {
 bool RoutineHandle::await_suspend(Routine::Handle h) const {
   World& world = *h.promise().world;
   if (!world.scheduler().IsRunning(id)) return false;
-  h.promise().wait = Wait{Wait::Kind::Routine, 0, world.time().frameCount(), id, {}};
+  *h.promise().wait = Wait{Wait::Kind::Routine, 0, world.time().frameCount(), id, {}};
   return true;
 }
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
   World& world = *h.promise().world;
-  h.promise().wait = Wait{Wait::Kind::GameTime, world.time().timeAsDouble() + seconds, world.time().frameCount(), 0, {}};
+  *h.promise().wait = Wait{Wait::Kind::GameTime, world.time().timeAsDouble() + seconds, world.time().frameCount(), 0, {}};
 }
 
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
   World& world = *h.promise().world;
-  h.promise().wait = Wait{Wait::Kind::RealTime, world.time().realtimeSinceStartup() + seconds, world.time().frameCount(), 0, {}};
+  *h.promise().wait = Wait{Wait::Kind::RealTime, world.time().realtimeSinceStartup() + seconds, world.time().frameCount(), 0, {}};
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const {
-  h.promise().wait = Wait{Wait::Kind::Frame, 0, h.promise().world->time().frameCount(), 0, {}};
+  *h.promise().wait = Wait{Wait::Kind::Frame, 0, h.promise().world->time().frameCount(), 0, {}};
 }
 
 void WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
-  h.promise().wait = Wait{Wait::Kind::EndOfFrame, 0, h.promise().world->time().frameCount(), 0, {}};
+  *h.promise().wait = Wait{Wait::Kind::EndOfFrame, 0, h.promise().world->time().frameCount(), 0, {}};
 }
 
 void WaitForFixedUpdate::await_suspend(Routine::Handle h) const {
-  h.promise().wait = Wait{Wait::Kind::FixedStep, 0, h.promise().world->time().frameCount(), 0, {}};
+  *h.promise().wait = Wait{Wait::Kind::FixedStep, 0, h.promise().world->time().frameCount(), 0, {}};
 }
 
 void WaitUntil::await_suspend(Routine::Handle h) {
-  h.promise().wait = Wait{Wait::Kind::Condition, 0, h.promise().world->time().frameCount(), 0, std::move(condition)};
+  *h.promise().wait = Wait{Wait::Kind::Condition, 0, h.promise().world->time().frameCount(), 0, std::move(condition)};
 }
 
 }  // namespace platform

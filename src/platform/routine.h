@@ -31,7 +31,7 @@ class Routine {
   struct promise_type {
     World* world = nullptr;
     uint64_t id = 0;
-    Wait wait;
+    Wait* wait = nullptr;  // kept by the scheduler
     bool done = false;
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }

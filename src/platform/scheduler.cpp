@@ -6,25 +6,67 @@
 
 namespace platform {
 
+namespace {
+constexpr uint32_t Bit(Wait::Kind k) { return 1u << static_cast<uint32_t>(k); }
+constexpr uint32_t kAfterFixedStep = Bit(Wait::Kind::FixedStep);
+constexpr uint32_t kAtEndOfFrame = Bit(Wait::Kind::EndOfFrame);
+constexpr uint32_t kAfterUpdate = Bit(Wait::Kind::Frame) | Bit(Wait::Kind::GameTime) | Bit(Wait::Kind::RealTime) |
+                                  Bit(Wait::Kind::Condition) | Bit(Wait::Kind::Routine);
+}  // namespace
+
 Scheduler::~Scheduler() {
-  for (auto& e : entries_)
-    if (e->handle) e->handle.destroy();
+  for (uint32_t s = 0; s < slots_; ++s)
+    if (Entry& e = Slot(s); e.handle) e.handle.destroy();
 }
 
-Scheduler::Entry* Scheduler::Find(uint64_t id) {
-  auto it = byId_.find(id);
-  return it != byId_.end() && it->second->handle ? it->second : nullptr;
+Scheduler::Entry* Scheduler::Find(uint64_t id) const {
+  uint32_t slot = static_cast<uint32_t>(id);
+  if (slot >= slots_) return nullptr;
+  Entry& e = Slot(slot);
+  return e.generation == static_cast<uint32_t>(id >> 32) && e.handle ? &e : nullptr;
 }
 
-const Scheduler::Entry* Scheduler::Find(uint64_t id) const { return const_cast<Scheduler*>(this)->Find(id); }
+uint64_t Scheduler::Add(Behaviour& owner, std::shared_ptr<Life> ownerLife, Routine::Handle h) {
+  uint32_t slot;
+  if (!free_.empty()) {
+    slot = free_.back();
+    free_.pop_back();
+  } else {
+    if (slots_ % kChunk == 0) chunks_.push_back(std::make_unique<Entry[]>(kChunk));
+    slot = slots_++;
+  }
+  Entry& e = Slot(slot);
+  ++e.generation;
+  e.owner = &owner;
+  e.ownerLife = std::move(ownerLife);
+  e.handle = h;
+  e.wait = Wait{};
+  e.waiter = e.nested = 0;
+  e.running = e.stopRequested = false;
+  e.prevOwned = kNone;
+  e.nextOwned = owner.firstRoutine_;
+  if (e.nextOwned != kNone) Slot(e.nextOwned).prevOwned = slot;
+  owner.firstRoutine_ = slot;
+  order_.push_back(slot);
+  uint64_t id = IdOf(slot, e);
+  h.promise().world = &world_;
+  h.promise().id = id;
+  h.promise().wait = &e.wait;
+  return id;
+}
+
+void Scheduler::Unlink(uint32_t slot, Entry& e) {
+  if (e.nextOwned != kNone) Slot(e.nextOwned).prevOwned = e.prevOwned;
+  if (e.prevOwned != kNone) Slot(e.prevOwned).nextOwned = e.nextOwned;
+  // An owner freed while its last routine ran is not touched.
+  else if (e.ownerLife->alive) e.owner->firstRoutine_ = e.nextOwned;
+  e.prevOwned = e.nextOwned = kNone;
+}
 
 RoutineHandle Scheduler::Start(Behaviour& owner, Routine routine) {
   Routine::Handle h = routine.Release();
   if (!h) return {};
-  uint64_t id = nextId_++;
-  h.promise().world = &world_;
-  h.promise().id = id;
-  Add(Entry{id, &owner, owner.life(), h, 0, false, false});
+  uint64_t id = Add(owner, owner.life(), h);
   Resume(id);
   return RoutineHandle{IsRunning(id) ? id : 0};
 }
@@ -32,26 +74,17 @@ RoutineHandle Scheduler::Start(Behaviour& owner, Routine routine) {
 bool Scheduler::StartNested(Routine::Handle parent, Routine child) {
   const Entry* p = Find(parent.promise().id);
   if (!p) return false;
-  Behaviour* owner = p->owner;
   Routine::Handle h = child.Release();
   if (!h) return false;
-  uint64_t id = nextId_++;
-  h.promise().world = &world_;
-  h.promise().id = id;
-  Add(Entry{id, owner, p->ownerLife, h, 0, false, false});
+  uint64_t id = Add(*p->owner, p->ownerLife, h);
   Resume(id);
   if (!IsRunning(id)) return false;  // ended at once: the parent goes on without waiting
   Find(id)->waiter = parent.promise().id;
-  if (Entry* p2 = Find(parent.promise().id)) p2->nested = id;
-  parent.promise().wait = Wait{Wait::Kind::Routine, 0, world_.time().frameCount(), id, {}};
+  if (Entry* p2 = Find(parent.promise().id)) {
+    p2->nested = id;
+    p2->wait = Wait{Wait::Kind::Routine, 0, world_.time().frameCount(), id, {}};
+  }
   return true;
-}
-
-void Scheduler::Add(Entry entry) {
-  auto owned = std::make_unique<Entry>(std::move(entry));
-  byId_[owned->id] = owned.get();
-  byOwner_[owned->owner].push_back(owned->id);
-  entries_.push_back(std::move(owned));
 }
 
 void Scheduler::Resume(uint64_t id) {
@@ -62,10 +95,9 @@ void Scheduler::Resume(uint64_t id) {
   ++depth_;
   h.resume();
   --depth_;
-  e = Find(id);  // the list may have grown
-  if (!e) return;
+  // Slots are only taken again between passes, and chunks never move: the entry is where it was.
   e->running = false;
-  if (e->stopRequested || h.promise().done) Finish(id);
+  if (e->handle && (e->stopRequested || h.promise().done)) Finish(id);
 }
 
 void Scheduler::Finish(uint64_t id) {
@@ -75,10 +107,12 @@ void Scheduler::Finish(uint64_t id) {
   bool stopped = e->stopRequested;
   e->handle.destroy();
   e->handle = nullptr;
+  e->wait.condition = nullptr;
+  Unlink(static_cast<uint32_t>(id), *e);
+  anyFinished_ = true;
   // A parent waiting on a routine that ended on its own goes on in the same frame.
   if (waiter && !stopped)
-    if (Entry* w = Find(waiter); w && !w->stopRequested && w->handle.promise().wait.kind == Wait::Kind::Routine)
-      Resume(waiter);
+    if (Entry* w = Find(waiter); w && !w->stopRequested && w->wait.kind == Wait::Kind::Routine) Resume(waiter);
 }
 
 void Scheduler::Stop(uint64_t id) {
@@ -91,9 +125,9 @@ void Scheduler::Stop(uint64_t id) {
 }
 
 void Scheduler::StopAll(const Behaviour& owner) {
-  auto it = byOwner_.find(&owner);
-  if (it == byOwner_.end()) return;
-  std::vector<uint64_t> ids = it->second;
+  if (owner.firstRoutine_ == kNone || !owner.alive()) return;
+  std::vector<uint64_t> ids;
+  for (uint32_t s = owner.firstRoutine_; s != kNone; s = Slot(s).nextOwned) ids.push_back(IdOf(s, Slot(s)));
   for (uint64_t id : ids) Stop(id);
 }
 
@@ -103,10 +137,9 @@ bool Scheduler::IsRunning(uint64_t id) const {
 }
 
 int Scheduler::CountOwnedBy(const Behaviour& owner) const {
-  auto it = byOwner_.find(&owner);
-  if (it == byOwner_.end()) return 0;
+  if (!owner.alive()) return 0;
   int n = 0;
-  for (uint64_t id : it->second) n += IsRunning(id) ? 1 : 0;
+  for (uint32_t s = owner.firstRoutine_; s != kNone; s = Slot(s).nextOwned) n += Slot(s).stopRequested ? 0 : 1;
   return n;
 }
 
@@ -125,58 +158,46 @@ bool Scheduler::Ready(const Wait& wait) const {
   return false;
 }
 
-void Scheduler::ResumeWhere(bool (*kind)(Wait::Kind)) {
+void Scheduler::ResumeWhere(uint32_t kinds) {
   // Routines started during this pass wait for the next one.
-  size_t n = entries_.size();
-  for (size_t i = 0; i < n && i < entries_.size(); ++i) {
-    Entry& e = *entries_[i];
-    if (!e.handle || e.running || e.stopRequested) continue;
+  size_t n = order_.size();
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t slot = order_[i];
+    Entry& e = Slot(slot);
+    if (!e.handle || e.running || e.stopRequested || !(kinds & Bit(e.wait.kind))) continue;
+    uint64_t id = IdOf(slot, e);
     if (!e.ownerLife->alive) {
-      Stop(e.id);
+      Stop(id);
       continue;
     }
-    const Wait& wait = e.handle.promise().wait;
-    if (!kind(wait.kind)) continue;
     bool ready = false;
     try {
-      ready = Ready(wait);
+      ready = Ready(e.wait);
     } catch (const std::exception& ex) {
       world_.log().Error(std::string("routine condition failed: ") + ex.what());
-      Stop(e.id);
+      Stop(id);
       continue;
     }
-    if (ready) Resume(e.id);
+    if (ready) Resume(id);
   }
   Compact();
 }
 
-void Scheduler::ResumeAfterUpdate() {
-  ResumeWhere([](Wait::Kind k) { return k != Wait::Kind::EndOfFrame && k != Wait::Kind::FixedStep; });
-}
-
-void Scheduler::ResumeAfterFixedStep() {
-  ResumeWhere([](Wait::Kind k) { return k == Wait::Kind::FixedStep; });
-}
-
-void Scheduler::ResumeAtEndOfFrame() {
-  ResumeWhere([](Wait::Kind k) { return k == Wait::Kind::EndOfFrame; });
-}
+void Scheduler::ResumeAfterUpdate() { ResumeWhere(kAfterUpdate); }
+void Scheduler::ResumeAfterFixedStep() { ResumeWhere(kAfterFixedStep); }
+void Scheduler::ResumeAtEndOfFrame() { ResumeWhere(kAtEndOfFrame); }
 
 void Scheduler::Compact() {
-  if (depth_ > 0) return;
-  auto dead = [](const std::unique_ptr<Entry>& e) { return !e->handle; };
-  bool any = std::any_of(entries_.begin(), entries_.end(), dead);
-  if (!any) return;
-  for (auto& e : entries_) {
-    if (e->handle) continue;
-    byId_.erase(e->id);
-    auto owned = byOwner_.find(e->owner);
-    if (owned != byOwner_.end()) {
-      std::erase(owned->second, e->id);
-      if (owned->second.empty()) byOwner_.erase(owned);
-    }
-  }
-  entries_.erase(std::remove_if(entries_.begin(), entries_.end(), dead), entries_.end());
+  if (depth_ > 0 || !anyFinished_) return;
+  anyFinished_ = false;
+  std::erase_if(order_, [&](uint32_t slot) {
+    Entry& e = Slot(slot);
+    if (e.handle) return false;
+    e.owner = nullptr;
+    e.ownerLife.reset();
+    free_.push_back(slot);
+    return true;
+  });
 }
 
 void Scheduler::Invoke(Behaviour& owner, std::string_view method, float delay, float rate) {

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/ref.h"
@@ -44,15 +43,22 @@ class Scheduler {
   void RunTimedCalls();
 
  private:
+  static constexpr uint32_t kNone = UINT32_MAX;
+  static constexpr uint32_t kChunk = 1024;
+
+  // A routine's slot. An id is the slot's number with its generation above, so a finished routine's id never
+  // finds the slot's next tenant.
   struct Entry {
-    uint64_t id = 0;
+    uint32_t generation = 0;
+    uint32_t prevOwned = kNone, nextOwned = kNone;  // the owner's other routines
+    bool running = false;
+    bool stopRequested = false;
     Behaviour* owner = nullptr;
     std::shared_ptr<Life> ownerLife;
     Routine::Handle handle;
+    Wait wait;  // written by the routine's awaiters
     uint64_t waiter = 0;  // a parent resumed when this one ends
     uint64_t nested = 0;  // the child this one runs nested; it stops with this one
-    bool running = false;
-    bool stopRequested = false;
   };
   struct TimedCall {
     Behaviour* owner = nullptr;
@@ -63,22 +69,26 @@ class Scheduler {
     bool cancelled = false;
   };
 
-  void Add(Entry entry);
-  Entry* Find(uint64_t id);
-  const Entry* Find(uint64_t id) const;
+  Entry& Slot(uint32_t slot) const { return chunks_[slot / kChunk][slot % kChunk]; }
+  static uint64_t IdOf(uint32_t slot, const Entry& e) { return (uint64_t{e.generation} << 32) | slot; }
+  // Takes a slot for the routine, links it to its owner and appends it to the start order; its id.
+  uint64_t Add(Behaviour& owner, std::shared_ptr<Life> ownerLife, Routine::Handle h);
+  Entry* Find(uint64_t id) const;
+  void Unlink(uint32_t slot, Entry& e);
   // Runs the routine to its next wait; finishes it (and resumes its waiter) when it ends.
   void Resume(uint64_t id);
   void Finish(uint64_t id);
   bool Ready(const Wait& wait) const;
-  void ResumeWhere(bool (*kind)(Wait::Kind));
+  void ResumeWhere(uint32_t kinds);
   void Compact();
 
   World& world_;
-  std::vector<std::unique_ptr<Entry>> entries_;  // in start order
-  std::unordered_map<uint64_t, Entry*> byId_;
-  std::unordered_map<const Behaviour*, std::vector<uint64_t>> byOwner_;
+  std::vector<std::unique_ptr<Entry[]>> chunks_;
+  uint32_t slots_ = 0;          // slots made so far
+  std::vector<uint32_t> free_;  // slots to take again
+  std::vector<uint32_t> order_;  // the slots of the routines, in start order
+  bool anyFinished_ = false;
   std::vector<TimedCall> timed_;
-  uint64_t nextId_ = 1;
   int depth_ = 0;
 };
 

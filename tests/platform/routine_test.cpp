@@ -88,6 +88,29 @@ TEST_F(Routines, DeactivatingTheObjectEndsThemButDisablingTheComponentDoesNot) {
   EXPECT_EQ(world.scheduler().CountOwnedBy(owner), 0);
 }
 
+TEST_F(Routines, AHandleOfAnEndedRoutineNeverStopsALaterOneAndOwnersStopOnlyTheirOwn) {
+  auto first = owner.StartRoutine(Counting(world, trace, 100, 0.1f));
+  owner.StopRoutine(first);
+  world.StepFrames(1);
+  Probe& other = world.CreateObject("other").AddComponent<Probe>();
+  Trace otherTrace;
+  other.StartRoutine(Counting(world, otherTrace, 100, 0.1f));
+  auto second = owner.StartRoutine(Counting(world, trace, 100, 0.1f));
+  owner.StartRoutine(Counting(world, trace, 100, 0.1f));
+  owner.StopRoutine(first);
+  EXPECT_TRUE(world.scheduler().IsRunning(second.id));
+  EXPECT_EQ(world.scheduler().CountOwnedBy(owner), 2);
+  owner.StopAllRoutines();
+  EXPECT_EQ(world.scheduler().CountOwnedBy(owner), 0);
+  EXPECT_EQ(world.scheduler().CountOwnedBy(other), 1);
+  size_t ticks = otherTrace.steps.size();
+  world.StepSeconds(0.5f);
+  EXPECT_GT(otherTrace.steps.size(), ticks);
+  world.Destroy(other);
+  world.StepFrames(1);
+  EXPECT_EQ(world.scheduler().CountOwnedBy(owner), 0);
+}
+
 TEST_F(Routines, ARoutineMayDeactivateItsOwnObject) {
   owner.StartRoutine([](Probe& self, Trace& t) -> Routine {
     co_await NextFrame{};
