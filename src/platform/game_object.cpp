@@ -19,6 +19,14 @@ Scene* GameObject::scene() const {
   return t->gameObject().scene_;
 }
 
+void GameObject::SetTag(std::string tag) {
+  if (tag == tag_) return;
+  bool indexed = tagSlot_ != SIZE_MAX;
+  if (indexed) world_->Unindex(*this);
+  tag_ = std::move(tag);
+  if (indexed) world_->Index(*this);
+}
+
 void GameObject::SetLayerRecursively(int layer) {
   layer_ = layer;
   for (auto& c : transform_.children_) c->SetLayerRecursively(layer);
@@ -27,6 +35,7 @@ void GameObject::SetLayerRecursively(int layer) {
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  world_->HierarchyChanged();
   PropagateActive(transform_.parent() ? transform_.parent()->gameObject().activeInHierarchy() : true);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, transform and components.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,10 +39,14 @@ class GameObject : public Object {
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag);
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    transform_.NotifyWatchers();
+  }
   void SetLayerRecursively(int layer);
 
   bool activeSelf() const { return activeSelf_; }
@@ -119,6 +124,7 @@ class GameObject : public Object {
   bool activeInHierarchy_ = true;
   bool inWorld_ = false;
   bool destroying_ = false;
+  size_t tagSlot_ = SIZE_MAX;  // the place in the world's list of its tag, while it lives in the world
   Scene* scene_ = nullptr;  // set on top-level objects only
   Transform transform_{*this};
   std::vector<std::unique_ptr<Behaviour>> components_;

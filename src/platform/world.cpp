@@ -83,6 +83,7 @@ void World::Track(Behaviour& c) {
 }
 
 void World::RegisterNew(const std::vector<GameObject*>& roots) {
+  HierarchyChanged();
   std::vector<GameObject*> order;
   std::vector<GameObject*> stack(roots.rbegin(), roots.rend());
   while (!stack.empty()) {
@@ -93,6 +94,7 @@ void World::RegisterNew(const std::vector<GameObject*>& roots) {
   }
   for (GameObject* o : order) {
     o->inWorld_ = true;
+    if (o->tagSlot_ == SIZE_MAX) Index(*o);
     for (auto& c : o->components_) Track(*c);
   }
   // Held weakly: an Awake may destroy objects of the same batch; the hold keeps their memory until all are awake.
@@ -151,6 +153,7 @@ void World::NotifyEnabledChanged(Behaviour& c) {
   GameObject& o = c.gameObject();
   if (c.order_ == 0) {
     // Newly attached to a live object.
+    HierarchyChanged();
     Track(c);
     if (o.activeInHierarchy()) {
       c.awoken_ = true;
@@ -289,6 +292,7 @@ GameObject& World::Instantiate(const GameObject& original, vec3 position, quat r
 void World::MarkDestroyed(Behaviour& c) {
   if (c.destroyed_) return;
   c.destroyed_ = true;
+  HierarchyChanged();
   scheduler_.StopAll(c);
   scheduler_.CancelInvoke(c, {});
   c.Object::MarkDestroyed();
@@ -297,6 +301,8 @@ void World::MarkDestroyed(Behaviour& c) {
 
 void World::MarkDestroyed(GameObject& o) {
   o.destroying_ = true;
+  HierarchyChanged();
+  if (o.tagSlot_ != SIZE_MAX) Unindex(o);
   for (auto& c : o.components_) MarkDestroyed(*c);
   for (auto& child : o.transform().children_) MarkDestroyed(*child);
   o.Object::MarkDestroyed();
@@ -396,6 +402,7 @@ void World::DontDestroyOnLoad(GameObject& object) {
   if (!from || from == persistent_.get()) return;
   auto it = std::find_if(from->roots_.begin(), from->roots_.end(), [&](auto& p) { return p.get() == &top; });
   if (it == from->roots_.end()) return;
+  HierarchyChanged();
   top.scene_ = persistent_.get();
   persistent_->roots_.push_back(std::move(*it));
   from->roots_.erase(it);
@@ -507,19 +514,66 @@ Ref<GameObject> World::Find(std::string_view nameOrPath) const {
   return nullptr;
 }
 
+void World::Index(GameObject& o) {
+  auto& list = tagged_[o.tag_];
+  o.tagSlot_ = list.size();
+  list.push_back(&o);
+}
+
+void World::Unindex(GameObject& o) {
+  auto& list = tagged_.find(o.tag_)->second;
+  GameObject* last = list.back();
+  list[o.tagSlot_] = last;
+  last->tagSlot_ = o.tagSlot_;
+  list.pop_back();
+  o.tagSlot_ = SIZE_MAX;
+}
+
+std::vector<GameObject*> World::ActiveWithTag(std::string_view tag) const {
+  std::vector<GameObject*> found;
+  auto it = tagged_.find(tag);
+  if (it == tagged_.end()) return found;
+  const Scene* active = &scenes_->activeScene();
+  for (GameObject* o : it->second) {
+    const Scene* scene = o->scene();
+    if (o->activeInHierarchy() && (scene == active || scene == persistent_.get())) found.push_back(o);
+  }
+  if (found.size() < 2) return found;
+  // Several: in the order a walk of the hierarchy meets them, which a walk gives at once when they are many.
+  constexpr size_t kSortedByPath = 16;
+  if (found.size() > kSortedByPath) {
+    found.clear();
+    for (GameObject* r : RootObjects())
+      r->VisitSelfAndChildren(false, [&](const GameObject& o) {
+        if (o.tag() == tag) found.push_back(const_cast<GameObject*>(&o));
+        return true;
+      });
+    return found;
+  }
+  int activeRoots = static_cast<int>(active->roots().size());
+  auto path = [&](const GameObject* o) {
+    std::vector<int> p;
+    const Transform* t = &o->transform();
+    for (; t->parent(); t = t->parent()) p.push_back(t->GetSiblingIndex());
+    p.push_back(t->GetSiblingIndex() + (t->gameObject().scene_ == active ? 0 : activeRoots));
+    std::reverse(p.begin(), p.end());
+    return p;
+  };
+  std::vector<std::pair<std::vector<int>, GameObject*>> keyed;
+  for (GameObject* o : found) keyed.emplace_back(path(o), o);
+  std::sort(keyed.begin(), keyed.end());
+  for (size_t i = 0; i < keyed.size(); ++i) found[i] = keyed[i].second;
+  return found;
+}
+
 Ref<GameObject> World::FindWithTag(std::string_view tag) const {
-  auto all = FindGameObjectsWithTag(tag);
-  return all.empty() ? nullptr : all.front();
+  auto all = ActiveWithTag(tag);
+  return all.empty() ? nullptr : Ref<GameObject>(all.front());
 }
 
 std::vector<Ref<GameObject>> World::FindGameObjectsWithTag(std::string_view tag) const {
-  std::vector<Ref<GameObject>> found;
-  for (GameObject* r : RootObjects())
-    r->VisitSelfAndChildren(false, [&](const GameObject& o) {
-      if (o.tag() == tag) found.emplace_back(const_cast<GameObject*>(&o));
-      return true;
-    });
-  return found;
+  auto all = ActiveWithTag(tag);
+  return {all.begin(), all.end()};
 }
 
 int World::SendToAll(std::string_view method, const Args& args, const CallInfo& info) {

@@ -140,6 +140,13 @@ class World {
   void CallHook(Behaviour& component, void (Behaviour::*hook)(), const char* name);
   void UnloadSceneObjects(Scene& scene);
   Scene& persistentScene() { return *persistent_; }
+  // Grows whenever objects or components come or go, an object is switched on or off, or moves in the hierarchy:
+  // what is found by walking the hierarchy stays valid while it stays the same.
+  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+  void HierarchyChanged() { ++hierarchyVersion_; }
+  // Keeps the lists of live objects by tag.
+  void Index(GameObject& object);
+  void Unindex(GameObject& object);
   // Outside a frame, what is destroyed while one lives waits for its end as it would wait for the frame's end:
   // a scene load and objects waking up run game code that may destroy what the loader still walks.
   class CleanUpHold {
@@ -185,6 +192,8 @@ class World {
   // Frees the destroyed objects unless a frame, a load or an awakening is still running.
   void CleanUpWhenIdle();
   void Compact();
+  // The active tagged objects the searches see, in hierarchy order.
+  std::vector<GameObject*> ActiveWithTag(std::string_view tag) const;
   using Pose = std::pair<vec3, quat>;
   GameObject& CloneTree(const GameObject& original, Transform* parent, const Pose* pose);
 
@@ -204,6 +213,11 @@ class World {
   std::unordered_map<std::type_index, WorldSystem*> systemsByType_;
   std::vector<std::unique_ptr<LocalHolder>> locals_;
 
+  struct TagHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tagged_;
   std::vector<Behaviour*> all_;        // every live component, in creation order
   std::vector<Behaviour*> passes_[4];  // by hook: fixed update, update, late update, GUI
   std::vector<Behaviour*> pendingStart_;
@@ -217,6 +231,7 @@ class World {
   int keepDepth_ = 0;
   int cleanUpHolds_ = 0;
   uint64_t nextOrder_ = 1;
+  uint64_t hierarchyVersion_ = 0;
   bool inFrame_ = false;
   bool needsCompact_ = false;
   bool tearingDown_ = false;

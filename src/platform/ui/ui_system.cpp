@@ -8,6 +8,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
 
 namespace platform::ui {
@@ -30,14 +31,27 @@ class CurrentWorld {
 constexpr float kDragThreshold = 5;
 constexpr float kNotInteractableAlpha = 0.35f;
 
-void CollectRootCanvases(GameObject& o, std::vector<GameObject*>& out) {
+template <class Out>
+void CollectRootCanvases(GameObject& o, Out& out) {
   if (!o.activeSelf()) return;
-  if (o.GetComponent<Canvas>()) {
-    out.push_back(&o);
+  if (auto canvas = o.GetComponent<Canvas>()) {
+    out.push_back({canvas, {}});
     return;
   }
   Transform& t = o.transform();
   for (int i = 0; i < t.childCount(); ++i) CollectRootCanvases(t.GetChild(i).gameObject(), out);
+}
+
+// What RebuildLayout would visit, in its order.
+template <class Out>
+void CollectLayout(GameObject& o, Out& out) {
+  if (!o.activeInHierarchy()) return;
+  Transform& t = o.transform();
+  for (int i = 0; i < t.childCount(); ++i) CollectLayout(t.GetChild(i).gameObject(), out);
+  auto fitter = o.GetComponent<ContentSizeFitter>();
+  auto group = o.GetComponent<LayoutGroup>();
+  auto scroll = o.GetComponent<ScrollRect>();
+  if (fitter || group || scroll) out.push_back({fitter, group, scroll});
 }
 
 struct Emitter {
@@ -125,18 +139,42 @@ bool Holds(const std::vector<Ref<GameObject>>& list, const Ref<GameObject>& o) {
 
 }  // namespace
 
-std::vector<GameObject*> UiSystem::RootCanvases() const {
-  std::vector<GameObject*> canvases;
-  for (GameObject* r : world_.RootObjects()) CollectRootCanvases(*r, canvases);
-  std::stable_sort(canvases.begin(), canvases.end(), [](GameObject* a, GameObject* b) {
-    return a->GetComponent<Canvas>()->sortingOrder < b->GetComponent<Canvas>()->sortingOrder;
-  });
-  return canvases;
+const std::vector<UiSystem::RootCanvas>& UiSystem::Canvases() {
+  if (canvasesVersion_ != world_.hierarchyVersion()) {
+    canvasesVersion_ = world_.hierarchyVersion();
+    canvases_.clear();
+    for (GameObject* r : world_.RootObjects()) CollectRootCanvases(*r, canvases_);
+    for (RootCanvas& c : canvases_) CollectLayout(c.canvas->gameObject(), c.layout);
+  }
+  return canvases_;
+}
+
+std::vector<GameObject*> UiSystem::RootCanvases() {
+  std::vector<Ref<Canvas>> canvases;
+  for (const RootCanvas& c : Canvases())
+    if (c.canvas) canvases.push_back(c.canvas);
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Ref<Canvas>& a, const Ref<Canvas>& b) { return a->sortingOrder < b->sortingOrder; });
+  std::vector<GameObject*> objects;
+  for (const auto& c : canvases) objects.push_back(&c->gameObject());
+  return objects;
 }
 
 void UiSystem::Refresh() {
   CurrentWorld scope(world_);
-  for (GameObject* c : RootCanvases()) RebuildLayout(*c);
+  std::vector<const RootCanvas*> sorted;
+  for (const RootCanvas& c : Canvases())
+    if (c.canvas) sorted.push_back(&c);
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const RootCanvas* a, const RootCanvas* b) { return a->canvas->sortingOrder < b->canvas->sortingOrder; });
+  // Copied: a layout step's game code may change the hierarchy, and with it the cache.
+  std::vector<LayoutStep> steps;
+  for (const RootCanvas* c : sorted) steps.insert(steps.end(), c->layout.begin(), c->layout.end());
+  for (const LayoutStep& step : steps) {
+    if (step.fitter && step.fitter->enabled()) step.fitter->Fit();
+    if (step.group && step.group->enabled()) step.group->Arrange();
+    if (step.scroll && step.scroll->enabled()) step.scroll->Apply();
+  }
 }
 
 std::vector<DrawItem> UiSystem::Frame() {

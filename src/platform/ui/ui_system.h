@@ -16,7 +16,11 @@
 
 namespace platform::ui {
 
+class Canvas;
+class ContentSizeFitter;
 class InputField;
+class LayoutGroup;
+class ScrollRect;
 
 struct DrawItem {
   enum class Kind { Text, Image, RawImage, DropdownOption };
@@ -81,7 +85,19 @@ class UiSystem : public WorldSystem {
     Ref<GameObject> object;
     int option = -1;
   };
-  std::vector<GameObject*> RootCanvases() const;
+  // What the layout works on under a root canvas, deepest first.
+  struct LayoutStep {
+    Ref<ContentSizeFitter> fitter;
+    Ref<LayoutGroup> group;
+    Ref<ScrollRect> scroll;
+  };
+  struct RootCanvas {
+    Ref<Canvas> canvas;
+    std::vector<LayoutStep> layout;
+  };
+  // The root canvases in drawing order, found again only when the hierarchy has changed.
+  const std::vector<RootCanvas>& Canvases();
+  std::vector<GameObject*> RootCanvases();
   Hit Raycast(const std::vector<DrawItem>& items, vec2 point) const;
   void UpdateHover(const Ref<GameObject>& hit, const PointerEventData& data);
   void PointerPressed(const Hit& hit, const PointerEventData& data);
@@ -89,6 +105,8 @@ class UiSystem : public WorldSystem {
   GameObject* Control(std::string_view name, const char* what) const;
 
   World& world_;
+  std::vector<RootCanvas> canvases_;  // in scene order
+  uint64_t canvasesVersion_ = UINT64_MAX;
   Ref<InputField> focused_;
   std::vector<Ref<GameObject>> hovered_;
   Ref<GameObject> pressed_, clickTarget_, dragTarget_;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/test_world.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/rect_transform.h"
@@ -9,6 +12,7 @@
 
 namespace {
 
+using platform::GameObject;
 using platform::vec2;
 using platform::ui::Rect;
 using platform::ui::RectTransform;
@@ -39,6 +43,47 @@ TEST_F(Layout, RectanglesFollowTheirAnchorsAndConvertScreenPoints) {
   corner.SetLocalPosition({10, 20});
   EXPECT_EQ(corner.screenPosition(), vec2(410, 320));
   EXPECT_EQ(corner.localPosition(), vec2(10, 20));
+}
+
+TEST_F(Layout, CanvasesAndGroupsThatComeOrWakeLaterAreLaidOutFromTheNextFrame) {
+  auto& ui = world.system<platform::ui::UiSystem>();
+  GameObject& canvas = world.CreateObject("Late canvas");
+  canvas.AddComponent<RectTransform>();
+  GameObject& column = world.CreateObject("Column");
+  column.transform().SetParent(&canvas.transform());
+  column.AddComponent<RectTransform>().sizeDelta = {100, 100};
+  column.AddComponent<platform::ui::VerticalLayoutGroup>();
+  auto cell = [&] {
+    GameObject& c = world.CreateObject("Cell");
+    c.transform().SetParent(&column.transform());
+    auto& rect = c.AddComponent<RectTransform>();
+    rect.sizeDelta = {20, 10};
+    return &rect;
+  };
+  RectTransform* first = cell();
+  RectTransform* second = cell();
+  world.StepFrames(1);
+  EXPECT_EQ(second->anchoredPosition, vec2(0, 0)) << "not under a canvas yet";
+  canvas.AddComponent<platform::ui::Canvas>();
+  world.StepFrames(1);
+  EXPECT_EQ(first->anchoredPosition, vec2(10, -5));
+  EXPECT_EQ(second->anchoredPosition, vec2(10, -15));
+  column.SetActive(false);
+  RectTransform* third = cell();
+  world.StepFrames(1);
+  EXPECT_EQ(third->anchoredPosition, vec2(0, 0)) << "its column is switched off";
+  column.SetActive(true);
+  world.StepFrames(1);
+  EXPECT_EQ(third->anchoredPosition, vec2(10, -25));
+  auto names = ui.CanvasesOnScreen();
+  EXPECT_NE(std::find(names.begin(), names.end(), "Late canvas"), names.end());
+  column.GetComponent<platform::ui::LayoutGroup>()->SetEnabled(false);
+  second->gameObject().transform().SetAsFirstSibling();
+  world.StepFrames(1);
+  EXPECT_EQ(second->anchoredPosition, vec2(10, -15)) << "a disabled group places nothing";
+  column.GetComponent<platform::ui::LayoutGroup>()->SetEnabled(true);
+  world.StepFrames(1);
+  EXPECT_EQ(second->anchoredPosition, vec2(10, -5));
 }
 
 TEST_F(Layout, GroupsPlaceChildrenAndFittedContentScrolls) {
