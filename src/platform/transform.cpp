@@ -72,6 +72,7 @@ void Transform::SetSiblingIndex(int index) {
   if (!list) return;
   int from = GetSiblingIndex();
   index = std::clamp(index, 0, static_cast<int>(list->size()) - 1);
+  owner_->world().HierarchyChanged();
   auto moving = std::move((*list)[from]);
   list->erase(list->begin() + from);
   list->insert(list->begin() + index, std::move(moving));
@@ -90,6 +91,7 @@ GameObject& Transform::AdoptChild(std::unique_ptr<GameObject> child) {
   GameObject& c = *child;
   c.transform().parent_ = this;
   c.scene_ = nullptr;
+  owner_->world().HierarchyChanged();
   children_.push_back(std::move(child));
   c.transform().MarkDirty();
   return c;
@@ -113,6 +115,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
   }
   if (!self) return;  // not owned by a hierarchy (a template being built)
+  owner_->world().HierarchyChanged();
 
   if (newParent) {
     owner_->scene_ = nullptr;
@@ -228,11 +231,12 @@ vec3 Transform::InverseTransformDirection(vec3 d) const { return glm::inverse(ro
 vec3 Transform::TransformVector(vec3 v) const { return vec3(localToWorldMatrix() * vec4(v, 0)); }
 vec3 Transform::InverseTransformVector(vec3 v) const { return vec3(glm::inverse(localToWorldMatrix()) * vec4(v, 0)); }
 
-uint64_t Transform::poseVersion() const { return version_; }
+void Transform::Unwatch(TransformWatcher& watcher) { std::erase(watchers_, &watcher); }
 
 void Transform::MarkDirty() {
   dirty_ = true;
   ++version_;
+  NotifyWatchers();
   for (auto& c : children_) c->transform().MarkDirty();
 }
 

@@ -16,6 +16,16 @@ class GameObject;
 
 enum class Space { Self, World };
 
+// Told when a transform's world pose may have changed, or its object's layer, so that what copies them (a
+// collider in the physics scene) takes them again only then.
+class TransformWatcher {
+ public:
+  virtual void TransformChanged() = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+};
+
 class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(&owner) {}
@@ -84,7 +94,13 @@ class Transform {
   vec3 InverseTransformVector(vec3 v) const;
 
   // Grows whenever this transform's world pose may have changed.
-  uint64_t poseVersion() const;
+  uint64_t poseVersion() const { return version_; }
+
+  void Watch(TransformWatcher& watcher) { watchers_.push_back(&watcher); }
+  void Unwatch(TransformWatcher& watcher);
+  void NotifyWatchers() const {
+    for (TransformWatcher* w : watchers_) w->TransformChanged();
+  }
 
  private:
   friend class GameObject;
@@ -96,6 +112,7 @@ class Transform {
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
+  std::vector<TransformWatcher*> watchers_;
   vec3 localPosition_{0};
   quat localRotation_{1, 0, 0, 0};
   vec3 localScale_{1};

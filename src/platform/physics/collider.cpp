@@ -23,11 +23,13 @@ vec3 Collider::ClosestPoint(vec3 p) const {
 
 void Collider::Awake() {
   PhysicsWorld& physics = world().system<PhysicsWorld>();
+  physicsWorld_ = &physics;
   physics_ = &CreatePhysics(physics.scene());
   physics_->SetOwner(this);
   physics_->SetEnabled(false);
   Sync();
   physics.Register(*this, physics_->isMoving());
+  transform().Watch(*this);
   // A body added before its collider takes the collider now.
   if (auto body = GetComponent<Rigidbody>()) body->Link();
   if (auto body = attachedRigidbody()) body->IgnoreOwnColliders();
@@ -45,11 +47,16 @@ void Collider::OnDisable() {
 }
 
 void Collider::OnDestroy() {
+  transform().Unwatch(*this);
   PhysicsWorld* physics = world().findSystem<PhysicsWorld>();
   if (!physics || !physics_) return;
   physics->Unregister(*this);
   DestroyPhysics(physics->scene());
   physics_ = nullptr;
+}
+
+void Collider::TransformChanged() {
+  if (moving_ && !queued_) physicsWorld_->Queue(*this);
 }
 
 bool Collider::GeometryChanged() const { return !(CurrentGeometry() == physics_->shape()); }

@@ -12,7 +12,7 @@ namespace platform {
 class PhysicsScene;
 class PhysicsWorld;
 
-class Collider : public Behaviour {
+class Collider : public Behaviour, private TransformWatcher {
  public:
   bool isTrigger = false;
 
@@ -36,6 +36,8 @@ class Collider : public Behaviour {
   // Brings the physics collider up to date with the transform and the fields.
   virtual void Sync();
   bool PoseChanged() const { return !synced_ || transform().poseVersion() != syncedPose_; }
+  // A moving collider whose pose or layer changed waits for the next query.
+  void TransformChanged() override;
   void MarkPoseSynced();
 
   PhysicsCollider* physics_ = nullptr;
@@ -44,8 +46,10 @@ class Collider : public Behaviour {
   friend class PhysicsWorld;
   friend class Rigidbody;
 
+  PhysicsWorld* physicsWorld_ = nullptr;
   bool synced_ = false;
   bool moving_ = false;
+  bool queued_ = false;  // among the physics world's changed movers
   std::uint64_t syncedPose_ = 0;
 };
 

@@ -30,12 +30,18 @@ void PhysicsWorld::Register(Collider& collider, bool moving) {
 void PhysicsWorld::MarkMoving(Collider& collider) {
   if (collider.moving_) return;
   collider.moving_ = true;
-  movers_.push_back(&collider);
+  if (!collider.queued_) Queue(collider);
+}
+
+void PhysicsWorld::Queue(Collider& collider) {
+  collider.queued_ = true;
+  changed_.push_back(&collider);
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
   std::erase(colliders_, &collider);
-  if (collider.moving_) std::erase(movers_, &collider);
+  if (collider.queued_) std::erase(changed_, &collider);
+  collider.queued_ = false;
 }
 
 void PhysicsWorld::Unregister(Rigidbody& body) { std::erase(bodies_, &body); }
@@ -45,13 +51,19 @@ void PhysicsWorld::SyncTransforms() {
     // A collider seen moving once is kept up to date for every query from then on.
     if (c->PoseChanged()) MarkMoving(*c);
     c->Sync();
+    c->queued_ = false;
   }
+  changed_.clear();
   for (Rigidbody* b : bodies_) b->Sync();
 }
 
 void PhysicsWorld::SyncMoving() {
-  for (Collider* c : movers_) c->Sync();
-  for (Rigidbody* b : bodies_) b->Sync();
+  // Index loop: a sync may move another collider.
+  for (size_t i = 0; i < changed_.size(); ++i) {
+    changed_[i]->queued_ = false;
+    changed_[i]->Sync();
+  }
+  changed_.clear();
 }
 
 void PhysicsWorld::FrameStart() { SyncTransforms(); }

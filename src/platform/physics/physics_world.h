@@ -32,7 +32,8 @@ class PhysicsWorld : public WorldSystem {
   void FixedStepEnd() override;
   // Brings every collider and body up to date with its transform and fields. This happens at the
   // start of each frame and before each physics step; in between, queries and controller moves see
-  // the bodies, the controllers and whatever collider has moved before as they are at that moment.
+  // the controllers and whatever collider has moved before where they are at that moment, with the
+  // layer they have then; shapes, trigger flags and bodies' fields change at the next of those syncs.
   void SyncTransforms();
 
   std::optional<RaycastHit> Raycast(vec3 origin, vec3 direction, float maxDistance = kInfiniteDistance,
@@ -80,6 +81,7 @@ class PhysicsWorld : public WorldSystem {
 
   void Register(Collider& collider, bool moving);
   void MarkMoving(Collider& collider);
+  void Queue(Collider& collider);
   void Unregister(Collider& collider);
   void SyncMoving();
   void Register(Rigidbody& body) { bodies_.push_back(&body); }
@@ -94,7 +96,7 @@ class PhysicsWorld : public WorldSystem {
   World& world_;
   PhysicsScene scene_;
   std::vector<Collider*> colliders_;
-  std::vector<Collider*> movers_;  // synced for every query
+  std::vector<Collider*> changed_;  // movers whose pose or layer changed since they were synced
   std::vector<Rigidbody*> bodies_;
 };
 

@@ -81,9 +81,12 @@ TEST_F(PhysicsWorldTest, CollidersFollowTheirTransformsAndRuntimeChanges) {
   wall.transform().SetPosition({0, 1, 9});
   EXPECT_NEAR(distance(), 8.5f, 2e-3f);
 
+  // Its shape and trigger flag are taken at the next frame, its layer at once.
   wall.GetComponent<BoxCollider>()->size = {4, 4, 3};
+  world.StepFrames(1);
   EXPECT_NEAR(distance(), 7.5f, 2e-3f);
   wall.GetComponent<Collider>()->isTrigger = true;
+  world.StepFrames(1);
   EXPECT_EQ(distance(), -1);
   EXPECT_TRUE(physics().Raycast({0, 1, 0}, {0, 0, 1}, 20, kDefaultQueryMask, TriggerQuery::Collide));
   wall.GetComponent<Collider>()->isTrigger = false;
@@ -100,6 +103,32 @@ TEST_F(PhysicsWorldTest, CollidersFollowTheirTransformsAndRuntimeChanges) {
   EXPECT_NEAR(distance(), 7.5f, 2e-3f);
 
   world.Destroy(wall);
+  EXPECT_EQ(distance(), -1);
+}
+
+TEST_F(PhysicsWorldTest, AMoverCarriedByItsParentOrRelayeredIsSeenByTheNextQuery) {
+  GameObject& cart = world.CreateObject("Cart");
+  GameObject& crate = Box("Crate", {0, 1, 5}, {1, 1, 1});
+  crate.transform().SetParent(&cart.transform());
+  auto distance = [&] {
+    auto hit = physics().Raycast({0, 1, 0}, {0, 0, 1}, 20);
+    return hit ? hit->distance : -1.0f;
+  };
+  world.StepFrames(1);
+  cart.transform().SetPosition({0, 0, 1});
+  world.StepFrames(1);
+  for (float z : {3.0f, 2.0f, 6.0f}) {
+    cart.transform().SetPosition({0, 0, z});
+    EXPECT_NEAR(distance(), 4.5f + z, 2e-3f) << "carried to " << z;
+  }
+  crate.SetLayer(kIgnoreRaycastLayer);
+  EXPECT_EQ(distance(), -1);
+  crate.SetLayer(0);
+  EXPECT_NEAR(distance(), 10.5f, 2e-3f);
+  cart.transform().SetPosition({0, 0, 0});
+  world.Destroy(crate);
+  EXPECT_EQ(distance(), -1);
+  world.StepFrames(1);
   EXPECT_EQ(distance(), -1);
 }
 
