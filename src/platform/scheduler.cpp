@@ -55,7 +55,7 @@ uint64_t Scheduler::Add(Behaviour& owner, std::shared_ptr<Life> ownerLife, Routi
   return id;
 }
 
-void Scheduler::Unlink(uint32_t slot, Entry& e) {
+void Scheduler::Unlink(Entry& e) {
   if (e.nextOwned != kNone) Slot(e.nextOwned).prevOwned = e.prevOwned;
   if (e.prevOwned != kNone) Slot(e.prevOwned).nextOwned = e.nextOwned;
   // An owner freed while its last routine ran is not touched.
@@ -108,7 +108,7 @@ void Scheduler::Finish(uint64_t id) {
   e->handle.destroy();
   e->handle = nullptr;
   e->wait.condition = nullptr;
-  Unlink(static_cast<uint32_t>(id), *e);
+  Unlink(*e);
   anyFinished_ = true;
   // A parent waiting on a routine that ended on its own goes on in the same frame.
   if (waiter && !stopped)

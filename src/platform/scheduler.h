@@ -74,7 +74,7 @@ class Scheduler {
   // Takes a slot for the routine, links it to its owner and appends it to the start order; its id.
   uint64_t Add(Behaviour& owner, std::shared_ptr<Life> ownerLife, Routine::Handle h);
   Entry* Find(uint64_t id) const;
-  void Unlink(uint32_t slot, Entry& e);
+  void Unlink(Entry& e);
   // Runs the routine to its next wait; finishes it (and resumes its waiter) when it ends.
   void Resume(uint64_t id);
   void Finish(uint64_t id);
