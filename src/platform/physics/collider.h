@@ -36,6 +36,7 @@ class Collider : public Behaviour, private TransformWatcher {
   // Brings the physics collider up to date with the transform and the fields.
   virtual void Sync();
   bool PoseChanged() const { return !synced_ || transform().poseVersion() != syncedPose_; }
+  bool FieldsChanged() const { return physics_->isTrigger() != isTrigger || GeometryChanged(); }
   // A moving collider whose pose or layer changed waits for the next query.
   void TransformChanged() override;
   void MarkPoseSynced();

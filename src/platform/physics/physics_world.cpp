@@ -30,6 +30,7 @@ void PhysicsWorld::Register(Collider& collider, bool moving) {
 void PhysicsWorld::MarkMoving(Collider& collider) {
   if (collider.moving_) return;
   collider.moving_ = true;
+  movers_.push_back(&collider);
   if (!collider.queued_) Queue(collider);
 }
 
@@ -40,6 +41,7 @@ void PhysicsWorld::Queue(Collider& collider) {
 
 void PhysicsWorld::Unregister(Collider& collider) {
   std::erase(colliders_, &collider);
+  if (collider.moving_) std::erase(movers_, &collider);
   if (collider.queued_) std::erase(changed_, &collider);
   collider.queued_ = false;
 }
@@ -58,12 +60,17 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::SyncMoving() {
+  // Transforms queue the movers whose pose or layer changed; a shape or trigger flag a script set is
+  // found here, so that the query it makes next sees it.
+  for (Collider* c : movers_)
+    if (!c->queued_ && c->FieldsChanged()) Queue(*c);
   // Index loop: a sync may move another collider.
   for (size_t i = 0; i < changed_.size(); ++i) {
     changed_[i]->queued_ = false;
     changed_[i]->Sync();
   }
   changed_.clear();
+  for (Rigidbody* b : bodies_) b->Sync();
 }
 
 void PhysicsWorld::FrameStart() { SyncTransforms(); }

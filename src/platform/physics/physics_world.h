@@ -32,8 +32,7 @@ class PhysicsWorld : public WorldSystem {
   void FixedStepEnd() override;
   // Brings every collider and body up to date with its transform and fields. This happens at the
   // start of each frame and before each physics step; in between, queries and controller moves see
-  // the controllers and whatever collider has moved before where they are at that moment, with the
-  // layer they have then; shapes, trigger flags and bodies' fields change at the next of those syncs.
+  // the bodies, the controllers and whatever collider has moved before as they are at that moment.
   void SyncTransforms();
 
   std::optional<RaycastHit> Raycast(vec3 origin, vec3 direction, float maxDistance = kInfiniteDistance,
@@ -96,7 +95,8 @@ class PhysicsWorld : public WorldSystem {
   World& world_;
   PhysicsScene scene_;
   std::vector<Collider*> colliders_;
-  std::vector<Collider*> changed_;  // movers whose pose or layer changed since they were synced
+  std::vector<Collider*> movers_;   // their fields are checked for every query
+  std::vector<Collider*> changed_;  // movers to sync before the next query
   std::vector<Rigidbody*> bodies_;
 };
 

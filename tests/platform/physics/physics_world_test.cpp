@@ -81,12 +81,9 @@ TEST_F(PhysicsWorldTest, CollidersFollowTheirTransformsAndRuntimeChanges) {
   wall.transform().SetPosition({0, 1, 9});
   EXPECT_NEAR(distance(), 8.5f, 2e-3f);
 
-  // Its shape and trigger flag are taken at the next frame, its layer at once.
   wall.GetComponent<BoxCollider>()->size = {4, 4, 3};
-  world.StepFrames(1);
   EXPECT_NEAR(distance(), 7.5f, 2e-3f);
   wall.GetComponent<Collider>()->isTrigger = true;
-  world.StepFrames(1);
   EXPECT_EQ(distance(), -1);
   EXPECT_TRUE(physics().Raycast({0, 1, 0}, {0, 0, 1}, 20, kDefaultQueryMask, TriggerQuery::Collide));
   wall.GetComponent<Collider>()->isTrigger = false;
