@@ -234,6 +234,10 @@ vec3 Transform::InverseTransformVector(vec3 v) const { return vec3(glm::inverse(
 void Transform::Unwatch(TransformWatcher& watcher) { std::erase(watchers_, &watcher); }
 
 void Transform::MarkDirty() {
+  // A dirty transform's subtree is dirty too (reading a pose cleans its ancestors first), and its watchers
+  // were told when it became dirty: an animation setting every bone marks each bone once, not once per
+  // ancestor.
+  if (dirty_) return;
   dirty_ = true;
   ++version_;
   NotifyWatchers();

@@ -79,6 +79,8 @@ void Collider::Sync() {
 }
 
 void Collider::MarkPoseSynced() {
+  // Taken from a clean transform, so that the next change to it, which dirties it, also grows its version.
+  transform().localToWorldMatrix();
   synced_ = true;
   syncedPose_ = transform().poseVersion();
 }

@@ -201,6 +201,35 @@ TEST_F(PhysicsWorldTest, ControllerMovesItsTransformReportsHitsAndTeleportsWithT
   EXPECT_NEAR(player.transform().position().z, -3, 1e-5f);
 }
 
+TEST_F(PhysicsWorldTest, WhatPhysicsPlacedAndAScriptThenMovesTwiceIsSeenWhereTheScriptLeftIt) {
+  GameObject& player = world.CreateObject("Player");
+  player.transform().SetPosition({0, 0.1f, 0});
+  CharacterController& controller = player.AddComponent<CharacterController>();
+  controller.center = {0, 1, 0};
+  GameObject& ball = Ball("Ball", {0, 0.5f, 6});
+  auto across = [&](float z) {
+    auto hit = physics().Raycast({-5, 0.5f, z}, {1, 0, 0}, 20);
+    return hit ? hit->collider->name() : std::string("none");
+  };
+  world.StepFrames(1);
+  for (int i = 0; i < 2; ++i) {
+    controller.Move({0, -0.3f, 0});
+    player.transform().SetPosition({0, 0.1f, 3});
+    player.transform().SetPosition({0, 0.1f, -3});
+    EXPECT_EQ(across(-3), "Player") << "round " << i;
+    EXPECT_EQ(across(0), "none") << "round " << i;
+    player.transform().SetPosition({0, 0.1f, 0});
+    EXPECT_EQ(across(0), "Player") << "round " << i;
+
+    world.Step(0.02f);
+    ball.transform().SetPosition({0, 0.5f, 3});
+    ball.transform().SetPosition({0, 0.5f, 9});
+    EXPECT_EQ(across(9), "Ball") << "round " << i;
+    EXPECT_EQ(across(6), "none") << "round " << i;
+    ball.transform().SetPosition({0, 0.5f, 6});
+  }
+}
+
 TEST_F(PhysicsWorldTest, IgnoringEveryColliderUnderARootLetsTheControllerPass) {
   GameObject& player = world.CreateObject("Player");
   player.transform().SetPosition({0, 0.1f, 0});
