@@ -21,6 +21,16 @@ platform::PlayerId OwnerOf(const PlayerNetworkController& controller) {
   return view ? view->owner() : platform::PlayerId{};
 }
 
+// Whether every other player of the room has a plate bound to a character that still exists.
+bool AllBound(const std::vector<Nameplate>& plates, const platform::net::Network& network) {
+  for (const auto* player : network.Players()) {
+    if (network.IsLocal(platform::PlayerId{player->actor})) continue;
+    auto plate = std::ranges::find(plates, player->actor, [](const Nameplate& p) { return p.player.actor; });
+    if (plate == plates.end() || !plate->controller) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void NameplatesHandler::Describe(platform::TypeInfo<NameplatesHandler>& t) {
@@ -43,6 +53,8 @@ void NameplatesHandler::LateUpdate() {
 
 void NameplatesHandler::BindPlates() {
   auto& network = platform::net::Network::Of(world());
+  // The controllers are looked for only while a player waits for his plate or his new character.
+  if (AllBound(NamePlates, network)) return;
   const auto controllers = world().FindObjectsOfType<PlayerNetworkController>();
   for (const auto& controller : controllers) {
     platform::PlayerId owner = OwnerOf(*controller);
