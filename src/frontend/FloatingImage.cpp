@@ -65,7 +65,7 @@ bool FloatingImage::SeesLocalPlayer(platform::vec3 from) const {
   auto player = manager ? manager->Player() : nullptr;
   if (!player) return false;
   auto controller = player->GetComponent<platform::CharacterController>();
-  platform::vec3 head = player->transform().position() + platform::vec3(0, (controller ? controller->height : 0) - 0.2f, 0);
+  platform::vec3 head = player->transform().position() + platform::vec3(0, (controller ? controller->height.get() : 0.0f) - 0.2f, 0);
   platform::vec3 toHead = head - from;
   if (glm::length(toHead) <= 0) return false;
   auto hit = world().system<platform::PhysicsWorld>().Raycast(from, glm::normalize(toHead));

@@ -46,7 +46,7 @@ void FPScontroller::Awake() {
     return;
   }
   standartHeight = controller->height;
-  centerY = controller->center.y;
+  centerY = controller->center->y;
   tr = platform::Ref<platform::Transform>(transform());
   mainCamera = world().FindWithTag("MainCamera");
   canRun = true;
@@ -95,8 +95,10 @@ void FPScontroller::Update() {
 
 void FPScontroller::SmoothTowards(float height, float centreHeight, float cameraHeight) {
   float t = math::Clamp01(world().time().deltaTime() / movement.crouchSmooth);
-  controller->height += (height - controller->height) * t;
-  controller->center.y += (centreHeight - controller->center.y) * t;
+  controller->height = controller->height + (height - controller->height) * t;
+  platform::vec3 centre = controller->center;
+  centre.y += (centreHeight - centre.y) * t;
+  controller->center = centre;
   if (lookObj) {
     vec3 local = lookObj->transform().localPosition();
     local.y += (cameraHeight - local.y) * t;
@@ -287,7 +289,7 @@ void FPScontroller::UpdateFunction() {
   if (MoveWithPlatform()) {
     platform::Transform& platform = *movingPlatform.activePlatform;
     movingPlatform.activeGlobalPoint =
-        tr->position() + kUp * (controller->center.y - controller->height / 2 + controller->radius);
+        tr->position() + kUp * (controller->center->y - controller->height / 2 + controller->radius);
     movingPlatform.activeLocalPoint = platform.InverseTransformPoint(movingPlatform.activeGlobalPoint);
     movingPlatform.activeGlobalRotation = tr->rotation();
     movingPlatform.activeLocalRotation = math::Inverse(platform.rotation()) * tr->rotation();

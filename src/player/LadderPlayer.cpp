@@ -53,8 +53,8 @@ void LadderPlayer::FixedUpdate() {
 
 void LadderPlayer::CheckContact() {
   platform::Transform& t = transform();
-  vec3 bottom = t.position() + controller->center - t.up() * (controller->height / 2);
-  vec3 top = bottom + t.up() * controller->height;
+  vec3 bottom = t.position() + controller->center.get() - t.up() * (controller->height / 2);
+  vec3 top = bottom + t.up() * controller->height.get();
   if (!world().system<platform::PhysicsWorld>().CapsuleCast(bottom, top, controller->radius, t.forward(),
                                                              controller->radius))
     UnlatchLadder();

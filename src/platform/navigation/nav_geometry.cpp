@@ -32,7 +32,7 @@ constexpr std::array<std::array<int, 3>, 12> kCubeTriangles{{
 void AddBox(NavGeometry& g, const BoxCollider& box, float maxSlope) {
   const glm::mat4& toWorld = box.transform().localToWorldMatrix();
   std::array<vec3, 8> corners;
-  for (int i = 0; i < 8; ++i) corners[i] = vec3(toWorld * vec4(box.center + CubeCorner(i) * box.size, 1));
+  for (int i = 0; i < 8; ++i) corners[i] = vec3(toWorld * vec4(box.center.get() + CubeCorner(i) * box.size.get(), 1));
   for (const auto& t : kCubeTriangles) g.AddTriangle(corners[t[0]], corners[t[1]], corners[t[2]], maxSlope);
 }
 

@@ -35,7 +35,7 @@ void CharacterController::Sync() {
   }
   if (controller_->height() != height) controller_->SetHeight(height);
   if (controller_->radius() != radius) controller_->SetRadius(radius);
-  if (controller_->center() != center) controller_->SetCenter(center);
+  if (controller_->center() != center.get()) controller_->SetCenter(center);
   controller_->slopeLimit = slopeLimit;
   controller_->stepOffset = stepOffset;
   controller_->skinWidth = skinWidth;

@@ -12,9 +12,9 @@ class PhysicsController;
 
 class CharacterController : public Collider {
  public:
-  float height = 2;
-  float radius = 0.5f;
-  vec3 center{0};
+  ColliderField<float> height{*this, 2.0f};
+  ColliderField<float> radius{*this, 0.5f};
+  ColliderField<vec3> center{*this, vec3(0)};
   float slopeLimit = 45;
   float stepOffset = 0.3f;
   float skinWidth = 0.08f;

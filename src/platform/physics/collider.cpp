@@ -59,6 +59,8 @@ void Collider::TransformChanged() {
   if (moving_ && !queued_) physicsWorld_->Queue(*this);
 }
 
+void detail::ColliderFieldSet(Collider& owner) { owner.TransformChanged(); }
+
 bool Collider::GeometryChanged() const { return !(CurrentGeometry() == physics_->shape()); }
 
 PhysicsCollider& Collider::CreatePhysics(PhysicsScene& scene) { return scene.CreateCollider(CurrentGeometry()); }

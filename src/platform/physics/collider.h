@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/behaviour.h"
+#include "platform/physics/collider_field.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/physics_collider.h"
 
@@ -14,7 +15,7 @@ class PhysicsWorld;
 
 class Collider : public Behaviour, private TransformWatcher {
  public:
-  bool isTrigger = false;
+  ColliderField<bool> isTrigger{*this, false};
 
   // The body this collider moves with: on its own object or an ancestor.
   Ref<Rigidbody> attachedRigidbody() const;
@@ -36,8 +37,7 @@ class Collider : public Behaviour, private TransformWatcher {
   // Brings the physics collider up to date with the transform and the fields.
   virtual void Sync();
   bool PoseChanged() const { return !synced_ || transform().poseVersion() != syncedPose_; }
-  bool FieldsChanged() const { return physics_->isTrigger() != isTrigger || GeometryChanged(); }
-  // A moving collider whose pose or layer changed waits for the next query.
+  // A moving collider whose pose, layer or fields changed waits for the next query.
   void TransformChanged() override;
   void MarkPoseSynced();
 
@@ -46,6 +46,7 @@ class Collider : public Behaviour, private TransformWatcher {
  private:
   friend class PhysicsWorld;
   friend class Rigidbody;
+  friend void detail::ColliderFieldSet(Collider& owner);
 
   PhysicsWorld* physicsWorld_ = nullptr;
   bool synced_ = false;

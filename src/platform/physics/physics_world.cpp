@@ -30,7 +30,6 @@ void PhysicsWorld::Register(Collider& collider, bool moving) {
 void PhysicsWorld::MarkMoving(Collider& collider) {
   if (collider.moving_) return;
   collider.moving_ = true;
-  movers_.push_back(&collider);
   if (!collider.queued_) Queue(collider);
 }
 
@@ -41,9 +40,9 @@ void PhysicsWorld::Queue(Collider& collider) {
 
 void PhysicsWorld::Unregister(Collider& collider) {
   std::erase(colliders_, &collider);
-  if (collider.moving_) std::erase(movers_, &collider);
   if (collider.queued_) std::erase(changed_, &collider);
-  collider.queued_ = false;
+  // A field set on it from now on queues nothing.
+  collider.queued_ = collider.moving_ = false;
 }
 
 void PhysicsWorld::Unregister(Rigidbody& body) { std::erase(bodies_, &body); }
@@ -60,10 +59,6 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::SyncMoving() {
-  // Transforms queue the movers whose pose or layer changed; a shape or trigger flag a script set is
-  // found here, so that the query it makes next sees it.
-  for (Collider* c : movers_)
-    if (!c->queued_ && c->FieldsChanged()) Queue(*c);
   // Index loop: a sync may move another collider.
   for (size_t i = 0; i < changed_.size(); ++i) {
     changed_[i]->queued_ = false;

@@ -95,8 +95,7 @@ class PhysicsWorld : public WorldSystem {
   World& world_;
   PhysicsScene scene_;
   std::vector<Collider*> colliders_;
-  std::vector<Collider*> movers_;   // their fields are checked for every query
-  std::vector<Collider*> changed_;  // movers to sync before the next query
+  std::vector<Collider*> changed_;  // movers whose pose, layer or shape changed since they were synced
   std::vector<Rigidbody*> bodies_;
 };
 

@@ -10,8 +10,8 @@ namespace platform {
 
 class BoxCollider : public Collider {
  public:
-  vec3 center{0};
-  vec3 size{1};
+  ColliderField<vec3> center{*this, vec3(0)};
+  ColliderField<vec3> size{*this, vec3(1)};
   static void Describe(TypeInfo<BoxCollider>& t);
 
  protected:
@@ -20,8 +20,8 @@ class BoxCollider : public Collider {
 
 class SphereCollider : public Collider {
  public:
-  vec3 center{0};
-  float radius = 0.5f;
+  ColliderField<vec3> center{*this, vec3(0)};
+  ColliderField<float> radius{*this, 0.5f};
   static void Describe(TypeInfo<SphereCollider>& t);
 
  protected:
@@ -30,10 +30,10 @@ class SphereCollider : public Collider {
 
 class CapsuleCollider : public Collider {
  public:
-  vec3 center{0};
-  float radius = 0.5f;
-  float height = 2;
-  int direction = 1;  // the axis it runs along: 0 x, 1 y, 2 z
+  ColliderField<vec3> center{*this, vec3(0)};
+  ColliderField<float> radius{*this, 0.5f};
+  ColliderField<float> height{*this, 2.0f};
+  ColliderField<int> direction{*this, 1};  // the axis it runs along: 0 x, 1 y, 2 z
   static void Describe(TypeInfo<CapsuleCollider>& t);
 
  protected:

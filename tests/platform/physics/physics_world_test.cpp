@@ -230,6 +230,21 @@ TEST_F(PhysicsWorldTest, WhatPhysicsPlacedAndAScriptThenMovesTwiceIsSeenWhereThe
   }
 }
 
+TEST_F(PhysicsWorldTest, AControllerACrouchShrinksIsSeenShrunkByTheNextQuery) {
+  GameObject& player = world.CreateObject("Player");
+  player.transform().SetPosition({0, 0.1f, 0});
+  CharacterController& controller = player.AddComponent<CharacterController>();
+  controller.center = {0, 1, 0};
+  player.transform().SetPosition({0, 0.08f, 0});
+  world.StepFrames(1);
+  auto hits = [&](float y) { return physics().Raycast({-5, y, 0}, {1, 0, 0}, 20).has_value(); };
+  EXPECT_TRUE(hits(1.8f));
+  controller.height = 1;
+  controller.center = {0, 0.5f, 0};
+  EXPECT_FALSE(hits(1.8f));
+  EXPECT_TRUE(hits(0.5f));
+}
+
 TEST_F(PhysicsWorldTest, IgnoringEveryColliderUnderARootLetsTheControllerPass) {
   GameObject& player = world.CreateObject("Player");
   player.transform().SetPosition({0, 0.1f, 0});
