@@ -53,7 +53,9 @@ NavCrowd::NavCrowd(NavMesh& mesh) : mesh_(mesh), crowd_(dtAllocCrowd()) {
   // Velocities sampled round the wanted one, refined a few times: enough to slip past the others.
   dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(0);
   avoid.velBias = 0.5f;
-  avoid.adaptiveDivs = 6;
+  // Odd: with an even count the library's sample pattern leaves its last direction unset, and agents
+  // steer by whatever the stack held, so two runs of the same steps walk apart.
+  avoid.adaptiveDivs = 5;
   avoid.adaptiveRings = 2;
   avoid.adaptiveDepth = 2;
   crowd_->setObstacleAvoidanceParams(0, &avoid);
