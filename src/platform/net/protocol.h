@@ -12,7 +12,7 @@
 
 namespace platform::net {
 
-inline constexpr int kProtocolVersion = 2;
+inline constexpr int kProtocolVersion = 3;
 
 // ---- client to server
 

@@ -32,10 +32,15 @@ std::optional<StreamUpdate> StreamSender::Next(int view, const Args& values) {
     if (!(arriving[i] == v.last[i])) v.changedAt[i] = v.updates;
   auto repeating = [&](std::size_t i) { return v.updates - v.changedAt[i] <= kRepeatsOfAChange; };
   bool repeats = false;
-  for (std::size_t i = 0; i < arriving.size(); ++i) repeats = repeats || (!Smooth(arriving[i]) && repeating(i));
+  // A view that has just stopped still sends its last state a few times, so one lost update leaves no copy
+  // short of where it stopped.
+  for (std::size_t i = 0; i < arriving.size(); ++i) repeats = repeats || repeating(i);
+  // Those repeats are whole, so a receiver that lost the whole update the others build on still sees the view
+  // where it stopped.
+  bool settling = !fresh && repeats && arriving == v.last;
   ++v.sinceWhole;
-  bool whole = v.wholeLeft > 0 || !SameShape(v.whole, arriving) || v.sinceWhole >= kUpdatesBetweenWhole;
-  if (!fresh && arriving == v.last && !repeats) {
+  bool whole = v.wholeLeft > 0 || settling || !SameShape(v.whole, arriving) || v.sinceWhole >= kUpdatesBetweenWhole;
+  if (!fresh && arriving == v.last && !repeats && v.wholeLeft == 0) {
     if (v.sinceWhole < kIdleUpdatesBetweenWhole) return std::nullopt;
     whole = true;
   }
@@ -43,11 +48,13 @@ std::optional<StreamUpdate> StreamSender::Next(int view, const Args& values) {
   update.view = view;
   if (whole) {
     update.values = arriving;
+    update.base = v.wholes++ % kStreamBases;
     v.whole = arriving;
     v.sinceWhole = 0;
     if (v.wholeLeft > 0) --v.wholeLeft;
   } else {
     update.whole = false;
+    update.base = (v.wholes - 1) % kStreamBases;
     update.count = static_cast<int>(arriving.size());
     update.changed.assign((arriving.size() + 7) / 8, 0);
     for (std::size_t i = 0; i < arriving.size(); ++i)
@@ -69,15 +76,17 @@ std::optional<Args> StreamReceiver::Take(const StreamUpdate& update) {
   if (update.whole) {
     View& v = views_[update.view];
     v.whole = v.current = update.values;
+    v.base = update.base;
     return update.values;
   }
   auto it = views_.find(update.view);
   if (it == views_.end() || it->second.whole.size() != static_cast<std::size_t>(update.count)) return std::nullopt;
   View& v = it->second;
+  bool onOurWhole = update.base == v.base;
   std::size_t next = 0;
   for (std::size_t i = 0; i < v.current.size(); ++i) {
     if (next < update.values.size() && update.changed[i / 8] >> (i % 8) & 1) v.current[i] = update.values[next++];
-    else if (Smooth(v.whole[i])) v.current[i] = v.whole[i];
+    else if (onOurWhole && Smooth(v.whole[i])) v.current[i] = v.whole[i];
   }
   return v.current;
 }

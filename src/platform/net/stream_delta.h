@@ -4,8 +4,9 @@
 // smoothly) and those that have just changed (names, flags, counts: in the update that changes them and the next
 // few), and sends nothing for a view whose values have not changed. The receiver rebuilds whole values from the
 // last whole update it has and what it heard since. A lost update costs nothing later ones do not mend: each
-// names every smooth value away from the whole one, a change travels three times, and whole ones follow every
-// second.
+// names every smooth value away from the whole one, a change travels three times, a view that comes to rest
+// repeats its last state whole, and whole ones follow every second. An update that builds on a whole one the
+// receiver lost changes only the values it holds.
 
 #include <map>
 #include <optional>
@@ -40,6 +41,7 @@ class StreamSender {
     int updates = 0;
     int sinceWhole = 0;
     int wholeLeft = kWholeUpdatesOfANewView;
+    int wholes = 0;  // whole updates sent
   };
   std::map<int, View> views_;
 };
@@ -54,6 +56,7 @@ class StreamReceiver {
  private:
   struct View {
     Args whole, current;
+    int base = 0;
   };
   std::map<int, View> views_;
 };

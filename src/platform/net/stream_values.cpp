@@ -137,17 +137,21 @@ Value AsItArrives(const Value& v) {
 
 // ---- the update
 
-// A whole update's head is its value count and a set low bit; any other's is the count of its view's values
-// and the bits of those it holds.
+// An update's head is a value count, the number of the whole update it is or builds on and whether it is whole;
+// one that is not whole then has the bits of the values it holds.
 void StreamUpdate::Fields(Writer& w, const StreamUpdate& s) {
   w(s.view);
+  auto head = [&](std::size_t count) {
+    w.varint(static_cast<std::uint32_t>(count) << 3 | static_cast<std::uint32_t>(s.base % kStreamBases) << 1 |
+             (s.whole ? 1u : 0u));
+  };
   if (s.whole) {
-    w.varint(static_cast<std::uint32_t>(s.values.size()) << 1 | 1u);
+    head(s.values.size());
   } else {
     std::size_t marked = 0;
     for (std::uint8_t b : s.changed) marked += static_cast<std::size_t>(std::popcount(b));
     if (marked != s.values.size()) return w.Fail("stream update holds other values than it marks");
-    w.varint(static_cast<std::uint32_t>(s.count) << 1);
+    head(static_cast<std::size_t>(s.count));
     for (std::uint8_t b : s.changed) w.u8(b);
   }
   for (const Value& v : s.values) WriteStreamValue(w, v);
@@ -157,7 +161,8 @@ void StreamUpdate::Fields(Reader& r, StreamUpdate& s) {
   r(s.view);
   std::uint32_t head = r.varint();
   s.whole = head & 1u;
-  std::uint32_t count = head >> 1;
+  s.base = static_cast<int>(head >> 1 & (kStreamBases - 1));
+  std::uint32_t count = head >> 3;
   if (count > kMaxStreamValues) return r.Fail("stream update of " + std::to_string(count) + " values");
   std::size_t present = count;
   if (!s.whole) {

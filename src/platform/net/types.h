@@ -73,7 +73,10 @@ class Writer;
 class Reader;
 
 // A view's state. Whole, it holds every value; otherwise it holds, in order, the values that differ from the
-// sender's last whole update of the view, and the receiver takes the others from that one.
+// sender's last whole update of the view, and the receiver takes the others from that one. Whole updates are
+// numbered (modulo kStreamBases), so a receiver that lost the one a later update builds on can tell.
+inline constexpr int kStreamBases = 4;
+
 struct StreamUpdate {
   StreamUpdate() = default;
   // A whole update.
@@ -82,6 +85,7 @@ struct StreamUpdate {
   int view = 0;
   Args values;
   bool whole = true;
+  int base = 0;                       // the number of this whole update, or of the one this update builds on
   int count = 0;                      // not whole: how many values the whole update has
   std::vector<std::uint8_t> changed;  // not whole: a bit per value, set for those that are here
 

@@ -60,10 +60,12 @@ TEST(StreamDelta, OnlyWhatChangedTravelsAndAStillViewSendsNothing) {
   EXPECT_EQ(moved->values.size(), 2u);
   EXPECT_LE(Bytes(*moved), 22u);
   EXPECT_LT(Bytes(*moved) * 2, Bytes(*first));
-  // Standing still: nothing, until the whole update that tells a newcomer where it stands.
+  // Coming to rest: its last state again, whole, as many times as a change travels; then nothing, until the
+  // whole update that tells a newcomer where it stands.
+  for (int i = 0; i < kRepeatsOfAChange; ++i) EXPECT_TRUE(sender.Next(1001, Character(12.75f, "run", 0.6f))->whole) << i;
   int silent = 0;
   while (!sender.Next(1001, Character(12.75f, "run", 0.6f))) ++silent;
-  EXPECT_EQ(silent, kIdleUpdatesBetweenWhole - 2);
+  EXPECT_EQ(silent, kIdleUpdatesBetweenWhole - 1);
 
   ASSERT_TRUE(receiver.Take(Relayed(*first)));
   auto rebuilt = receiver.Take(Relayed(*moved));
@@ -158,6 +160,29 @@ TEST(StreamDelta, AReceiverWithoutAWholeUpdateWaitsForOne) {
   auto whole = sender.Next(1001, Character(3.0f, "run", 0.0f));
   ASSERT_TRUE(whole && whole->whole);
   EXPECT_TRUE(receiver.Take(*whole));
+}
+
+TEST(StreamDelta, LosingTheWholeUpdateTheOthersBuildOnNeverSendsACopyBackAndItEndsWhereItStopped) {
+  StreamSender sender;
+  StreamReceiver receiver;
+  float x = 0.0f, seen = 0.0f;
+  bool lostOne = false;
+  for (int i = 0; i < 60; ++i) {
+    if (!lostOne) x += 0.5f;  // it comes to rest just as the whole update it sends is lost
+    auto update = sender.Next(1001, Character(x, "run", 0.0f));
+    if (!update) continue;
+    if (update->whole && i >= kWholeUpdatesOfANewView && !lostOne) {
+      lostOne = true;
+      continue;
+    }
+    auto rebuilt = receiver.Take(Relayed(*update));
+    ASSERT_TRUE(rebuilt) << i;
+    float now = std::get<glm::vec3>(rebuilt->at(0)).x;
+    EXPECT_GE(now, seen) << "update " << i << " took the copy back to an older place";
+    seen = now;
+  }
+  EXPECT_TRUE(lostOne);
+  EXPECT_EQ(seen, x);
 }
 
 TEST(StreamDelta, AMalformedUpdateIsRefused) {
