@@ -239,6 +239,12 @@ void PlayerNetworkController::ReadState(platform::net::Stream& stream, const pla
     return;
   }
   reportedBadState_ = false;
+  // A late joiner sees everyone where they are at once, not gliding from where their copies were made.
+  if (!heardFromOwner_) {
+    transform().SetPositionAndRotation(position, rotation);
+    if (lookTarget) lookTarget->SetPositionAndRotation(lookPosition, lookRotation);
+    heardFromOwner_ = true;
+  }
   correctPlayerPos = position;
   correctPlayerRot = rotation;
   PlayerName = std::move(name);

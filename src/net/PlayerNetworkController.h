@@ -153,6 +153,7 @@ class PlayerNetworkController : public platform::Behaviour, public platform::net
   platform::Ref<platform::net::NetworkView> view_;
   platform::Ref<platform::Animation> bodyAnimation_;
   bool reportedBadState_ = false;
+  bool heardFromOwner_ = false;  // a copy is put where its owner is on the first state, then follows
 };
 
 }  // namespace game
