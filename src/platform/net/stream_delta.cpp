@@ -35,11 +35,8 @@ std::optional<StreamUpdate> StreamSender::Next(int view, const Args& values) {
   // A view that has just stopped still sends its last state a few times, so one lost update leaves no copy
   // short of where it stopped.
   for (std::size_t i = 0; i < arriving.size(); ++i) repeats = repeats || repeating(i);
-  // Those repeats are whole, so a receiver that lost the whole update the others build on still sees the view
-  // where it stopped.
-  bool settling = !fresh && repeats && arriving == v.last;
   ++v.sinceWhole;
-  bool whole = v.wholeLeft > 0 || settling || !SameShape(v.whole, arriving) || v.sinceWhole >= kUpdatesBetweenWhole;
+  bool whole = v.wholeLeft > 0 || !SameShape(v.whole, arriving) || v.sinceWhole >= kUpdatesBetweenWhole;
   if (!fresh && arriving == v.last && !repeats && v.wholeLeft == 0) {
     if (v.sinceWhole < kIdleUpdatesBetweenWhole) return std::nullopt;
     whole = true;
@@ -58,7 +55,9 @@ std::optional<StreamUpdate> StreamSender::Next(int view, const Args& values) {
     update.count = static_cast<int>(arriving.size());
     update.changed.assign((arriving.size() + 7) / 8, 0);
     for (std::size_t i = 0; i < arriving.size(); ++i)
-      if (Smooth(arriving[i]) ? !(arriving[i] == v.whole[i]) : repeating(i)) {
+      // A value that has just changed travels even when it is back at the whole update's, so a receiver that
+      // lost that whole update still learns it.
+      if (repeating(i) || (Smooth(arriving[i]) && !(arriving[i] == v.whole[i]))) {
         update.changed[i / 8] = static_cast<std::uint8_t>(update.changed[i / 8] | (1u << (i % 8)));
         update.values.push_back(arriving[i]);
       }

@@ -4,9 +4,9 @@
 // smoothly) and those that have just changed (names, flags, counts: in the update that changes them and the next
 // few), and sends nothing for a view whose values have not changed. The receiver rebuilds whole values from the
 // last whole update it has and what it heard since. A lost update costs nothing later ones do not mend: each
-// names every smooth value away from the whole one, a change travels three times, a view that comes to rest
-// repeats its last state whole, and whole ones follow every second. An update that builds on a whole one the
-// receiver lost changes only the values it holds.
+// names every smooth value away from the whole one, any change travels three times (so a view that comes to
+// rest sends its last state twice more), and whole ones follow every second. An update that builds on a whole
+// one the receiver lost changes only the values it holds.
 
 #include <map>
 #include <optional>

@@ -60,12 +60,16 @@ TEST(StreamDelta, OnlyWhatChangedTravelsAndAStillViewSendsNothing) {
   EXPECT_EQ(moved->values.size(), 2u);
   EXPECT_LE(Bytes(*moved), 22u);
   EXPECT_LT(Bytes(*moved) * 2, Bytes(*first));
-  // Coming to rest: its last state again, whole, as many times as a change travels; then nothing, until the
-  // whole update that tells a newcomer where it stands.
-  for (int i = 0; i < kRepeatsOfAChange; ++i) EXPECT_TRUE(sender.Next(1001, Character(12.75f, "run", 0.6f))->whole) << i;
+  // Coming to rest: its last position and rotation again, as many times as a change travels; then nothing,
+  // until the whole update that tells a newcomer where it stands.
+  for (int i = 0; i < kRepeatsOfAChange; ++i) {
+    auto again = sender.Next(1001, Character(12.75f, "run", 0.6f));
+    ASSERT_TRUE(again && !again->whole) << i;
+    EXPECT_EQ(again->values.size(), 2u) << i;
+  }
   int silent = 0;
   while (!sender.Next(1001, Character(12.75f, "run", 0.6f))) ++silent;
-  EXPECT_EQ(silent, kIdleUpdatesBetweenWhole - 1);
+  EXPECT_EQ(silent, kIdleUpdatesBetweenWhole - 2 - kRepeatsOfAChange);
 
   ASSERT_TRUE(receiver.Take(Relayed(*first)));
   auto rebuilt = receiver.Take(Relayed(*moved));
