@@ -211,14 +211,15 @@ void Animation::PassEvents(size_t state, float from, float to) {
 }
 
 void Animation::SendPassedEvents() {
+  // A receiver may destroy this object; from then on nothing of it may be touched, the list included.
   Ref<Animation> self = Self<Animation>();
-  for (const Passed& p : passed_) {
-    if (!self) break;
+  for (size_t i = 0; self && i < passed_.size(); ++i) {
+    const Passed p = passed_[i];
     if (p.state >= states_.size() || p.event >= states_[p.state].events.size()) continue;
     message_ = states_[p.state].events[p.event].functionName;
     gameObject().SendMessage(message_);
   }
-  passed_.clear();
+  if (self) passed_.clear();
 }
 
 void Animation::Advance(float dt) {

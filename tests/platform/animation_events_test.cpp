@@ -15,14 +15,20 @@ class FootListener : public Behaviour {
  public:
   std::vector<std::string> heard;
   bool destroyOnLeft = false;
+  // Outlives the listener, for a listener that destroys its own object.
+  std::vector<std::string>* copyTo = nullptr;
   static void Describe(TypeInfo<FootListener>& t) {
     t.message("Left", &FootListener::Left).message("Right", &FootListener::Right);
   }
   void Left() {
-    heard.emplace_back("Left");
+    Hear("Left");
     if (destroyOnLeft) world().Destroy(gameObject());
   }
-  void Right() { heard.emplace_back("Right"); }
+  void Right() { Hear("Right"); }
+  void Hear(const char* what) {
+    heard.emplace_back(what);
+    if (copyTo) copyTo->emplace_back(what);
+  }
 };
 PLATFORM_COMPONENT(FootListener);
 
@@ -106,9 +112,11 @@ TEST(AnimationEvents, TheWorldsFramesSendThemAndReplayingOrFadingDoesNotRepeatTh
 TEST(AnimationEvents, AReceiverThatDestroysTheObjectEndsTheFramesEvents) {
   TestWorld world;
   Walker walker(world, WrapMode::Loop);
+  Heard heard;
   walker.listener->destroyOnLeft = true;
+  walker.listener->copyTo = &heard;
   walker.animation->Advance(2);
-  EXPECT_EQ(walker.listener->heard, (Heard{"Left"}));
+  EXPECT_EQ(heard, (Heard{"Left"}));
   world.StepFrames(2);
   EXPECT_EQ(world.log().Count("rror"), 0);
 }
