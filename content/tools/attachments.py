@@ -11,7 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import lowpoly  # noqa: E402
-from lowpoly import Atlas, Builder  # noqa: E402
+from lowpoly import Atlas  # noqa: E402
 
 DARK, METAL, LENS, RED = range(4)
 
@@ -68,23 +68,11 @@ def scope(b):
 ATTACHMENTS = {"IronSight": iron_sight, "RedDot": red_dot, "Scope": scope}
 
 
-def write(name, parts, shared):
-    lowpoly.clean_scene()
-    img = shared.image(name)
-    img.pack()
-    b = Builder(shared)
-    parts(b)
-    mesh = b.object(name, [lowpoly.material(name, img)])
-    mesh.data.transform(lowpoly.TO_GLTF.to_4x4())
-    lowpoly.export_glb(os.path.join(lowpoly.CONTENT, "resources", "Models", "Weapons", "Attachments", name + ".glb"),
-                       animations=False, yup=False)
-
-
 def main():
     shared = atlas()
     os.makedirs(os.path.join(lowpoly.CONTENT, "resources", "Models", "Weapons", "Attachments"), exist_ok=True)
     for name, parts in ATTACHMENTS.items():
-        write(name, parts, shared)
+        lowpoly.write_static(os.path.join("Weapons", "Attachments"), name, parts, shared)
 
 
 main()

@@ -328,6 +328,19 @@ def export_glb(path, animations=True, yup=True):
     print("wrote", os.path.relpath(path, CONTENT))
 
 
+
+def write_static(folder, name, parts, atlas):
+    """One static model into resources/Models/<folder>: `parts(b)` adds its shapes in the showing object's
+    frame (+Y up, +Z ahead there; here Blender's +Z up, -Y ahead), coloured from `atlas`."""
+    clean_scene()
+    img = atlas.image(name)
+    img.pack()
+    b = Builder(atlas)
+    parts(b)
+    mesh = b.object(name, [material(name, img)])
+    mesh.data.transform(TO_GLTF.to_4x4())
+    export_glb(os.path.join(CONTENT, "resources", "Models", folder, name + ".glb"), animations=False, yup=False)
+
 def render_still(path, size, sun_energy, sun_rotation, samples):
     """Renders the scene's camera to a square PNG with a transparent background, lit by one sun over a
     pale sky, the way the icons and portraits are drawn."""

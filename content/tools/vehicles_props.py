@@ -19,7 +19,7 @@ from mathutils import Matrix, Vector
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import lowpoly  # noqa: E402
-from lowpoly import Atlas, Builder, noisy  # noqa: E402
+from lowpoly import Atlas, noisy  # noqa: E402
 
 PAINT, DARK, GLASS, RUBBER, METAL, LIGHT, RED, WOOD, PLANK, CONCRETE, ROCK, SAND, ROOF, WHITE, GREEN, RUST = range(16)
 SOOT, BARK, LEAVES, CARGO, STONE, YELLOW, BLUE = range(16, 23)
@@ -54,20 +54,6 @@ def atlas():
 
 
 ATLAS = None
-
-
-def write(folder, name, parts):
-    """One static model: `parts(b)` adds its shapes in the showing object's frame (+Y up, +Z ahead
-    there; here Blender's +Z up, -Y ahead)."""
-    lowpoly.clean_scene()
-    img = ATLAS.image(name)
-    img.pack()
-    b = Builder(ATLAS)
-    parts(b)
-    mesh = b.object(name, [lowpoly.material(name, img)])
-    mesh.data.transform(lowpoly.TO_GLTF.to_4x4())
-    lowpoly.export_glb(os.path.join(lowpoly.CONTENT, "resources", "Models", folder, name + ".glb"),
-                       animations=False, yup=False)
 
 
 def g(x, y, z):
@@ -462,7 +448,7 @@ def main():
     for folder, models in (("Vehicles", VEHICLES), ("Props", PROPS)):
         for name, parts in models.items():
             if not only or name in only:
-                write(folder, name, parts)
+                lowpoly.write_static(folder, name, parts, ATLAS)
 
 
 main()
