@@ -29,6 +29,12 @@ class Stream {
     if (v) out = std::move(*v);
     return v.has_value();
   }
+  // The next value of whatever kind; false when there is none.
+  bool ReceiveNext(Value& out) {
+    if (next_ >= values_.size()) return false;
+    out = values_[next_++];
+    return true;
+  }
 
  private:
   bool writing_;

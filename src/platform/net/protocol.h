@@ -12,7 +12,7 @@
 
 namespace platform::net {
 
-inline constexpr int kProtocolVersion = 3;
+inline constexpr int kProtocolVersion = 4;
 
 // ---- client to server
 

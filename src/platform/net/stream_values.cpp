@@ -10,8 +10,10 @@ namespace platform::net {
 
 namespace {
 
-// Tags beyond those of plain values.
-enum StreamTag : std::uint8_t { kPlain = 0, kPosition = 1, kRotation = 2, kYaw = 3 };
+// Tags beyond those of plain values. A flag is its tag, and so is a small count or id: kSmallInt and above
+// stand for 0, 1, 2 and on.
+enum StreamTag : std::uint8_t { kPlain = 0, kPosition = 1, kRotation = 2, kYaw = 3, kFalse = 4, kTrue = 5, kSmallInt = 6 };
+constexpr int kLargestSmallInt = 255 - kSmallInt;
 
 constexpr float kRotationScale = 511.0f / 0.70710678f;  // the three smaller parts lie within +-1/sqrt(2)
 constexpr float kTurn = 6.28318531f;
@@ -102,6 +104,10 @@ void WriteStreamValue(Writer& w, const Value& v) {
   } else if (q && IsRotation(*q)) {
     w.u8(kRotation);
     WriteRotation(w, *q);
+  } else if (auto* b = std::get_if<bool>(&v)) {
+    w.u8(*b ? kTrue : kFalse);
+  } else if (auto* i = std::get_if<int>(&v); i && *i >= 0 && *i <= kLargestSmallInt) {
+    w.u8(static_cast<std::uint8_t>(kSmallInt + *i));
   } else {
     w.u8(kPlain);
     w(v);
@@ -109,7 +115,9 @@ void WriteStreamValue(Writer& w, const Value& v) {
 }
 
 void ReadStreamValue(Reader& r, Value& v) {
-  switch (r.u8()) {
+  std::uint8_t tag = r.u8();
+  if (tag >= kSmallInt) return void(v = static_cast<int>(tag - kSmallInt));
+  switch (tag) {
     case kPosition: {
       int x = 0, y = 0, z = 0;
       r(x), r(y), r(z);
@@ -118,9 +126,9 @@ void ReadStreamValue(Reader& r, Value& v) {
     }
     case kRotation: v = ReadRotation(r); break;
     case kYaw: v = ReadYaw(r); break;
+    case kFalse: v = false; break;
+    case kTrue: v = true; break;
     case kPlain: r(v); break;
-    default:
-      if (r.ok()) r.Fail("unknown stream value tag");
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The values of a state update on the wire: positions in steps of a sixty-fourth of a metre, a heading about the
-// vertical in two bytes and any other rotation in four, everything else as it is.
+// vertical in two bytes and any other rotation in four, a flag or a small count or id in one byte, everything
+// else as it is.
 
 #include "platform/net/wire.h"
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "platform/net/protocol.h"
@@ -102,6 +103,26 @@ TEST(StreamDelta, PositionsAndRotationsArriveCloseToWhatWasSent) {
     Writer w;
     WriteStreamValue(w, q);
     EXPECT_EQ(w.Take().size(), 3u) << degrees;
+  }
+}
+
+TEST(StreamDelta, AFlagOrASmallIdTakesOneByteAndEveryNumberArrivesExactly) {
+  struct Case {
+    Value value;
+    std::size_t bytes;
+  };
+  for (const auto& [value, bytes] : {Case{false, 1}, Case{true, 1}, Case{0, 1}, Case{17, 1}, Case{249, 1},
+                                     Case{250, 4}, Case{-1, 3}, Case{1 << 30, 7}, Case{std::numeric_limits<int>::min(), 7},
+                                     Case{std::string("Reload"), 9}}) {
+    Writer w;
+    WriteStreamValue(w, value);
+    auto written = w.Take();
+    EXPECT_EQ(written.size(), bytes) << ValueKindName(value);
+    Reader r(written);
+    Value back;
+    ReadStreamValue(r, back);
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(back, value) << ValueKindName(value);
   }
 }
 
