@@ -71,6 +71,7 @@ void MultiplayerAi::Awake() {
     orignStopDist = agent->stoppingDistance;
   }
   FindAnimation();
+  KnowClipNames();
   if (!client.IsMasterClient()) {
     // The stream moves this copy.
     if (agent) agent->SetEnabled(false);
@@ -97,6 +98,16 @@ void MultiplayerAi::FindAnimation() {
   if (!animation) animation = GetComponentInChildren<platform::Animation>(true);
 }
 
+void MultiplayerAi::KnowClipNames() {
+  // Every copy is made from the same template, so every end lists the same names in the same order.
+  clipNames_.Add("");
+  for (const auto& c : clips) clipNames_.Add(c.animationClip.name);
+  for (const auto& c : walkClips) clipNames_.Add(c.animationClip.name);
+  for (const auto& c : attackClips) clipNames_.Add(c.animationClip.name);
+  if (animation)
+    for (const auto& c : animation->clips) clipNames_.Add(c.name);
+}
+
 void MultiplayerAi::FixedUpdate() {
   if (platform::net::Network::Of(world()).client().IsMasterClient()) {
     if (health <= 0 || !agent || !agent->isOnNavMesh()) return;
@@ -118,13 +129,16 @@ void MultiplayerAi::OnSerializeNetworkView(platform::net::Stream& stream, const 
     stream.SendNext(transform().position());
     stream.SendNext(transform().rotation());
     const platform::AnimationState* current = animation ? animation->current() : nullptr;
-    stream.SendNext(current ? current->name : std::string());
+    stream.SendNext(clipNames_.Encode(current ? current->name : std::string()));
     return;
   }
   platform::vec3 position;
   platform::quat rotation;
-  std::string clip;
-  if (!stream.ReceiveNext(position) || !stream.ReceiveNext(rotation) || !stream.ReceiveNext(clip)) return;
+  platform::Value clipValue;
+  if (!stream.ReceiveNext(position) || !stream.ReceiveNext(rotation) || !stream.ReceiveNext(clipValue)) return;
+  std::optional<std::string> named = clipNames_.Decode(clipValue);
+  if (!named) return;
+  const std::string& clip = *named;
   if (realPosition.x == NoPosition().x) transform().SetPosition(position);
   realPosition = position;
   transform().SetRotation(rotation);

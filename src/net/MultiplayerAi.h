@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ai/Clip.h"
+#include "net/StreamNames.h"
 #include "platform/animation.h"
 #include "platform/assets.h"
 #include "platform/behaviour.h"
@@ -88,6 +89,8 @@ class MultiplayerAi : public platform::Behaviour, public platform::net::StreamOb
 
  private:
   void FindAnimation();
+  // The clip names the stream sends as their places.
+  void KnowClipNames();
   // Whether a player's character is within kNearDistance.
   bool NearAPlayer() const;
   // The clip record that plays the animation clip of this name, among all three lists.
@@ -128,6 +131,7 @@ class MultiplayerAi : public platform::Behaviour, public platform::net::StreamOb
   std::string RagdollName() const;
   void CountKill(platform::PlayerId sender);
   int streamTicks_ = 0;
+  StreamNames clipNames_;
 };
 
 }  // namespace game

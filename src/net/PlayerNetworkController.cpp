@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "core/GameResources.h"
@@ -31,6 +32,10 @@ namespace {
 constexpr float kLabelLeft = 5;
 constexpr float kLabelRaise = 38;
 constexpr float kLabelHeight = 50;
+
+// Names the state stream knows besides the body's clips and the weapons in the third-person hands.
+constexpr const char* kStreamWords[] = {"", PlayerNetworkController::kNoHandsAnimation, "Walking", "Running", "Crouch",
+                                        "Prone", protocol::kTeam1Name, protocol::kTeam2Name, CharacterAnimation::kZombies};
 
 bool Finite(platform::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -89,8 +94,19 @@ void PlayerNetworkController::Awake() {
   view_ = GetComponent<platform::net::NetworkView>();
   playerIsOurs = RunHere();
   if (headLookController) bodyAnimation_ = headLookController->GetComponent<platform::Animation>();
+  KnowStreamNames();
   if (playerIsOurs) CreateOwnCopy();
   else CreateOtherCopy();
+}
+
+void PlayerNetworkController::KnowStreamNames() {
+  // Every copy is made from the owner's template, so every end lists the same names in the same order.
+  for (const char* word : kStreamWords) streamNames_.Add(word);
+  if (bodyAnimation_)
+    for (const auto& clip : bodyAnimation_->clips) streamNames_.Add(clip.name);
+  if (thirdPersonWeapons)
+    for (int i = 0; i < thirdPersonWeapons->childCount(); ++i)
+      streamNames_.Add(thirdPersonWeapons->GetChild(i).gameObject().name());
 }
 
 void PlayerNetworkController::CreateOwnCopy() {
@@ -209,28 +225,37 @@ void PlayerNetworkController::WriteState(platform::net::Stream& stream) {
   stream.SendNext(root.position());
   stream.SendNext(root.rotation());
   stream.SendNext(gameObject().name());
-  stream.SendNext(lookTarget ? lookTarget->position() : root.position());
-  stream.SendNext(lookTarget ? lookTarget->rotation() : root.rotation());
-  stream.SendNext(room::LocalTeamName(world()));
+  // The look as the character holds it: it changes only when the player looks up or down.
+  platform::quat toRoot = glm::inverse(root.rotation());
+  stream.SendNext(lookTarget ? toRoot * (lookTarget->position() - root.position()) : platform::vec3(0));
+  stream.SendNext(lookTarget ? toRoot * lookTarget->rotation() : platform::kIdentity);
+  auto sendName = [&](const std::string& name) { stream.SendNext(streamNames_.Encode(name)); };
+  sendName(room::LocalTeamName(world()));
   const CharacterAnimation* body = characterAnimation.get();
-  stream.SendNext(body ? body->animationSyncHelper : std::string());
-  stream.SendNext(body ? body->animationForHands : std::string());
-  stream.SendNext(body ? body->activeWeapon : std::string());
-  stream.SendNext(body ? body->animationType : std::string());
+  sendName(body ? body->animationSyncHelper : std::string());
+  sendName(body ? body->animationForHands : std::string());
+  sendName(body ? body->activeWeapon : std::string());
+  sendName(body ? body->animationType : std::string());
   stream.SendNext(IsSpawnProtected);
 }
 
 void PlayerNetworkController::ReadState(platform::net::Stream& stream, const platform::CallInfo& info) {
-  platform::vec3 position, lookPosition;
-  platform::quat rotation, lookRotation;
-  std::string name, team, body, hands, weapon, kind;
+  platform::vec3 position, lookOffset;
+  platform::quat rotation, lookTurn;
+  std::string name;
+  std::optional<std::string> team, body, hands, weapon, kind;
   bool protectedNow = true;
+  auto named = [&](std::optional<std::string>& out) {
+    platform::Value v;
+    if (stream.ReceiveNext(v)) out = streamNames_.Decode(v);
+    return out.has_value();
+  };
   // A malformed update from the owner is dropped whole: every value or none.
   bool whole = stream.Count() >= kStreamValues && stream.ReceiveNext(position) && stream.ReceiveNext(rotation) &&
-               stream.ReceiveNext(name) && stream.ReceiveNext(lookPosition) && stream.ReceiveNext(lookRotation) &&
-               stream.ReceiveNext(team) && stream.ReceiveNext(body) && stream.ReceiveNext(hands) &&
-               stream.ReceiveNext(weapon) && stream.ReceiveNext(kind) && stream.ReceiveNext(protectedNow);
-  if (!whole || !Finite(position) || !Finite(lookPosition) || !Usable(rotation) || !Usable(lookRotation)) {
+               stream.ReceiveNext(name) && stream.ReceiveNext(lookOffset) && stream.ReceiveNext(lookTurn) &&
+               named(team) && named(body) && named(hands) && named(weapon) && named(kind) &&
+               stream.ReceiveNext(protectedNow);
+  if (!whole || !Finite(position) || !Finite(lookOffset) || !Usable(rotation) || !Usable(lookTurn)) {
     // One line for a run of bad updates, not one per update.
     if (!reportedBadState_)
       world().log().Error("PlayerNetworkController: dropped a malformed state update of view " +
@@ -238,6 +263,8 @@ void PlayerNetworkController::ReadState(platform::net::Stream& stream, const pla
     reportedBadState_ = true;
     return;
   }
+  platform::vec3 lookPosition = position + rotation * lookOffset;
+  platform::quat lookRotation = rotation * lookTurn;
   reportedBadState_ = false;
   // A late joiner sees everyone where they are at once, not gliding from where their copies were made.
   if (!heardFromOwner_) {
@@ -250,11 +277,11 @@ void PlayerNetworkController::ReadState(platform::net::Stream& stream, const pla
   PlayerName = std::move(name);
   lookTargetPos = lookPosition;
   lookTargetRot = lookRotation;
-  playerTeam = std::move(team);
-  currentAnimation = std::move(body);
-  blendedAnimation = std::move(hands);
-  currentWeaponName = std::move(weapon);
-  animType = std::move(kind);
+  playerTeam = std::move(*team);
+  currentAnimation = std::move(*body);
+  blendedAnimation = std::move(*hands);
+  currentWeaponName = std::move(*weapon);
+  animType = std::move(*kind);
   IsSpawnProtected = protectedNow;
 }
 

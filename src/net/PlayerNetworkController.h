@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "net/StreamNames.h"
 #include "platform/behaviour.h"
 #include "platform/math.h"
 #include "platform/net/network_view.h"
@@ -126,6 +127,8 @@ class PlayerNetworkController : public platform::Behaviour, public platform::net
 
  private:
   bool RunHere() const;
+  // The names the stream sends as their places: the same list on every copy.
+  void KnowStreamNames();
   void CreateOwnCopy();
   void CreateOtherCopy();
   void IgnoreOwnBody();
@@ -152,6 +155,7 @@ class PlayerNetworkController : public platform::Behaviour, public platform::net
 
   platform::Ref<platform::net::NetworkView> view_;
   platform::Ref<platform::Animation> bodyAnimation_;
+  StreamNames streamNames_;
   bool reportedBadState_ = false;
   bool heardFromOwner_ = false;  // a copy is put where its owner is on the first state, then follows
 };

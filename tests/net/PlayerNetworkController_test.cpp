@@ -266,6 +266,15 @@ TEST_F(PlayerCopies, OtherCopiesPlayTheOwnersBodyAndHandsAnimations) {
   EXPECT_FLOAT_EQ(body.State("CrouchFront")->speed, 1);
   StepSeconds(1.5f);
   EXPECT_FALSE(body.IsPlaying("Reload")) << "\"Null\" plays no hands clip";
+
+  // A clip both bodies were given at run time is no part of the shipped list, and travels by its name.
+  platform::Animation& ownerBody = *owner.GetComponent<platform::Animation>();
+  for (platform::Animation* each : {&ownerBody, &body}) each->AddClip({"Wave", 2.0f, platform::WrapMode::Loop});
+  owner.animationSyncHelper = "Wave";
+  owner.animationType = "Walking";
+  Settle();
+  EXPECT_EQ(copy.currentAnimation, "Wave");
+  EXPECT_TRUE(body.IsPlaying("Wave"));
 }
 
 TEST_F(PlayerCopies, AMalformedStateUpdateIsDroppedWholeWithOneErrorLineAndTheNextGoodOneIsTaken) {
@@ -283,12 +292,15 @@ TEST_F(PlayerCopies, AMalformedStateUpdateIsDroppedWholeWithOneErrorLineAndTheNe
                           std::string(protocol::kTeam2Name), std::string("RunFront"), std::string("Reload"),
                           std::string("SMG"), std::string("Running"), protectedNow};
   };
+  platform::Args unknownClip = update(vec3(1, 0, 1), platform::kIdentity, false);
+  unknownClip[6] = 999;  // a place past the list of names both ends know
   std::vector<platform::Args> malformed = {
       {vec3(1, 2, 3), platform::kIdentity, std::string("mallory")},  // too few values
       update(std::string("here"), platform::kIdentity, false),        // a text for the position
       update(vec3(nan, 0, 0), platform::kIdentity, false),            // not a point
       update(vec3(1, 0, 1), platform::quat(0, 0, 0, 0), false),       // not a rotation
-      update(vec3(1, 0, 1), platform::kIdentity, 1.5f)};              // a number for a flag
+      update(vec3(1, 0, 1), platform::kIdentity, 1.5f),               // a number for a flag
+      unknownClip};
   for (const auto& values : malformed) {
     saboteur.values = values;
     Settle();
