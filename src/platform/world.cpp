@@ -468,7 +468,13 @@ void World::Compact() {
   if (!needsCompact_) return;
   needsCompact_ = false;
   auto gone = [](Behaviour* c) { return c->destroyed_; };
+  // The searches look at the newest components before all_ closes up under them.
+  for (auto& [type, search] : typeSearches_) OfType(type, search.matches);
   std::erase_if(all_, gone);
+  for (auto& [type, search] : typeSearches_) {
+    std::erase_if(search.found, gone);
+    search.scanned = all_.size();
+  }
   for (auto& pass : passes_) std::erase_if(pass, gone);
   std::erase_if(pendingStart_, gone);
 }
@@ -574,6 +580,13 @@ Ref<GameObject> World::FindWithTag(std::string_view tag) const {
 std::vector<Ref<GameObject>> World::FindGameObjectsWithTag(std::string_view tag) const {
   auto all = ActiveWithTag(tag);
   return {all.begin(), all.end()};
+}
+
+const std::vector<Behaviour*>& World::OfType(std::type_index type, bool (*matches)(const Behaviour*)) const {
+  TypeSearch& search = typeSearches_.try_emplace(type, TypeSearch{matches, {}, 0}).first->second;
+  for (; search.scanned < all_.size(); ++search.scanned)
+    if (search.matches(all_[search.scanned])) search.found.push_back(all_[search.scanned]);
+  return search.found;
 }
 
 int World::SendToAll(std::string_view method, const Args& args, const CallInfo& info) {

@@ -173,6 +173,13 @@ class World {
     Ref<GameObject> object;
     Ref<Behaviour> component;
   };
+  // The components of one type the type searches found, in creation order. New components are looked at
+  // when the next search runs and dead ones leave when the world compacts, so no search walks them all.
+  struct TypeSearch {
+    bool (*matches)(const Behaviour*);
+    std::vector<Behaviour*> found;
+    size_t scanned = 0;  // how far into all_ it has looked
+  };
 
   void Activate(GameObject& object);
   void Deactivate(GameObject& object);
@@ -192,6 +199,11 @@ class World {
   // Frees the destroyed objects unless a frame, a load or an awakening is still running.
   void CleanUpWhenIdle();
   void Compact();
+  const std::vector<Behaviour*>& OfType(std::type_index type, bool (*matches)(const Behaviour*)) const;
+  template <class T>
+  static bool IsA(const Behaviour* c) {
+    return dynamic_cast<const T*>(c) != nullptr;
+  }
   // The active tagged objects the searches see, in hierarchy order.
   std::vector<GameObject*> ActiveWithTag(std::string_view tag) const;
   using Pose = std::pair<vec3, quat>;
@@ -219,6 +231,7 @@ class World {
   };
   std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tagged_;
   std::vector<Behaviour*> all_;        // every live component, in creation order
+  mutable std::unordered_map<std::type_index, TypeSearch> typeSearches_;
   std::vector<Behaviour*> passes_[4];  // by hook: fixed update, update, late update, GUI
   std::vector<Behaviour*> pendingStart_;
   std::vector<std::unique_ptr<GameObject>> doomedObjects_;
@@ -256,9 +269,9 @@ S* World::findSystem() const {
 
 template <class T>
 Ref<T> World::FindObjectOfType(bool includeInactive) const {
-  for (Behaviour* c : all_) {
+  for (Behaviour* c : OfType(typeid(T), &IsA<T>)) {
     if (c->destroyed_ || (!includeInactive && !c->gameObject().activeInHierarchy())) continue;
-    if (auto* t = dynamic_cast<T*>(c)) return Ref<T>(t);
+    return Ref<T>(static_cast<T*>(c));
   }
   return nullptr;
 }
@@ -266,9 +279,9 @@ Ref<T> World::FindObjectOfType(bool includeInactive) const {
 template <class T>
 std::vector<Ref<T>> World::FindObjectsOfType(bool includeInactive) const {
   std::vector<Ref<T>> found;
-  for (Behaviour* c : all_) {
+  for (Behaviour* c : OfType(typeid(T), &IsA<T>)) {
     if (c->destroyed_ || (!includeInactive && !c->gameObject().activeInHierarchy())) continue;
-    if (auto* t = dynamic_cast<T*>(c)) found.emplace_back(t);
+    found.emplace_back(static_cast<T*>(c));
   }
   return found;
 }
