@@ -233,6 +233,28 @@ bool PhysicsCollider::Contains(glm::vec3 p) const {
   return false;
 }
 
+std::optional<shape_math::RayEntry> PhysicsCollider::RayEntry(glm::vec3 origin, glm::vec3 direction,
+                                                              float maxDistance) const {
+  glm::vec3 c = worldCenter();
+  switch (kind_) {
+    case Kind::Box: {
+      glm::quat toLocal = glm::inverse(pose_.rotation);
+      auto hit = shape_math::RayBox(toLocal * (origin - c), toLocal * direction, halfExtents_, maxDistance);
+      if (hit) hit->normal = pose_.rotation * hit->normal;
+      return hit;
+    }
+    case Kind::Sphere:
+      return shape_math::RaySphere(origin, direction, c, radius_, maxDistance);
+    case Kind::Capsule: {
+      glm::vec3 half = capsuleAxis() * halfSegment_;
+      return shape_math::RayCapsule(origin, direction, c - half, c + half, radius_, maxDistance);
+    }
+    case Kind::Mesh:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 glm::vec3 PhysicsCollider::ClosestPoint(glm::vec3 p) const {
   glm::vec3 c = worldCenter();
   switch (kind_) {

@@ -2,11 +2,13 @@
 // A collider of the physics scene: a box, sphere, capsule or static triangle mesh with a pose.
 
 #include <memory>
+#include <optional>
 #include <unordered_set>
 #include <variant>
 #include <vector>
 
 #include "platform/physics/physics_types.h"
+#include "platform/physics/shape_math.h"
 
 class btCollisionShape;
 class btRigidBody;
@@ -91,6 +93,10 @@ class PhysicsCollider {
   glm::vec3 ClosestPoint(glm::vec3 p) const;
   // Whether p lies inside the solid; never for meshes, which have no inside.
   bool Contains(glm::vec3 p) const;
+  bool isMesh() const { return kind_ == Kind::Mesh; }
+  // Where a ray from `origin` along the unit `direction` enters a box, sphere or capsule within
+  // `maxDistance`; none for a miss, a ray starting inside, and meshes.
+  std::optional<shape_math::RayEntry> RayEntry(glm::vec3 origin, glm::vec3 direction, float maxDistance) const;
 
  private:
   friend class PhysicsScene;

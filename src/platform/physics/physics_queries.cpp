@@ -72,10 +72,48 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     return m_closestHitFraction;
   }
 
+  // A hit found without Bullet's help; the ray looks no further than the nearest hit kept.
+  void Add(PhysicsCollider& collider, const shape_math::RayEntry& entry) {
+    PhysicsHit hit{origin + direction * entry.distance, entry.normal, entry.distance, &collider};
+    m_closestHitFraction = collector.Add(hit, entry.distance / length);
+  }
+
   const QueryFilter& filter;
   glm::vec3 origin, direction;
   float length;
   HitCollector collector;
+};
+
+// The colliders whose bounds a ray crosses: boxes, spheres and capsules are met exactly by their own geometry,
+// which costs a fraction of Bullet's general convex cast; meshes go through Bullet's triangle tree.
+struct RayWalk : btBroadphaseRayCallback {
+  RayWalk(RayCallback& result, const btVector3& from, const btVector3& to) : result(result), from(from), to(to) {
+    btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = dir.dot(to - from);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (result.m_closestHitFraction == 0) return false;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+    PhysicsCollider& collider = *bullet::ColliderOf(object);
+    if (collider.isMesh()) {
+      btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                      btTransform(btQuaternion::getIdentity(), to), object,
+                                      object->getCollisionShape(), object->getWorldTransform(), result);
+    } else if (auto entry = collider.RayEntry(result.origin, result.direction,
+                                              result.length * result.m_closestHitFraction)) {
+      result.Add(collider, *entry);
+    }
+    return true;
+  }
+
+  RayCallback& result;
+  btVector3 from, to;
 };
 
 struct CastCallback : btCollisionWorld::ConvexResultCallback {
@@ -146,7 +184,9 @@ std::vector<PhysicsHit> PhysicsScene::RayHits(glm::vec3 origin, glm::vec3 direct
   if (!(norm > 1e-8f) || !(length > 0)) return {};
   glm::vec3 dir = direction / norm;
   RayCallback callback(filter, origin, dir, length, all);
-  world_->rayTest(bullet::ToBt(origin), bullet::ToBt(origin + dir * length), callback);
+  btVector3 from = bullet::ToBt(origin), to = bullet::ToBt(origin + dir * length);
+  RayWalk walk(callback, from, to);
+  world_->getBroadphase()->rayTest(from, to, walk);
   return callback.collector.Take();
 }
 

@@ -1,3 +1,6 @@
+#include <cmath>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "platform/physics/physics_test_util.h"
@@ -144,6 +147,54 @@ TEST(MeshQueries, BadTrianglesAreDroppedAndAnEmptyMeshHitsNothing) {
   PhysicsCollider& bad = scene.CreateCollider(MeshGeometry{{{0, 0, 0}, {0, 0, 1}}, {0, 1, 7, 0, 1}});
   EXPECT_FALSE(scene.Raycast({0, 1, 0}, {0, -1, 0}));
   EXPECT_EQ(bad.ClosestPoint({3, 3, 3}), glm::vec3(0));
+}
+
+// Rays at turned, offset and scaled solids meet their surfaces exactly: faces, sides, caps, and miss them by
+// a hair past an edge.
+TEST(ColliderGeometry, RaysMeetTurnedAndScaledSolidsOnTheirSurfaces) {
+  PhysicsScene scene;
+  glm::quat turn = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+  glm::quat tilt = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1));
+  struct Case {
+    ColliderGeometry shape;
+    Pose pose;
+    glm::vec3 scale, origin, direction;
+    std::optional<float> distance;  // none: a miss
+    glm::vec3 normal;
+  };
+  const Case cases[] = {
+      // The box's offset and long side turn with it: its near face is at x = 11 - 2.
+      {BoxGeometry{{0, 0, 1}, {2, 2, 4}}, Pose{{10, 0, 0}, turn}, {1, 1, 1}, {0, 0, 0}, {1, 0, 0}, 9, {-1, 0, 0}},
+      {BoxGeometry{{0, 0, 1}, {2, 2, 4}}, Pose{{10, 0, 0}, turn}, {1, 1, 1}, {0, 1.01f, 0}, {1, 0, 0}, {}, {}},
+      {BoxGeometry{{0, 0, 0}, {2, 2, 2}}, Pose{{0, 0, 0}, tilt}, {1, 1, 1}, {-5, 0.2f, 0}, {1, 0, 0}, 5.2f - std::sqrt(2.0f),
+       glm::normalize(glm::vec3(-1, 1, 0))},
+      {BoxGeometry{{0, 0, 0}, {1, 1, 1}}, Pose{{0, 0, 5}}, {2, 2, 2}, {0, 0, 0}, {0, 0, 1}, 4, {0, 0, -1}},
+      {SphereGeometry{{0, 1, 0}, 1}, Pose{{0, 0, 5}}, {2, 1, 1}, {0, 1, 0}, {0, 0, 1}, 3, {0, 0, -1}},
+      {SphereGeometry{{0, 0, 0}, 1}, Pose{{0, 0, 5}}, {1, 1, 1}, {1.01f, 0, 0}, {0, 0, 1}, {}, {}},
+      // Up the y axis: the side at its middle, the lower cap from below, and past its top from the side.
+      {CapsuleGeometry{{0, 1, 0}, 0.5f, 3, 1}, Pose{{0, 0, 0}}, {1, 1, 1}, {-5, 1, 0}, {1, 0, 0}, 4.5f, {-1, 0, 0}},
+      {CapsuleGeometry{{0, 1, 0}, 0.5f, 3, 1}, Pose{{0, 0, 0}}, {1, 1, 1}, {0, -5, 0}, {0, 1, 0}, 4.5f, {0, -1, 0}},
+      {CapsuleGeometry{{0, 1, 0}, 0.5f, 3, 1}, Pose{{0, 0, 0}}, {1, 1, 1}, {-5, 2.51f, 0}, {1, 0, 0}, {}, {}},
+      // Along x and turned to run along z; a ray at a cap's edge meets the rounded end.
+      {CapsuleGeometry{{0, 0, 0}, 0.5f, 4, 0}, Pose{{0, 0, 0}, turn}, {1, 1, 1}, {0, 0, -9}, {0, 0, 1}, 7, {0, 0, -1}},
+      {CapsuleGeometry{{0, 0, 0}, 0.5f, 4, 2}, Pose{{0, 0, 0}}, {1, 1, 1}, {0.3f, 0, -9}, {0, 0, 1}, 7.1f,
+       glm::normalize(glm::vec3(0.3f, 0, -0.4f))},
+  };
+  for (const Case& c : cases) {
+    PhysicsCollider& collider = scene.CreateCollider(c.shape, c.pose);
+    collider.SetScale(c.scale);
+    auto hit = scene.Raycast(c.origin, c.direction);
+    SCOPED_TRACE(::testing::Message() << "from " << c.origin.x << "," << c.origin.y << "," << c.origin.z);
+    ASSERT_EQ(hit.has_value(), c.distance.has_value());
+    if (hit) {
+      EXPECT_EQ(hit->collider, &collider);
+      EXPECT_NEAR(hit->distance, *c.distance, kTol);
+      ExpectVec(hit->point, c.origin + c.direction * *c.distance);
+      ExpectVec(hit->normal, c.normal);
+      EXPECT_FALSE(scene.Raycast(c.origin, c.direction, *c.distance - 0.01f));
+    }
+    scene.DestroyCollider(collider);
+  }
 }
 
 TEST(ColliderGeometry, BoundsAndClosestPointFollowPoseAndScale) {
