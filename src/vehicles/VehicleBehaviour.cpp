@@ -1,5 +1,8 @@
 #include "vehicles/VehicleBehaviour.h"
 
+#include <cmath>
+#include <type_traits>
+
 #include "hud/IngameInterface.h"
 #include "net/MultiplayerAi.h"
 #include "net/PlayerNetworkController.h"
@@ -227,11 +230,16 @@ void VehicleBehaviour::OnSerializeNetworkView(platform::net::Stream& stream, con
 
 namespace {
 
+// The drivetrain's numbers travel in thousandths: a parked vehicle's physics settles by millionths, which would
+// otherwise send them in every update.
+constexpr float kStreamedStep = 1e-3f;
+
 // Writes a value on the owner, reads it into the same field elsewhere; false once a read fails.
 template <class T>
 bool Sync(platform::net::Stream& stream, T& value) {
   if (stream.isWriting()) {
-    stream.SendNext(value);
+    if constexpr (std::is_same_v<T, float>) stream.SendNext(std::round(value / kStreamedStep) * kStreamedStep);
+    else stream.SendNext(value);
     return true;
   }
   return stream.ReceiveNext(value);

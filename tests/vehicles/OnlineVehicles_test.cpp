@@ -16,6 +16,7 @@
 #include "match/RoomMultiplayerMenu.h"
 #include "net/PlayerNetworkController.h"
 #include "platform/net/network.h"
+#include "platform/net/stream_values.h"
 #include "vehicles/BuyVehicleMenu.h"
 #include "vehicles/VehicleDamage.h"
 #include "vehicles/HelicopterBehaviour.h"
@@ -204,6 +205,30 @@ TEST_P(OnlineVehicles, APlayerWhoIsNotTheMasterTakesOutEntersDrivesFiresAndLeave
   Step(10);
   EXPECT_FALSE(car.view()->isMine());
   EXPECT_TRUE(car.IsBeingDriven);
+}
+
+TEST_P(OnlineVehicles, AVehicleAtRestStreamsTheSameStateUpdateAfterUpdateSoItSendsNothing) {
+  TestWorld& host = *players[0];
+  StepSeconds(3);  // the spawned vehicles settle on the ground
+  // Every vehicle's stream on the master, which runs them, as it arrives at the other clients.
+  auto streamed = [&] {
+    host.MakeCurrent();
+    std::vector<platform::Args> all;
+    for (const auto& vehicle : host.FindObjectsOfType<DrivableVehicle>()) {
+      platform::Args values;
+      platform::net::Stream stream(true, values);
+      for (const auto& c : vehicle->gameObject().components())
+        if (auto* observer = dynamic_cast<platform::net::StreamObserver*>(c.get()))
+          observer->OnSerializeNetworkView(stream, platform::CallInfo{});
+      for (auto& v : values) v = platform::net::AsItArrives(v);
+      all.push_back(std::move(values));
+    }
+    return all;
+  };
+  auto before = streamed();
+  ASSERT_GE(before.size(), 3u);
+  StepSeconds(1);
+  EXPECT_EQ(streamed(), before);
 }
 
 TEST_P(OnlineVehicles, ADriverSeesOnlyHisVehiclesHudAndHisGunsAgainOnceHeGetsOut) {
