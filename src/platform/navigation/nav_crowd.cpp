@@ -41,7 +41,8 @@ dtCrowdAgentParams Params(float speed, float radius) {
   p.collisionQueryRange = std::max(p.radius, 0.1f) * 12;
   p.pathOptimizationRange = std::max(p.radius, 0.1f) * 30;
   p.separationWeight = 2;
-  p.updateFlags = kSteering;
+  // One held to no pace takes no step whatever it samples, so it samples nothing; the others still steer round it.
+  p.updateFlags = speed > 0 ? kSteering : kSteering & ~DT_CROWD_OBSTACLE_AVOIDANCE;
   return p;
 }
 
