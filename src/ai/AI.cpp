@@ -24,6 +24,8 @@ constexpr float kPatrolSampleRange = 1;
 constexpr float kSamePoint = 1e-10f;   // squared distance below which two points coincide
 // Agents stop at their stopping distance, not inside it: that far from the end is arrived.
 constexpr float kArrival = 0.05f;
+// The cosine of half the turn below which a body is taken as facing its way: about a twentieth of a degree.
+constexpr float kFacing = 0.9999999f;
 
 }  // namespace
 
@@ -99,8 +101,10 @@ void AI::Face(bool skipAtTarget) {
   float length = std::sqrt(look.y * look.y + look.w * look.w);
   if (length < 1e-6f) return;
   look = platform::quat(look.w / length, 0, look.y / length, 0);
-  transform().SetRotation(
-      platform::math::Slerp(transform().rotation(), look, agent->angularSpeed * world().time().deltaTime()));
+  platform::quat now = transform().rotation();
+  // Already facing the corner as near as the eye can tell: the body, its bones and colliders stay as they are.
+  if (std::abs(glm::dot(now, look)) > kFacing) return;
+  transform().SetRotation(platform::math::Slerp(now, look, agent->angularSpeed * world().time().deltaTime()));
 }
 
 void AI::IdleUpdate() {
