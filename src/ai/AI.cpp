@@ -24,6 +24,8 @@ constexpr float kPatrolSampleRange = 1;
 constexpr float kSamePoint = 1e-10f;   // squared distance below which two points coincide
 // Agents stop at their stopping distance, not inside it: that far from the end is arrived.
 constexpr float kArrival = 0.05f;
+// An idle enemy looks round for the player every this many frames: noticing him a frame or two later is not seen.
+constexpr int kLookFrames = 3;
 // The cosine of half the turn below which a body is taken as facing its way: about a twentieth of a degree.
 constexpr float kFacing = 0.9999999f;
 
@@ -59,6 +61,9 @@ void AI::Awake() {
     world().Destroy(*this);
     return;
   }
+  int& turn = lookTurn_.get();
+  lookPhase_ = turn;
+  turn = (turn + 1) % kLookFrames;
   agent = GetComponentInChildren<platform::NavMeshAgent>(true);
   animation = GetComponentInChildren<platform::Animation>(true);
   if (!aggroSounds.empty()) aggroSound = world().random().Pick(aggroSounds);
@@ -131,6 +136,7 @@ void AI::NextPatrolPoint() {
 }
 
 void AI::LookForPlayer() {
+  if ((world().time().frameCount() + static_cast<uint64_t>(lookPhase_)) % kLookFrames != 0) return;
   auto ammo = AmmoDisplay::instance.get();
   if (!RoomMultiplayerMenu::instance.get() || !ammo || ammo->mode != AmmoDisplayMode::Player || !player) return;
   platform::vec3 from = transform().position();

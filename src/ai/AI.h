@@ -15,6 +15,7 @@
 #include "platform/behaviour.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/routine.h"
+#include "platform/world_local.h"
 
 namespace game {
 
@@ -109,6 +110,9 @@ class AI : public platform::Behaviour {
   void CountKillStreak();
   void AnnounceKill(int k);
 
+  // The enemies of a world take turns looking round, a share of them each frame.
+  static inline platform::WorldLocal<int> lookTurn_;
+  int lookPhase_ = 0;  // this enemy's turn
   int attackClip_ = -1;  // the entry of attackClips of the attack in progress
   bool targetReachable_ = true;  // the last path asked for reaches the target
 };
