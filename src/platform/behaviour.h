@@ -23,7 +23,7 @@ class Behaviour : public Object {
 
   GameObject& gameObject() const { return *gameObject_; }
   Transform& transform() const { return gameObject_->transform(); }
-  World& world() const { return gameObject_->world(); }
+  World& world() const { return *world_; }
   const std::string& name() const { return gameObject_->name(); }
   const ComponentType& type() const { return *type_; }
 
@@ -89,12 +89,16 @@ class Behaviour : public Object {
   friend class Scheduler;
 
   GameObject* gameObject_ = nullptr;
+  World* world_ = nullptr;  // its object's, here so that a hook reaches it without reading the object
   const ComponentType* type_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
   bool destroyed_ = false;
+  // Started, enabled and not destroyed, on an active object: the passes call it. The world keeps it as those
+  // change, so that a pass reads nothing but the component.
+  bool updates_ = false;
   uint64_t order_ = 0;  // creation order
   uint32_t firstRoutine_ = UINT32_MAX;  // the scheduler's slot of this component's newest routine
 };

@@ -62,6 +62,7 @@ void GameObject::ResetActive(bool parentActive) {
 Behaviour& GameObject::Attach(std::unique_ptr<Behaviour> component, const ComponentType& type) {
   Behaviour& c = *component;
   c.gameObject_ = this;
+  c.world_ = world_;
   c.type_ = &type;
   components_.push_back(std::move(component));
   if (inWorld_) world_->NotifyEnabledChanged(c);

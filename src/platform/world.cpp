@@ -68,6 +68,14 @@ void World::MakeCurrent() { current = this; }
 void World::CallHook(Behaviour& c, void (Behaviour::*hook)(), const char* name) {
   try {
     (c.*hook)();
+  } catch (...) {
+    ReportHookError(c, name);
+  }
+}
+
+void World::ReportHookError(const Behaviour& c, const char* name) {
+  try {
+    throw;
   } catch (const std::exception& e) {
     log_.Error(std::string(name) + " of " + c.type().name + " on '" + c.name() + "': " + e.what());
   } catch (...) {
@@ -145,6 +153,7 @@ void World::DisableComponent(Behaviour& c) {
 }
 
 void World::NotifyActiveChanged(GameObject& o, bool nowActive) {
+  for (auto& c : o.components_) RefreshUpdates(*c);
   if (nowActive) Activate(o);
   else Deactivate(o);
 }
@@ -162,6 +171,7 @@ void World::NotifyEnabledChanged(Behaviour& c) {
     }
     return;
   }
+  RefreshUpdates(c);
   if (!o.activeInHierarchy()) return;
   if (c.enabled_) EnableComponent(c);
   else DisableComponent(c);
@@ -172,18 +182,36 @@ void World::FlushStarts() {
     Behaviour* c = pendingStart_[i];
     if (c->destroyed_ || c->started_ || !c->enabled_ || !c->gameObject().activeInHierarchy()) continue;
     c->started_ = true;
+    RefreshUpdates(*c);
     CallHook(*c, &Behaviour::Start, "Start");
   }
   pendingStart_.clear();
 }
 
-void World::RunPass(int index, void (Behaviour::*hook)(), const char* name) {
+void World::RefreshUpdates(Behaviour& c) {
+  c.updates_ = c.started_ && c.enabled_ && !c.destroyed_ && c.gameObject_->activeInHierarchy_;
+}
+
+template <void (Behaviour::*Hook)()>
+void World::RunPass(int index, const char* name) {
+  // The list is in creation order, which is not the order of memory: the components a few places on are
+  // fetched while this one runs.
+  constexpr size_t kAhead = 12;
   auto& list = passes_[index];
   size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) {
+      const char* ahead = reinterpret_cast<const char*>(list[i + kAhead]);
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+    }
     Behaviour* c = list[i];
-    if (c->destroyed_ || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
-    CallHook(*c, hook, name);
+    if (!c->updates_) continue;
+    try {
+      (c->*Hook)();
+    } catch (...) {
+      ReportHookError(*c, name);
+    }
   }
 }
 
@@ -210,7 +238,7 @@ void World::Step(float realSeconds) {
     time_.fixedTime_ += time_.fixedDeltaTime_;
     time_.inFixedStep_ = true;
     FlushStarts();
-    RunPass(kFixed, &Behaviour::FixedUpdate, "FixedUpdate");
+    RunPass<&Behaviour::FixedUpdate>(kFixed, "FixedUpdate");
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStepEnd();
     time_.inFixedStep_ = false;
     scheduler_.ResumeAfterFixedStep();
@@ -219,13 +247,13 @@ void World::Step(float realSeconds) {
   if (steps == time_.maxFixedSteps_) time_.accumulator_ = std::min<double>(time_.accumulator_, time_.fixedDeltaTime_);
 
   FlushStarts();
-  RunPass(kUpdate, &Behaviour::Update, "Update");
+  RunPass<&Behaviour::Update>(kUpdate, "Update");
   scheduler_.RunTimedCalls();
   scheduler_.ResumeAfterUpdate();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->UpdateEnd();
   FlushStarts();
-  RunPass(kLate, &Behaviour::LateUpdate, "LateUpdate");
-  RunPass(kGui, &Behaviour::OnGUI, "OnGUI");
+  RunPass<&Behaviour::LateUpdate>(kLate, "LateUpdate");
+  RunPass<&Behaviour::OnGUI>(kGui, "OnGUI");
   scheduler_.ResumeAtEndOfFrame();
 
   ProcessDelayedDestroys();
@@ -292,6 +320,7 @@ GameObject& World::Instantiate(const GameObject& original, vec3 position, quat r
 void World::MarkDestroyed(Behaviour& c) {
   if (c.destroyed_) return;
   c.destroyed_ = true;
+  c.updates_ = false;
   HierarchyChanged();
   scheduler_.StopAll(c);
   scheduler_.CancelInvoke(c, {});

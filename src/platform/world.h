@@ -185,9 +185,13 @@ class World {
   void Deactivate(GameObject& object);
   void EnableComponent(Behaviour& c);
   void DisableComponent(Behaviour& c);
+  // Logs the hook's error that is being handled.
+  void ReportHookError(const Behaviour& c, const char* name);
+  static void RefreshUpdates(Behaviour& c);
   void Track(Behaviour& c);
   void FlushStarts();
-  void RunPass(int hookIndex, void (Behaviour::*hook)(), const char* name);
+  template <void (Behaviour::*Hook)()>
+  void RunPass(int hookIndex, const char* name);
   void MarkDestroyed(GameObject& object);
   void MarkDestroyed(Behaviour& component);
   void RunDestroyHooks(GameObject& object);

@@ -187,6 +187,48 @@ TEST_F(Lifecycle, DisablingStopsPassesButDeactivatingTheObjectDisablesEveryCompo
   EXPECT_EQ(CallsOf("p"), (std::vector<std::string>{"Awake", "OnEnable", "Start", "OnDisable", "OnEnable"}));
 }
 
+// What an update switches off or on later in the same pass is skipped or run in that pass; what comes earlier
+// in the pass sees the change from the next frame. A component that switches itself off in Start gets no update.
+TEST_F(Lifecycle, AnUpdateThatSwitchesOthersOffOrOnTakesEffectWithinThePass) {
+  auto& early = Add(world.CreateObject("early"), "early");
+  auto& switcher = Add(world.CreateObject("switcher"), "switcher");
+  auto& disabled = Add(world.CreateObject("disabled"), "disabled");
+  auto& enabled = Add(world.CreateObject("enabled"), "enabled");
+  auto& parent = world.CreateObject("parent");
+  auto& child = world.CreateObject("child");
+  child.transform().SetParent(&parent.transform());
+  auto& deactivated = Add(child, "deactivated");
+  auto& reactivatedObject = world.CreateObject("reactivated");
+  auto& reactivated = Add(reactivatedObject, "reactivated");
+  auto& shy = Add(world.CreateObject("shy"), "shy");
+  shy.onStart = [](Probe& self) { self.SetEnabled(false); };
+  world.Step(1 / 60.f);
+  enabled.SetEnabled(false);
+  reactivatedObject.SetActive(false);
+  switcher.onUpdate = [&](Probe&) {
+    early.SetEnabled(false);
+    disabled.SetEnabled(false);
+    enabled.SetEnabled(true);
+    parent.SetActive(false);
+    reactivatedObject.SetActive(true);
+  };
+  world.Step(1 / 60.f);
+  EXPECT_EQ(early.updates, 2) << "it ran before the switch";
+  EXPECT_EQ(disabled.updates, 1);
+  EXPECT_EQ(enabled.updates, 2);
+  EXPECT_EQ(deactivated.updates, 1);
+  EXPECT_EQ(reactivated.updates, 2);
+  EXPECT_EQ(shy.updates, 0);
+
+  switcher.onUpdate = nullptr;
+  shy.SetEnabled(true);
+  parent.SetActive(true);
+  world.Step(1 / 60.f);
+  EXPECT_EQ(early.updates, 2);
+  EXPECT_EQ(deactivated.updates, 2);
+  EXPECT_EQ(shy.updates, 1);
+}
+
 TEST_F(Lifecycle, FixedStepsFollowGameTimeAndStopAtTimeScaleZero) {
   auto& p = world.CreateObject("a").AddComponent<Probe>();
   world.StepSeconds(1.0f);
