@@ -79,12 +79,17 @@ std::optional<Args> StreamReceiver::Take(const StreamUpdate& update) {
     return update.values;
   }
   auto it = views_.find(update.view);
-  if (it == views_.end() || it->second.whole.size() != static_cast<std::size_t>(update.count)) return std::nullopt;
+  if (it == views_.end() || it->second.whole.size() < static_cast<std::size_t>(update.count)) return std::nullopt;
   View& v = it->second;
+  // One built on a whole update of another shape, which this receiver lost, waits for the next whole one.
+  std::size_t held = 0;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(update.count); ++i)
+    if (update.changed[i / 8] >> (i % 8) & 1)
+      if (held >= update.values.size() || update.values[held++].index() != v.current[i].index()) return std::nullopt;
   bool onOurWhole = update.base == v.base;
   std::size_t next = 0;
   for (std::size_t i = 0; i < v.current.size(); ++i) {
-    if (next < update.values.size() && update.changed[i / 8] >> (i % 8) & 1) v.current[i] = update.values[next++];
+    if (i < static_cast<std::size_t>(update.count) && update.changed[i / 8] >> (i % 8) & 1) v.current[i] = update.values[next++];
     else if (onOurWhole && Smooth(v.whole[i])) v.current[i] = v.whole[i];
   }
   return v.current;

@@ -145,41 +145,71 @@ Value AsItArrives(const Value& v) {
 
 // ---- the update
 
-// An update's head is a value count, the number of the whole update it is or builds on and whether it is whole;
-// one that is not whole then has the bits of the values it holds.
+namespace {
+
+// An update's head is one varint of 3 + 64 bits: whether it is whole, the number of the whole update it is or
+// builds on, and then, for a whole one, its value count, or for one that is not, a bit per value it holds (the
+// receiver knows the count from the whole update).
+void WriteHead(Writer& w, bool whole, int base, std::uint64_t n) {
+  auto low = static_cast<std::uint8_t>((n & 0xF) << 3 | static_cast<std::uint64_t>(base % kStreamBases) << 1 | (whole ? 1 : 0));
+  n >>= 4;
+  w.u8(n ? low | 0x80 : low);
+  while (n) {
+    auto b = static_cast<std::uint8_t>(n & 0x7F);
+    n >>= 7;
+    w.u8(n ? b | 0x80 : b);
+  }
+}
+
+std::uint64_t ReadHead(Reader& r, bool& whole, int& base) {
+  std::uint8_t low = r.u8();
+  whole = low & 1u;
+  base = low >> 1 & (kStreamBases - 1);
+  std::uint64_t n = low >> 3 & 0xF;
+  for (int shift = 4; low & 0x80 && r.ok(); shift += 7) {
+    if (shift >= 64) {
+      r.Fail("stream update head too long");
+      break;
+    }
+    low = r.u8();
+    n |= static_cast<std::uint64_t>(low & 0x7F) << shift;
+  }
+  return n;
+}
+
+}  // namespace
+
 void StreamUpdate::Fields(Writer& w, const StreamUpdate& s) {
   w(s.view);
-  auto head = [&](std::size_t count) {
-    w.varint(static_cast<std::uint32_t>(count) << 3 | static_cast<std::uint32_t>(s.base % kStreamBases) << 1 |
-             (s.whole ? 1u : 0u));
-  };
   if (s.whole) {
-    head(s.values.size());
+    WriteHead(w, true, s.base, s.values.size());
   } else {
-    std::size_t marked = 0;
-    for (std::uint8_t b : s.changed) marked += static_cast<std::size_t>(std::popcount(b));
-    if (marked != s.values.size()) return w.Fail("stream update holds other values than it marks");
-    head(static_cast<std::size_t>(s.count));
-    for (std::uint8_t b : s.changed) w.u8(b);
+    if (s.count < 0 || s.count > static_cast<int>(kMaxStreamValues) ||
+        s.changed.size() != static_cast<std::size_t>(s.count + 7) / 8)
+      return w.Fail("stream update of " + std::to_string(s.count) + " values");
+    std::uint64_t marks = 0;
+    for (std::size_t i = 0; i < s.changed.size(); ++i) marks |= static_cast<std::uint64_t>(s.changed[i]) << (8 * i);
+    if (s.count < 64 && marks >> s.count) return w.Fail("stream update marks values beyond its count");
+    if (static_cast<std::size_t>(std::popcount(marks)) != s.values.size())
+      return w.Fail("stream update holds other values than it marks");
+    WriteHead(w, false, s.base, marks);
   }
   for (const Value& v : s.values) WriteStreamValue(w, v);
 }
 
 void StreamUpdate::Fields(Reader& r, StreamUpdate& s) {
   r(s.view);
-  std::uint32_t head = r.varint();
-  s.whole = head & 1u;
-  s.base = static_cast<int>(head >> 1 & (kStreamBases - 1));
-  std::uint32_t count = head >> 3;
-  if (count > kMaxStreamValues) return r.Fail("stream update of " + std::to_string(count) + " values");
-  std::size_t present = count;
-  if (!s.whole) {
-    s.count = static_cast<int>(count);
-    s.changed.assign((count + 7) / 8, 0);
-    for (auto& b : s.changed) b = r.u8();
-    present = 0;
-    for (std::uint8_t b : s.changed) present += static_cast<std::size_t>(std::popcount(b));
-    if (count % 8 && s.changed.back() >> (count % 8)) return r.Fail("stream update marks values beyond its count");
+  std::uint64_t n = ReadHead(r, s.whole, s.base);
+  std::size_t present = 0;
+  if (s.whole) {
+    if (n > kMaxStreamValues) return r.Fail("stream update of " + std::to_string(n) + " values");
+    present = static_cast<std::size_t>(n);
+  } else {
+    // The marks reach as far as the last value held; the receiver checks them against its whole update.
+    s.count = std::bit_width(n);
+    s.changed.assign(static_cast<std::size_t>(s.count + 7) / 8, 0);
+    for (std::size_t i = 0; i < s.changed.size(); ++i) s.changed[i] = static_cast<std::uint8_t>(n >> (8 * i));
+    present = static_cast<std::size_t>(std::popcount(n));
   }
   s.values.clear();
   for (std::size_t i = 0; i < present && r.ok(); ++i) ReadStreamValue(r, s.values.emplace_back());

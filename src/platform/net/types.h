@@ -86,7 +86,7 @@ struct StreamUpdate {
   Args values;
   bool whole = true;
   int base = 0;                       // the number of this whole update, or of the one this update builds on
-  int count = 0;                      // not whole: how many values the whole update has
+  int count = 0;                      // not whole: how many values the whole update has (as read: up to the last here)
   std::vector<std::uint8_t> changed;  // not whole: a bit per value, set for those that are here
 
   static void Fields(Writer& w, const StreamUpdate& s);

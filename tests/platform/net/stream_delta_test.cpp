@@ -218,7 +218,7 @@ TEST(StreamDelta, AMalformedUpdateIsRefused) {
     return u;
   };
   StreamUpdate marksTooMany = partial(MakeArgs(1, 2), 1, 0x03);
-  EXPECT_FALSE(DecodeClientMessage(*Encode(ClientMessage(StreamBatch{{marksTooMany}}), error), error));
+  EXPECT_FALSE(Encode(ClientMessage(StreamBatch{{marksTooMany}}), error));
   EXPECT_THAT(error, ::testing::HasSubstr("beyond its count"));
   // The values an update holds follow from its marks, so one that holds more cannot be written.
   StreamUpdate holdsTooMany = partial(MakeArgs(1, 2), 4, 0x01);
@@ -228,6 +228,35 @@ TEST(StreamDelta, AMalformedUpdateIsRefused) {
   ASSERT_TRUE(good) << error;
   good->push_back(0);
   EXPECT_FALSE(DecodeClientMessage(*good, error));
+  // A head that runs on past 67 bits.
+  auto endless = *Encode(ClientMessage(StreamBatch{{partial(MakeArgs(1), 4, 0x01)}}), error);
+  endless.resize(4);  // the message, the batch's count and the view
+  endless.insert(endless.end(), 10, 0xFF);
+  endless.push_back(0);
+  EXPECT_FALSE(DecodeClientMessage(endless, error));
+}
+
+TEST(StreamDelta, AnUpdateBuiltOnAWholeOneOfAnotherShapeThatWasLostWaitsForTheNextWholeOne) {
+  StreamSender sender;
+  StreamReceiver receiver;
+  for (int i = 0; i < kWholeUpdatesOfANewView; ++i)
+    ASSERT_TRUE(receiver.Take(*sender.Next(1001, Character(1.0f + static_cast<float>(i), "run", 0.0f))));
+  // The clip now travels as a number; the whole update that says so is lost.
+  auto numbered = [](float x) {
+    Args values = Character(x, "", 0.0f);
+    values[4] = 7;
+    return values;
+  };
+  auto reshaped = sender.Next(1001, numbered(4.0f));
+  ASSERT_TRUE(reshaped && reshaped->whole);
+  auto partial = sender.Next(1001, numbered(5.0f));
+  ASSERT_TRUE(partial && !partial->whole);
+  EXPECT_FALSE(receiver.Take(Relayed(*partial)));
+  std::optional<Args> rebuilt;
+  for (int i = 0; i < kIdleUpdatesBetweenWhole && !rebuilt; ++i)
+    if (auto next = sender.Next(1001, numbered(6.0f)); next && next->whole) rebuilt = receiver.Take(Relayed(*next));
+  ASSERT_TRUE(rebuilt);
+  EXPECT_EQ(*rebuilt, Arriving(numbered(6.0f)));
 }
 
 }  // namespace
