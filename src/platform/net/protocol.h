@@ -12,7 +12,7 @@
 
 namespace platform::net {
 
-inline constexpr int kProtocolVersion = 4;
+inline constexpr int kProtocolVersion = 5;
 
 // ---- client to server
 
@@ -239,7 +239,7 @@ struct RpcEvent {
   int sender = 0;
   double time = 0.0;
   template <class A, class S>
-  static void Fields(A& a, S& s) { a(s.view), a.name(s.method), a.list(s.args, kMaxArgs), a(s.sender), a(s.time); }
+  static void Fields(A& a, S& s) { a(s.view), a.name(s.method), a.list(s.args, kMaxArgs), a(s.sender), a.millis(s.time); }
 };
 
 struct Instantiated {
