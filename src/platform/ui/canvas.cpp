@@ -13,7 +13,7 @@ void Canvas::Describe(TypeInfo<Canvas>& t) {
   t.field("sortingOrder", &Canvas::sortingOrder).field("clickSound", &Canvas::clickSound);
 }
 // The UI system steps pointers and layout once a canvas exists.
-void Canvas::Awake() { world().system<UiSystem>(); }
+void Canvas::Awake() { world().system<UiSystem>().AddCanvas(*this); }
 PLATFORM_COMPONENT(Canvas);
 
 void CanvasGroup::Describe(TypeInfo<CanvasGroup>& t) {

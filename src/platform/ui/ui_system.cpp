@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "platform/scene.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/graphic.h"
@@ -31,15 +33,26 @@ class CurrentWorld {
 constexpr float kDragThreshold = 5;
 constexpr float kNotInteractableAlpha = 0.35f;
 
-template <class Out>
-void CollectRootCanvases(GameObject& o, Out& out) {
-  if (!o.activeSelf()) return;
-  if (auto canvas = o.GetComponent<Canvas>()) {
-    out.push_back({canvas, {}});
-    return;
-  }
-  Transform& t = o.transform();
-  for (int i = 0; i < t.childCount(); ++i) CollectRootCanvases(t.GetChild(i).gameObject(), out);
+// Where an object comes in the order of RootObjects() and then depth first: the scene (the active one first,
+// then the persistent one), and the sibling index at every level down from the top. None when it is in
+// neither scene.
+std::optional<std::vector<int>> SceneOrderOf(World& world, const GameObject& o) {
+  std::vector<int> key;
+  const Transform* t = &o.transform();
+  for (; t->parent(); t = t->parent()) key.push_back(t->GetSiblingIndex());
+  key.push_back(t->GetSiblingIndex());
+  const Scene* scene = t->gameObject().scene();
+  if (scene == &world.scenes().activeScene()) key.push_back(0);
+  else if (scene == &world.persistentScene()) key.push_back(1);
+  else return std::nullopt;
+  std::reverse(key.begin(), key.end());
+  return key;
+}
+
+bool UnderACanvas(const GameObject& o) {
+  for (const Transform* t = o.transform().parent(); t; t = t->parent())
+    if (t->gameObject().GetComponent<Canvas>()) return true;
+  return false;
 }
 
 // What RebuildLayout would visit, in its order.
@@ -139,12 +152,28 @@ bool Holds(const std::vector<Ref<GameObject>>& list, const Ref<GameObject>& o) {
 
 }  // namespace
 
+void UiSystem::AddCanvas(Canvas& canvas) {
+  known_.emplace_back(canvas);
+  canvasesVersion_ = UINT64_MAX;
+}
+
 const std::vector<UiSystem::RootCanvas>& UiSystem::Canvases() {
   if (canvasesVersion_ != world_.hierarchyVersion()) {
     canvasesVersion_ = world_.hierarchyVersion();
     canvases_.clear();
-    for (GameObject* r : world_.RootObjects()) CollectRootCanvases(*r, canvases_);
-    for (RootCanvas& c : canvases_) CollectLayout(c.canvas->gameObject(), c.layout);
+    std::erase_if(known_, [](const Ref<Canvas>& c) { return !c; });
+    std::vector<std::pair<std::vector<int>, Ref<Canvas>>> roots;
+    for (const Ref<Canvas>& c : known_) {
+      // The first canvas on an object is the one that counts.
+      const GameObject& o = c->gameObject();
+      if (!o.activeInHierarchy() || o.GetComponent<Canvas>() != c || UnderACanvas(o)) continue;
+      if (auto key = SceneOrderOf(world_, o)) roots.emplace_back(std::move(*key), c);
+    }
+    std::sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [key, canvas] : roots) {
+      RootCanvas& c = canvases_.emplace_back(RootCanvas{canvas, {}});
+      CollectLayout(c.canvas->gameObject(), c.layout);
+    }
   }
   return canvases_;
 }

@@ -74,6 +74,9 @@ class UiSystem : public WorldSystem {
   const Ref<GameObject>& pressTarget() const { return pressed_; }
   void SetFocus(Ref<InputField> field) { focused_ = std::move(field); }
 
+  // Every canvas that woke; the root canvases are found among them.
+  void AddCanvas(Canvas& canvas);
+
   // Lays out every canvas and moves scrolled contents.
   void Refresh();
 
@@ -105,6 +108,7 @@ class UiSystem : public WorldSystem {
   GameObject* Control(std::string_view name, const char* what) const;
 
   World& world_;
+  std::vector<Ref<Canvas>> known_;
   std::vector<RootCanvas> canvases_;  // in scene order
   uint64_t canvasesVersion_ = UINT64_MAX;
   Ref<InputField> focused_;

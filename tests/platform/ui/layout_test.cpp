@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/test_world.h"
 #include "platform/ui/canvas.h"
@@ -84,6 +86,52 @@ TEST_F(Layout, CanvasesAndGroupsThatComeOrWakeLaterAreLaidOutFromTheNextFrame) {
   column.GetComponent<platform::ui::LayoutGroup>()->SetEnabled(true);
   world.StepFrames(1);
   EXPECT_EQ(second->anchoredPosition, vec2(10, -5));
+}
+
+// The root canvases are the outermost shown ones, in scene order (the persistent ones last) among equal sorting
+// orders, whatever moved, switched or went since they were last drawn.
+TEST_F(Layout, RootCanvasesFollowMovesSwitchesAndDestructionInSceneOrder) {
+  auto& ui = world.system<platform::ui::UiSystem>();
+  auto make = [&](const char* name) -> GameObject& {
+    GameObject& o = world.CreateObject(name);
+    o.AddComponent<RectTransform>();
+    o.AddComponent<platform::ui::Canvas>();
+    return o;
+  };
+  auto mine = [&] {
+    std::vector<std::string> names;
+    for (auto& n : ui.CanvasesOnScreen())
+      if (n.starts_with("Canvas ")) names.push_back(n.substr(7));
+    return names;
+  };
+  using Names = std::vector<std::string>;
+  GameObject& a = make("Canvas A");
+  GameObject& b = make("Canvas B");
+  GameObject& c = make("Canvas C");
+  EXPECT_EQ(mine(), (Names{"A", "B", "C"}));
+  c.transform().SetAsFirstSibling();
+  EXPECT_EQ(mine(), (Names{"C", "A", "B"}));
+  b.transform().SetParent(&a.transform());
+  EXPECT_EQ(mine(), (Names{"C", "A"})) << "a canvas under a canvas is drawn with it";
+  b.transform().SetParent(nullptr);
+  EXPECT_EQ(mine(), (Names{"C", "A", "B"}));
+  GameObject& holder = world.CreateObject("Holder");
+  a.transform().SetParent(&holder.transform());
+  holder.SetActive(false);
+  EXPECT_EQ(mine(), (Names{"C", "B"}));
+  holder.SetActive(true);
+  EXPECT_EQ(mine(), (Names{"C", "B", "A"}));
+  world.DontDestroyOnLoad(c);
+  EXPECT_EQ(mine(), (Names{"B", "A", "C"}));
+  world.Destroy(b);
+  world.StepFrames(1);
+  EXPECT_EQ(mine(), (Names{"A", "C"}));
+  GameObject& late = world.CreateObject("Canvas D");
+  late.SetActive(false);
+  late.AddComponent<platform::ui::Canvas>();
+  EXPECT_EQ(mine(), (Names{"A", "C"})) << "switched off";
+  late.SetActive(true);
+  EXPECT_EQ(mine(), (Names{"A", "D", "C"}));
 }
 
 TEST_F(Layout, GroupsPlaceChildrenAndFittedContentScrolls) {
