@@ -157,7 +157,15 @@ const glm::mat4& Transform::localToWorldMatrix() const {
   if (dirty_) {
     glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                       glm::scale(glm::mat4(1), localScale_);
-    world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    if (parent_) {
+      world_ = parent_->localToWorldMatrix() * local;
+      worldRotation_ = parent_->worldRotation_ * localRotation_;
+      worldScale_ = parent_->worldScale_ * localScale_;
+    } else {
+      world_ = local;
+      worldRotation_ = localRotation_;
+      worldScale_ = localScale_;
+    }
     dirty_ = false;
   }
   return world_;
@@ -168,17 +176,15 @@ glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWor
 vec3 Transform::position() const { return vec3(localToWorldMatrix()[3]); }
 
 quat Transform::rotation() const {
-  quat r = localRotation_;
-  for (const Transform* t = parent_; t; t = t->parent_) r = t->localRotation_ * r;
-  return r;
+  localToWorldMatrix();
+  return worldRotation_;
 }
 
 vec3 Transform::eulerAngles() const { return math::EulerAngles(rotation()); }
 
 vec3 Transform::lossyScale() const {
-  vec3 s = localScale_;
-  for (const Transform* t = parent_; t; t = t->parent_) s *= t->localScale_;
-  return s;
+  localToWorldMatrix();
+  return worldScale_;
 }
 
 void Transform::SetPosition(vec3 p) {

@@ -116,7 +116,10 @@ class Transform {
   vec3 localPosition_{0};
   quat localRotation_{1, 0, 0, 0};
   vec3 localScale_{1};
+  // The world pose, made again from the parent's when read after a change.
   mutable glm::mat4 world_{1};
+  mutable quat worldRotation_{1, 0, 0, 0};
+  mutable vec3 worldScale_{1};
   mutable bool dirty_ = true;
   mutable uint64_t version_ = 0;
 };

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "platform/test_world.h"
+
+using platform::quat;
+using platform::TestWorld;
+using platform::Transform;
+using platform::vec3;
+
+namespace {
+
+void ExpectNear(vec3 a, vec3 b) {
+  EXPECT_NEAR(a.x, b.x, 1e-4f);
+  EXPECT_NEAR(a.y, b.y, 1e-4f);
+  EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+void ExpectSameRotation(quat a, quat b) { EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-5f); }
+
+// The world rotation and scale made the long way, from every ancestor's local ones.
+quat RotationThroughAncestors(const Transform& t) {
+  quat r = t.localRotation();
+  for (const Transform* p = t.parent(); p; p = p->parent()) r = p->localRotation() * r;
+  return r;
+}
+vec3 ScaleThroughAncestors(const Transform& t) {
+  vec3 s = t.localScale();
+  for (const Transform* p = t.parent(); p; p = p->parent()) s *= p->localScale();
+  return s;
+}
+
+void ExpectWorldPoseOfAncestors(const Transform& t) {
+  ExpectSameRotation(t.rotation(), RotationThroughAncestors(t));
+  ExpectNear(t.lossyScale(), ScaleThroughAncestors(t));
+}
+
+// A child's world rotation and scale, read once and kept, follow every later change above it.
+TEST(Transforms, WorldRotationAndScaleFollowAMovedParentAndANewParent) {
+  TestWorld world(TestWorld::Quiet());
+  Transform& root = world.CreateObject("Root").transform();
+  Transform& arm = world.CreateObject("Arm").transform();
+  Transform& hand = world.CreateObject("Hand").transform();
+  Transform& other = world.CreateObject("Other").transform();
+  arm.SetParent(&root, false);
+  hand.SetParent(&arm, false);
+  hand.SetLocalRotation(platform::math::Euler(0, 30, 0));
+  arm.SetLocalScale(vec3(2, 1, 1));
+  other.SetLocalRotation(platform::math::Euler(0, 0, 45));
+  other.SetLocalScale(vec3(1, 3, 1));
+  ExpectWorldPoseOfAncestors(hand);
+
+  root.SetLocalRotation(platform::math::Euler(90, 0, 0));  // the grandparent turns
+  ExpectWorldPoseOfAncestors(hand);
+  arm.SetLocalScale(vec3(1, 1, 4));  // the parent grows
+  ExpectWorldPoseOfAncestors(hand);
+  root.SetRotation(platform::math::Euler(0, 60, 0));
+  ExpectSameRotation(hand.rotation(), platform::math::Euler(0, 60, 0) * platform::math::Euler(0, 30, 0));
+
+  quat before = hand.rotation();
+  vec3 scaleBefore = hand.lossyScale();
+  hand.SetParent(&other);  // keeps its world pose, under a turned and stretched parent
+  ExpectSameRotation(hand.rotation(), before);
+  ExpectNear(hand.lossyScale(), scaleBefore);
+  ExpectWorldPoseOfAncestors(hand);
+  other.SetLocalRotation(platform::math::Euler(0, 0, 0));
+  ExpectWorldPoseOfAncestors(hand);
+
+  hand.SetParent(nullptr, false);  // to the top: its local pose is its world pose
+  ExpectSameRotation(hand.rotation(), hand.localRotation());
+  ExpectNear(hand.lossyScale(), hand.localScale());
+  ExpectNear(hand.forward(), hand.localRotation() * platform::axis::forward);
+}
+
+}  // namespace
