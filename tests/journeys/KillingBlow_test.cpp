@@ -112,6 +112,7 @@ class KillingBlow : public Journey {
         << "no bot came: " << Errors(host);
     for (int shot = 0; shot < 60 && bot && bot->health > 0; ++shot) {
       ASSERT_TRUE(StepUntil([&] { return Sees(host); }, 10)) << "the host never came back";
+      if (!bot) break;  // gone while the host was away
       platform::Transform* chest = bot->transform().Find("Torso");
       vec3 aim = chest ? chest->position() : bot->transform().position() + vec3(0, 1.2f, 0);
       OwnCharacter(host)->transform().SetPosition(ClearShot(host, *bot, aim));
