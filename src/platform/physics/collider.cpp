@@ -7,7 +7,14 @@
 
 namespace platform {
 
-Ref<Rigidbody> Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(true); }
+Ref<Rigidbody> Collider::attachedRigidbody() const {
+  // Only a body added, destroyed or moved, or this object moved, changes the answer; each changes the hierarchy.
+  if (bodyVersion_ != world().hierarchyVersion()) {
+    bodyVersion_ = world().hierarchyVersion();
+    body_ = gameObject().GetComponentInParent<Rigidbody>(true);
+  }
+  return body_;
+}
 
 Bounds Collider::bounds() const {
   if (!physics_) return Bounds{transform().position(), transform().position()};

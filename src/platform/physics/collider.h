@@ -53,6 +53,9 @@ class Collider : public Behaviour, private TransformWatcher {
   bool moving_ = false;
   bool queued_ = false;  // among the physics world's changed movers
   std::uint64_t syncedPose_ = 0;
+  // What attachedRigidbody() found, good until the hierarchy changes.
+  mutable Ref<Rigidbody> body_;
+  mutable std::uint64_t bodyVersion_ = UINT64_MAX;
 };
 
 }  // namespace platform

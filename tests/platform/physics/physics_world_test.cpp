@@ -143,6 +143,22 @@ TEST_F(PhysicsWorldTest, HitsNameTheColliderItsBodyAndTheRoot) {
   EXPECT_EQ(hit->rigidbody.get(), car.GetComponent<Rigidbody>().get());
   EXPECT_EQ(hit->transform.get(), &car.transform());
   EXPECT_EQ(hit->root.get(), &car.transform());
+
+  // The body is the one the door hangs under now.
+  auto bodyHit = [&] {
+    auto h = physics().Raycast({1, 1, 0}, {0, 0, 1});
+    EXPECT_TRUE(h && h->collider.get() == door.GetComponent<Collider>().get());
+    return h ? h->rigidbody.get() : nullptr;
+  };
+  door.transform().SetParent(nullptr);
+  EXPECT_EQ(bodyHit(), nullptr) << "taken off the car";
+  door.transform().SetParent(&car.transform());
+  EXPECT_EQ(bodyHit(), car.GetComponent<Rigidbody>().get()) << "put back";
+  world.Destroy(*car.GetComponent<Rigidbody>());
+  world.StepFrames(1);
+  EXPECT_EQ(bodyHit(), nullptr) << "the car's body is gone";
+  car.AddComponent<Rigidbody>().isKinematic = true;
+  EXPECT_EQ(bodyHit(), car.GetComponent<Rigidbody>().get()) << "a new body";
 }
 
 TEST_F(PhysicsWorldTest, KinematicBodiesFollowTheirTransform) {
