@@ -6,8 +6,12 @@
 #include "platform/field_codec.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/scroll_rect.h"
+#include "platform/ui/ui_system.h"
 
 namespace platform::ui {
+
+// The UI system lays out what woke under its root canvases.
+void LayoutGroup::Awake() { world().system<UiSystem>().AddLayout(*this); }
 
 std::vector<RectTransform*> LayoutGroup::Children() const {
   std::vector<RectTransform*> found;
@@ -122,6 +126,8 @@ void ContentSizeFitter::Describe(TypeInfo<ContentSizeFitter>& t) {
   t.field("horizontalFit", &ContentSizeFitter::horizontalFit).field("verticalFit", &ContentSizeFitter::verticalFit);
 }
 PLATFORM_COMPONENT(ContentSizeFitter);
+
+void ContentSizeFitter::Awake() { world().system<UiSystem>().AddLayout(*this); }
 
 void ContentSizeFitter::Fit() {
   auto rt = GetComponent<RectTransform>();

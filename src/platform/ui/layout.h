@@ -15,6 +15,7 @@ class LayoutGroup : public Behaviour {
   RectOffset padding;
   TextAnchor childAlignment = TextAnchor::UpperLeft;
 
+  void Awake() override;
   // The size the children need, padding included.
   virtual vec2 PreferredSize() const = 0;
   virtual void Arrange() = 0;
@@ -82,6 +83,7 @@ class ContentSizeFitter : public Behaviour {
   FitMode verticalFit = FitMode::Unconstrained;
 
   static void Describe(TypeInfo<ContentSizeFitter>& t);
+  void Awake() override;
   void Fit();
 };
 

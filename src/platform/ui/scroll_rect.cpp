@@ -4,6 +4,7 @@
 
 #include "platform/field_codec.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/ui_system.h"
 
 namespace platform::ui {
 
@@ -15,6 +16,8 @@ void ScrollRect::Describe(TypeInfo<ScrollRect>& t) {
       .field("onValueChanged", &ScrollRect::onValueChanged);
 }
 PLATFORM_COMPONENT(ScrollRect);
+
+void ScrollRect::Awake() { world().system<UiSystem>().AddLayout(*this); }
 
 Rect ScrollRect::viewRect() const { return viewport ? viewport->screenRect() : ScreenRectOf(gameObject()); }
 

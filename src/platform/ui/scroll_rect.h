@@ -19,6 +19,7 @@ class ScrollRect : public Behaviour, public PointerHandler {
   Event onValueChanged;
 
   static void Describe(TypeInfo<ScrollRect>& t);
+  void Awake() override;
 
   vec2 normalizedPosition() const { return normalized_; }
   void SetNormalizedPosition(vec2 position);

@@ -55,16 +55,27 @@ bool UnderACanvas(const GameObject& o) {
   return false;
 }
 
-// What RebuildLayout would visit, in its order.
-template <class Out>
-void CollectLayout(GameObject& o, Out& out) {
-  if (!o.activeInHierarchy()) return;
-  Transform& t = o.transform();
-  for (int i = 0; i < t.childCount(); ++i) CollectLayout(t.GetChild(i).gameObject(), out);
-  auto fitter = o.GetComponent<ContentSizeFitter>();
-  auto group = o.GetComponent<LayoutGroup>();
-  auto scroll = o.GetComponent<ScrollRect>();
-  if (fitter || group || scroll) out.push_back({fitter, group, scroll});
+// The sibling indices from `top` down to `t`.
+std::vector<int> PathBelow(const Transform& top, const Transform& t) {
+  std::vector<int> path;
+  for (const Transform* at = &t; at != &top; at = at->parent()) path.push_back(at->GetSiblingIndex());
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
+// Children before their parent, and siblings in order: the order a layout is worked in, deepest first.
+bool DeepestFirst(const std::vector<int>& a, const std::vector<int>& b) {
+  auto [ia, ib] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+  if (ia == a.end() || ib == b.end()) return a.size() > b.size();
+  return *ia < *ib;
+}
+
+// The outermost canvas on the object or above it.
+const GameObject* OutermostCanvasOf(const GameObject& o) {
+  const GameObject* found = nullptr;
+  for (const Transform* t = &o.transform(); t; t = t->parent())
+    if (t->gameObject().GetComponent<Canvas>()) found = &t->gameObject();
+  return found;
 }
 
 struct Emitter {
@@ -157,6 +168,11 @@ void UiSystem::AddCanvas(Canvas& canvas) {
   canvasesVersion_ = UINT64_MAX;
 }
 
+void UiSystem::AddLayout(Behaviour& fitterGroupOrScroll) {
+  layouts_.emplace_back(fitterGroupOrScroll);
+  canvasesVersion_ = UINT64_MAX;
+}
+
 const std::vector<UiSystem::RootCanvas>& UiSystem::Canvases() {
   if (canvasesVersion_ != world_.hierarchyVersion()) {
     canvasesVersion_ = world_.hierarchyVersion();
@@ -170,12 +186,34 @@ const std::vector<UiSystem::RootCanvas>& UiSystem::Canvases() {
       if (auto key = SceneOrderOf(world_, o)) roots.emplace_back(std::move(*key), c);
     }
     std::sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [key, canvas] : roots) {
-      RootCanvas& c = canvases_.emplace_back(RootCanvas{canvas, {}});
-      CollectLayout(c.canvas->gameObject(), c.layout);
-    }
+    for (auto& [key, canvas] : roots) canvases_.push_back(RootCanvas{canvas, {}});
+    CollectLayouts();
   }
   return canvases_;
+}
+
+// Every active object under a root canvas with a fitter, a group or a scroll view, deepest first.
+void UiSystem::CollectLayouts() {
+  std::erase_if(layouts_, [](const Ref<Behaviour>& b) { return !b; });
+  std::vector<std::vector<std::pair<std::vector<int>, GameObject*>>> byCanvas(canvases_.size());
+  for (const Ref<Behaviour>& b : layouts_) {
+    GameObject& o = b->gameObject();
+    if (!o.activeInHierarchy()) continue;
+    const GameObject* top = OutermostCanvasOf(o);
+    auto canvas = std::find_if(canvases_.begin(), canvases_.end(),
+                               [&](const RootCanvas& c) { return &c.canvas->gameObject() == top; });
+    if (canvas == canvases_.end()) continue;
+    auto& list = byCanvas[static_cast<size_t>(canvas - canvases_.begin())];
+    if (std::any_of(list.begin(), list.end(), [&](const auto& e) { return e.second == &o; })) continue;
+    list.emplace_back(PathBelow(top->transform(), o.transform()), &o);
+  }
+  for (size_t i = 0; i < canvases_.size(); ++i) {
+    auto& list = byCanvas[i];
+    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return DeepestFirst(a.first, b.first); });
+    for (auto& [path, o] : list)
+      canvases_[i].layout.push_back(
+          {o->GetComponent<ContentSizeFitter>(), o->GetComponent<LayoutGroup>(), o->GetComponent<ScrollRect>()});
+  }
 }
 
 std::vector<GameObject*> UiSystem::RootCanvases() {

@@ -76,6 +76,8 @@ class UiSystem : public WorldSystem {
 
   // Every canvas that woke; the root canvases are found among them.
   void AddCanvas(Canvas& canvas);
+  // Every content size fitter, layout group and scroll view that woke.
+  void AddLayout(Behaviour& fitterGroupOrScroll);
 
   // Lays out every canvas and moves scrolled contents.
   void Refresh();
@@ -100,6 +102,7 @@ class UiSystem : public WorldSystem {
   };
   // The root canvases in drawing order, found again only when the hierarchy has changed.
   const std::vector<RootCanvas>& Canvases();
+  void CollectLayouts();
   std::vector<GameObject*> RootCanvases();
   Hit Raycast(const std::vector<DrawItem>& items, vec2 point) const;
   void UpdateHover(const Ref<GameObject>& hit, const PointerEventData& data);
@@ -109,6 +112,7 @@ class UiSystem : public WorldSystem {
 
   World& world_;
   std::vector<Ref<Canvas>> known_;
+  std::vector<Ref<Behaviour>> layouts_;
   std::vector<RootCanvas> canvases_;  // in scene order
   uint64_t canvasesVersion_ = UINT64_MAX;
   Ref<InputField> focused_;

@@ -134,6 +134,46 @@ TEST_F(Layout, RootCanvasesFollowMovesSwitchesAndDestructionInSceneOrder) {
   EXPECT_EQ(mine(), (Names{"A", "D", "C"}));
 }
 
+// A group is worked while it hangs under a root canvas, wherever it moved since the last frame.
+TEST_F(Layout, AGroupMovedBetweenCanvasesOrAwayFromThemIsLaidOutWhereItIsNow) {
+  GameObject& menu = world.CreateObject("Menu canvas");
+  menu.AddComponent<RectTransform>();
+  menu.AddComponent<platform::ui::Canvas>();
+  GameObject& board = world.CreateObject("Board canvas");
+  board.AddComponent<RectTransform>();
+  board.AddComponent<platform::ui::Canvas>();
+  GameObject& loose = world.CreateObject("Loose");
+  GameObject& column = world.CreateObject("Column");
+  column.transform().SetParent(&menu.transform());
+  column.AddComponent<RectTransform>().sizeDelta = {100, 100};
+  column.AddComponent<platform::ui::VerticalLayoutGroup>();
+  auto cell = [&] {
+    GameObject& c = world.CreateObject("Cell");
+    c.transform().SetParent(&column.transform());
+    auto& rect = c.AddComponent<RectTransform>();
+    rect.sizeDelta = {20, 10};
+    return &rect;
+  };
+  RectTransform* first = cell();
+  world.StepFrames(1);
+  EXPECT_EQ(first->anchoredPosition, vec2(10, -5));
+  column.transform().SetParent(&loose.transform());
+  RectTransform* second = cell();
+  world.StepFrames(1);
+  EXPECT_EQ(second->anchoredPosition, vec2(0, 0)) << "under no canvas";
+  column.transform().SetParent(&board.transform());
+  world.StepFrames(1);
+  EXPECT_EQ(second->anchoredPosition, vec2(10, -15)) << "under the other canvas";
+  world.Destroy(*column.GetComponent<platform::ui::LayoutGroup>());
+  world.StepFrames(1);
+  RectTransform* third = cell();
+  world.StepFrames(1);
+  EXPECT_EQ(third->anchoredPosition, vec2(0, 0)) << "its group is gone";
+  column.AddComponent<platform::ui::HorizontalLayoutGroup>();
+  world.StepFrames(1);
+  EXPECT_EQ(third->anchoredPosition, vec2(50, -5)) << "a new group, a row";
+}
+
 TEST_F(Layout, GroupsPlaceChildrenAndFittedContentScrolls) {
   auto& ui = world.system<platform::ui::UiSystem>();
   auto& scroll = *world.Find("View")->GetComponent<platform::ui::ScrollRect>();
