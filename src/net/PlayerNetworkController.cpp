@@ -188,6 +188,7 @@ void PlayerNetworkController::Update() {
 
 void PlayerNetworkController::OwnerFrame() {
   float dt = world().time().deltaTime();
+  if (view_) platform::net::Network::Of(world()).client().SetFocus(transform().position());
   SpawnProtectionTimer -= dt;
   if (SpawnProtectionTimer <= 0) {
     IsSpawnProtected = false;

@@ -339,6 +339,8 @@ void Client::Update() {
 void Client::SendStreams() {
   if (!listener_) return;
   StreamBatch batch;
+  batch.hasFocus = focus_.has_value();
+  batch.focus = focus_.value_or(glm::vec3(0.0f));
   std::set<int> streamed;
   for (const auto& [view, object] : views_) {
     if (!IsMine(view)) continue;
@@ -349,6 +351,7 @@ void Client::SendStreams() {
     if (values.empty()) continue;
     auto update = streamSender_.Next(view, values);
     if (!update) continue;
+    update->thinnedFarAway = thinnedViews_.count(view) > 0;
     batch.updates.push_back(std::move(*update));
     if (batch.updates.size() == kUpdatesPerBatch) {
       SendToServer(batch);
@@ -356,8 +359,9 @@ void Client::SendStreams() {
     }
   }
   // With nothing changed an empty batch still goes, a few bytes that tell the server this client is there as
-  // often as its streams did.
-  if (!batch.updates.empty() || !streamed.empty()) SendToServer(batch);
+  // often as its streams did, or where its player has gone.
+  if (!batch.updates.empty() || !streamed.empty() || focus_ != sentFocus_) SendToServer(batch);
+  sentFocus_ = focus_;
   streamSender_.KeepOnly(streamed);
 }
 

@@ -101,6 +101,10 @@ class Client {
 
   // ---- streams, time, queue
   void SetSendRate(int perSecond) { sendRate_ = perSecond > 0 ? perSecond : 1; }
+  // Where this client's player is; the server sends it fewer updates of thinned views far from there.
+  void SetFocus(glm::vec3 at) { focus_ = at; }
+  // A view of ours whose first streamed value is its place, and that far players may see less often.
+  void ThinFarAway(int view) { thinnedViews_.insert(view); }
   int SendRate() const { return sendRate_; }
   // The room's shared clock in seconds; 0 until the first exchange with the server.
   double ServerTime() const;
@@ -179,6 +183,8 @@ class Client {
   std::map<int, WriteDone> writes_;
 
   StreamSender streamSender_;
+  std::optional<glm::vec3> focus_, sentFocus_;
+  std::set<int> thinnedViews_;
   StreamReceiver streamReceiver_;
   std::deque<Incoming> incoming_;
   int sendRate_ = 10;

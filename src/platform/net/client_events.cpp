@@ -28,6 +28,9 @@ void Client::ClearRoom() {
   removedSceneViews_.clear();
   streamSender_.KeepOnly({});
   streamReceiver_.Clear();
+  focus_.reset();
+  sentFocus_.reset();
+  thinnedViews_.clear();
   actor_ = 0;
   leaving_ = false;
   writes_.clear();
@@ -165,6 +168,7 @@ void Client::Handle(Instantiated& m) {
 void Client::Handle(Destroyed& m) {
   if (m.view < kViewsPerActor) removedSceneViews_.insert(m.view);
   streamReceiver_.Forget(m.view);
+  thinnedViews_.erase(m.view);
   if (views_.erase(m.view) && listener_) listener_->OnDestroy(m.view);
 }
 

@@ -111,8 +111,11 @@ struct OwnershipRequest {
 
 struct StreamBatch {
   std::vector<StreamUpdate> updates;
+  // Where the sender's player is, so the server can send it less of what happens far from there.
+  bool hasFocus = false;
+  glm::vec3 focus{0.0f};
   template <class A, class S>
-  static void Fields(A& a, S& s) { a.list(s.updates, kMaxArrayLength); }
+  static void Fields(A& a, S& s) { a.list(s.updates, kMaxArrayLength), a(s.hasFocus), a(s.focus); }
 };
 
 struct Ping {

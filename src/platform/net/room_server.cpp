@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "platform/net/room_buffer.h"
 #include "platform/net/send_budget.h"
@@ -18,6 +19,10 @@ constexpr std::array<std::string_view, 6> kRegions = {"eu", "us", "asia", "jp", 
 constexpr double kPeerTimeoutSeconds = 10;
 constexpr double kMaxReadSeconds = 0.005;
 constexpr double kSilenceCheckSeconds = 0.25;
+// A receiver farther than this from a thinned view gets one of its updates in kFarUpdateDivider, and every
+// whole one.
+constexpr float kFarViewDistance = 15.0f;
+constexpr unsigned kFarUpdateDivider = 3;
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
@@ -38,6 +43,7 @@ struct RoomServer::Peer {
   std::string address;
   SendBudget budget{0.0};
   std::size_t overBudget = 0;  // messages dropped since it last kept to its budget
+  std::optional<glm::vec3> focus;  // where its player is, as its last stream batch said
   bool welcomed = false;
   std::string nickname, userId;
   Lobby* lobby = nullptr;
@@ -70,6 +76,9 @@ struct RoomServer::Room {
   std::map<int, NetObject> objects;
   RoomBuffer buffer;
   std::set<int> removedSceneViews;  // objects of the scene the master destroyed, gone for joiners too
+  // Thinned views: where each last was, and how many of its updates have come.
+  std::map<int, glm::vec3> places;
+  std::map<int, unsigned> streamed;
 
   int ActiveCount() const {
     return static_cast<int>(std::count_if(players.begin(), players.end(), [](auto& p) { return !p.second.info.inactive; }));
@@ -613,6 +622,8 @@ void RoomServer::ReleaseObjects(Room& room, int actor) {
 
 void RoomServer::RemoveObject(Room& room, int view) {
   room.objects.erase(view);
+  room.places.erase(view);
+  room.streamed.erase(view);
   room.buffer.RemoveView(view);
 }
 
@@ -651,22 +662,55 @@ void RoomServer::On(Peer& p, const OwnershipRequest& m) {
 void RoomServer::On(Peer& p, const StreamBatch& m) {
   if (!p.room) return;
   Room& room = *p.room;
+  if (m.hasFocus && Finite(m.focus)) p.focus = m.focus;
   StreamEvent event{p.actor, Time(), {}};
   std::string foreign;
   for (const auto& update : m.updates) {
     auto it = room.objects.find(update.view);
     int controller = it != room.objects.end() ? Controller(room, it->second.owner)
                                               : (ViewKnown(room, update.view) ? room.master : 0);
-    if (controller == p.actor)
+    if (controller == p.actor) {
       event.updates.push_back(update);
-    else
+      if (update.thinnedFarAway) Track(room, update);
+    } else
       foreign += (foreign.empty() ? "" : ", ") + std::to_string(update.view);
   }
   // One on its way from a view's previous owner is outdated; anything else is a claim.
   if (!foreign.empty()) Drop(p, "streams of views " + foreign, "the sender does not control them");
   if (event.updates.empty()) return;
   ++relayedCalls_;
-  SendToRoom(room, event, p.actor);
+  RelayStreams(room, event, p.actor);
+}
+
+void RoomServer::Track(Room& room, const StreamUpdate& update) {
+  ++room.streamed[update.view];
+  bool placeHere = !update.values.empty() && (update.whole || (!update.changed.empty() && update.changed[0] & 1));
+  if (!placeHere) return;
+  if (auto* at = std::get_if<glm::vec3>(&update.values.front()); at && Finite(*at)) room.places[update.view] = *at;
+}
+
+void RoomServer::RelayStreams(const Room& room, const StreamEvent& event, int senderActor) {
+  // Updates of thinned views that receivers far from them skip this time; whole ones always go.
+  std::set<int> skippable;
+  for (const auto& u : event.updates)
+    if (u.thinnedFarAway && !u.whole && room.places.count(u.view) && room.streamed.at(u.view) % kFarUpdateDivider != 0)
+      skippable.insert(u.view);
+  if (skippable.empty()) return SendToRoom(room, event, senderActor);
+  std::string error;
+  auto all = Encode(event, error);
+  if (!all) return log_.Error("could not encode a message: " + error);
+  for (const auto& [actor, player] : room.players) {
+    if (actor == senderActor || player.info.inactive) continue;
+    auto peer = peers_.find(player.peer);
+    const Peer* to = peer != peers_.end() ? peer->second.get() : nullptr;
+    StreamEvent near{event.sender, event.time, {}};
+    for (const auto& u : event.updates) {
+      bool far = to && to->focus && skippable.count(u.view) && glm::distance(room.places.at(u.view), *to->focus) > kFarViewDistance;
+      if (!far) near.updates.push_back(u);
+    }
+    if (near.updates.size() == event.updates.size()) transport_.Send(player.peer, *all, Delivery::Unreliable);
+    else if (!near.updates.empty()) Send(player.peer, near);
+  }
 }
 
 void RoomServer::On(Peer& p, const Ping& m) { Send(p.id, Pong{m.clientTime, Time()}); }

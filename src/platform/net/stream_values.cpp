@@ -147,12 +147,13 @@ Value AsItArrives(const Value& v) {
 
 namespace {
 
-// An update's head is one varint of 3 + 64 bits: whether it is whole, the number of the whole update it is or
-// builds on, and then, for a whole one, its value count, or for one that is not, a bit per value it holds (the
-// receiver knows the count from the whole update).
-void WriteHead(Writer& w, bool whole, int base, std::uint64_t n) {
-  auto low = static_cast<std::uint8_t>((n & 0xF) << 3 | static_cast<std::uint64_t>(base % kStreamBases) << 1 | (whole ? 1 : 0));
-  n >>= 4;
+// An update's head is one varint of 4 + 64 bits: whether it is whole, the number of the whole update it is or
+// builds on, whether far receivers may get fewer, and then, for a whole one, its value count, or for one that is
+// not, a bit per value it holds (the receiver knows the count from the whole update).
+void WriteHead(Writer& w, bool whole, int base, bool thinned, std::uint64_t n) {
+  auto low = static_cast<std::uint8_t>((n & 0x7) << 4 | (thinned ? 8u : 0u) |
+                                       static_cast<std::uint64_t>(base % kStreamBases) << 1 | (whole ? 1 : 0));
+  n >>= 3;
   w.u8(n ? low | 0x80 : low);
   while (n) {
     auto b = static_cast<std::uint8_t>(n & 0x7F);
@@ -161,12 +162,13 @@ void WriteHead(Writer& w, bool whole, int base, std::uint64_t n) {
   }
 }
 
-std::uint64_t ReadHead(Reader& r, bool& whole, int& base) {
+std::uint64_t ReadHead(Reader& r, bool& whole, int& base, bool& thinned) {
   std::uint8_t low = r.u8();
   whole = low & 1u;
   base = low >> 1 & (kStreamBases - 1);
-  std::uint64_t n = low >> 3 & 0xF;
-  for (int shift = 4; low & 0x80 && r.ok(); shift += 7) {
+  thinned = low & 8u;
+  std::uint64_t n = low >> 4 & 0x7;
+  for (int shift = 3; low & 0x80 && r.ok(); shift += 7) {
     if (shift >= 64) {
       r.Fail("stream update head too long");
       break;
@@ -182,7 +184,7 @@ std::uint64_t ReadHead(Reader& r, bool& whole, int& base) {
 void StreamUpdate::Fields(Writer& w, const StreamUpdate& s) {
   w(s.view);
   if (s.whole) {
-    WriteHead(w, true, s.base, s.values.size());
+    WriteHead(w, true, s.base, s.thinnedFarAway, s.values.size());
   } else {
     if (s.count < 0 || s.count > static_cast<int>(kMaxStreamValues) ||
         s.changed.size() != static_cast<std::size_t>(s.count + 7) / 8)
@@ -192,14 +194,14 @@ void StreamUpdate::Fields(Writer& w, const StreamUpdate& s) {
     if (s.count < 64 && marks >> s.count) return w.Fail("stream update marks values beyond its count");
     if (static_cast<std::size_t>(std::popcount(marks)) != s.values.size())
       return w.Fail("stream update holds other values than it marks");
-    WriteHead(w, false, s.base, marks);
+    WriteHead(w, false, s.base, s.thinnedFarAway, marks);
   }
   for (const Value& v : s.values) WriteStreamValue(w, v);
 }
 
 void StreamUpdate::Fields(Reader& r, StreamUpdate& s) {
   r(s.view);
-  std::uint64_t n = ReadHead(r, s.whole, s.base);
+  std::uint64_t n = ReadHead(r, s.whole, s.base, s.thinnedFarAway);
   std::size_t present = 0;
   if (s.whole) {
     if (n > kMaxStreamValues) return r.Fail("stream update of " + std::to_string(n) + " values");

@@ -86,6 +86,7 @@ struct StreamUpdate {
   Args values;
   bool whole = true;
   int base = 0;                       // the number of this whole update, or of the one this update builds on
+  bool thinnedFarAway = false;        // its first value is its place; receivers far from it get fewer of these
   int count = 0;                      // not whole: how many values the whole update has (as read: up to the last here)
   std::vector<std::uint8_t> changed;  // not whole: a bit per value, set for those that are here
 

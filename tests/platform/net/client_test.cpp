@@ -111,6 +111,42 @@ TEST(Client, LossDropsOnlyStreams) {
   EXPECT_LT(streams, 80u);
 }
 
+TEST(Client, APlayerFarFromAThinnedViewGetsAThirdOfItsUpdatesAndStillSeesWhereItStops) {
+  NetRig rig;
+  auto& a = rig.Connect("a");
+  auto& near = rig.Connect("near");
+  auto& far = rig.Connect("far");
+  rig.CreateRoom(a, "room");
+  rig.Join(near, "room");
+  rig.Join(far, "room");
+  for (auto* p : {&a, &near, &far}) (*p)->RegisterSceneView(1);
+  a->ThinFarAway(1);
+  near->SetFocus(glm::vec3(0, 0, 3));
+  far->SetFocus(glm::vec3(40, 0, 0));
+  float x = 0;
+  a.events.stream = [&x](int, Args& out) { out = MakeArgs(glm::vec3(x, 0, 0), std::string("run")); };
+  for (int frame = 0; frame < 600; ++frame) {
+    if (frame < 480) x += 0.01f;  // then it stops
+    rig.Step();
+  }
+  auto nearSaw = near.events.Only("stream 1"), farSaw = far.events.Only("stream 1");
+  EXPECT_GE(nearSaw.size(), 50u) << "every update that changes something reaches a player near it";
+  EXPECT_LT(farSaw.size() * 2, nearSaw.size());
+  EXPECT_GT(farSaw.size() * 5, nearSaw.size()) << "a third of them, and the whole ones";
+  ASSERT_FALSE(farSaw.empty());
+  EXPECT_EQ(farSaw.back(), nearSaw.back()) << "both see it where it stopped";
+  // A player who comes near gets them all again.
+  far->SetFocus(glm::vec3(4, 0, 0));
+  rig.Step(30);
+  far.events.Take();
+  near.events.Take();
+  for (int frame = 0; frame < 120; ++frame) {
+    x += 0.01f;
+    rig.Step();
+  }
+  EXPECT_EQ(far.events.Only("stream 1").size(), near.events.Only("stream 1").size());
+}
+
 TEST(Client, LossDropsOnlyCallsSentLossyAndKeepsBufferedCallsReliable) {
   NetRig rig;
   auto& a = rig.Connect("a");
