@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/net/room_buffer.h"
+#include "platform/net/room_streams.h"
 #include "platform/net/send_budget.h"
 #include "platform/net/template_names.h"
 
@@ -76,9 +77,7 @@ struct RoomServer::Room {
   std::map<int, NetObject> objects;
   RoomBuffer buffer;
   std::set<int> removedSceneViews;  // objects of the scene the master destroyed, gone for joiners too
-  // Thinned views: where each last was, and how many of its updates have come.
-  std::map<int, glm::vec3> places;
-  std::map<int, unsigned> streamed;
+  RoomStreams streams;
 
   int ActiveCount() const {
     return static_cast<int>(std::count_if(players.begin(), players.end(), [](auto& p) { return !p.second.info.inactive; }));
@@ -431,6 +430,12 @@ void RoomServer::EnterRoom(Peer& p, Room& room, bool created) {
     Send(p.id, Instantiated{room.objects.at(entry.view)});
   }
   for (int view : room.removedSceneViews) Send(p.id, Destroyed{view});
+  // Where every view stands, reliably and after the objects, so loss never leaves the joiner without them.
+  for (const auto& event : room.streams.CatchUp()) {
+    std::string error;
+    if (auto bytes = Encode(event, error)) transport_.Send(p.id, *bytes, Delivery::Reliable);
+    else log_.Error("could not encode a message: " + error);
+  }
 }
 
 void RoomServer::On(Peer& p, const LeaveRoomRequest& m) {
@@ -622,8 +627,7 @@ void RoomServer::ReleaseObjects(Room& room, int actor) {
 
 void RoomServer::RemoveObject(Room& room, int view) {
   room.objects.erase(view);
-  room.places.erase(view);
-  room.streamed.erase(view);
+  room.streams.Forget(view);
   room.buffer.RemoveView(view);
 }
 
@@ -671,7 +675,7 @@ void RoomServer::On(Peer& p, const StreamBatch& m) {
                                               : (ViewKnown(room, update.view) ? room.master : 0);
     if (controller == p.actor) {
       event.updates.push_back(update);
-      if (update.thinnedFarAway) Track(room, update);
+      room.streams.Heard(p.actor, event.time, update);
     } else
       foreign += (foreign.empty() ? "" : ", ") + std::to_string(update.view);
   }
@@ -682,18 +686,11 @@ void RoomServer::On(Peer& p, const StreamBatch& m) {
   RelayStreams(room, event, p.actor);
 }
 
-void RoomServer::Track(Room& room, const StreamUpdate& update) {
-  ++room.streamed[update.view];
-  bool placeHere = !update.values.empty() && (update.whole || (!update.changed.empty() && update.changed[0] & 1));
-  if (!placeHere) return;
-  if (auto* at = std::get_if<glm::vec3>(&update.values.front()); at && Finite(*at)) room.places[update.view] = *at;
-}
-
 void RoomServer::RelayStreams(const Room& room, const StreamEvent& event, int senderActor) {
   // Updates of thinned views that receivers far from them skip this time; whole ones always go.
   std::set<int> skippable;
   for (const auto& u : event.updates)
-    if (u.thinnedFarAway && !u.whole && room.places.count(u.view) && room.streamed.at(u.view) % kFarUpdateDivider != 0)
+    if (u.thinnedFarAway && !u.whole && room.streams.Place(u.view) && room.streams.Count(u.view) % kFarUpdateDivider != 0)
       skippable.insert(u.view);
   if (skippable.empty()) return SendToRoom(room, event, senderActor);
   std::string error;
@@ -705,7 +702,7 @@ void RoomServer::RelayStreams(const Room& room, const StreamEvent& event, int se
     const Peer* to = peer != peers_.end() ? peer->second.get() : nullptr;
     StreamEvent near{event.sender, event.time, {}};
     for (const auto& u : event.updates) {
-      bool far = to && to->focus && skippable.count(u.view) && glm::distance(room.places.at(u.view), *to->focus) > kFarViewDistance;
+      bool far = to && to->focus && skippable.count(u.view) && glm::distance(*room.streams.Place(u.view), *to->focus) > kFarViewDistance;
       if (!far) near.updates.push_back(u);
     }
     if (near.updates.size() == event.updates.size()) transport_.Send(player.peer, *all, Delivery::Unreliable);

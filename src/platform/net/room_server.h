@@ -84,7 +84,6 @@ class RoomServer {
   // The reason a call breaks its rule, or empty.
   std::string BreaksRule(const Room& room, const Peer& p, const RpcRequest& m) const;
   void RemoveObject(Room& room, int view);
-  void Track(Room& room, const StreamUpdate& update);
   void RelayStreams(const Room& room, const StreamEvent& event, int senderActor);
   int Controller(const Room& room, int owner) const;
   bool ViewKnown(const Room& room, int view) const;

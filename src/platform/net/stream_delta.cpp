@@ -95,4 +95,30 @@ std::optional<Args> StreamReceiver::Take(const StreamUpdate& update) {
   return v.current;
 }
 
+const Args* StreamReceiver::Current(int view) const {
+  auto it = views_.find(view);
+  return it != views_.end() ? &it->second.current : nullptr;
+}
+
+std::vector<StreamUpdate> StreamReceiver::CatchUp(int view) const {
+  auto it = views_.find(view);
+  if (it == views_.end()) return {};
+  const View& v = it->second;
+  std::vector<StreamUpdate> updates(1, StreamUpdate(view, v.whole));
+  updates.front().base = v.base;
+  if (v.current == v.whole) return updates;
+  StreamUpdate& since = updates.emplace_back();
+  since.view = view;
+  since.whole = false;
+  since.base = v.base;
+  since.count = static_cast<int>(v.whole.size());
+  since.changed.assign((v.whole.size() + 7) / 8, 0);
+  for (std::size_t i = 0; i < v.whole.size(); ++i)
+    if (!(v.current[i] == v.whole[i])) {
+      since.changed[i / 8] = static_cast<std::uint8_t>(since.changed[i / 8] | (1u << (i % 8)));
+      since.values.push_back(v.current[i]);
+    }
+  return updates;
+}
+
 }  // namespace platform::net

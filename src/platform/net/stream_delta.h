@@ -50,6 +50,12 @@ class StreamReceiver {
  public:
   // The view's whole values; none before a whole update of it has arrived.
   std::optional<Args> Take(const StreamUpdate& update);
+  // The view's values as they stand now; none before a whole update of it.
+  const Args* Current(int view) const;
+  // What brings a receiver that has nothing of the view to where this one is: the whole update this one holds
+  // and, when the view has changed since, an update on it with every value that differs. Empty for a view it
+  // lacks.
+  std::vector<StreamUpdate> CatchUp(int view) const;
   void Forget(int view) { views_.erase(view); }
   void Clear() { views_.clear(); }
 

@@ -65,6 +65,28 @@ TEST_F(ObjectsTest, JoinerGetsBufferedCallsAndObjectsInSendOrderOnlyOnceItsQueue
   EXPECT_EQ(late->ControllerOf(zombie), 1);
 }
 
+TEST_F(ObjectsTest, AJoinerSeesWhereEveryViewStandsThoughLossTakesEveryStreamUpdate) {
+  auto& master = Player("master");
+  rig.CreateRoom(master, "room");
+  float x = 0;
+  std::string clip = "run";
+  master.events.stream = [&](int, Args& out) { out = MakeArgs(x, clip); };
+  // It runs past a whole update, changes its clip and stops before the next one.
+  for (int frame = 0; frame < 90; ++frame) {
+    x += 0.05f;
+    rig.Step();
+  }
+  clip = "idle";
+  rig.Step(30);
+  rig.net.SetLoss(1.0);
+  auto& late = Player("late");
+  ASSERT_TRUE(late->JoinRoom("room"));
+  rig.Step(30);
+  auto seen = late.events.Only("stream 1");
+  ASSERT_FALSE(seen.empty()) << "nothing of the view reached the joiner";
+  EXPECT_EQ(seen.back(), "stream 1 " + Show(Value(x)) + " \"idle\" from 1");
+}
+
 TEST_F(ObjectsTest, DestroyingAnObjectRemovesItsBufferedCalls) {
   auto& master = Player("master");
   auto& other = Player("other");
