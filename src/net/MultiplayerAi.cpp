@@ -72,7 +72,7 @@ void MultiplayerAi::Awake() {
   }
   FindAnimation();
   KnowClipNames();
-  // A bot far from a player reaches that player's client less often; whoever is master then.
+  // A bot far from a player or behind him reaches that player's client less often; whoever is master then.
   if (auto view = GetComponent<platform::net::NetworkView>()) client.ThinFarAway(view->viewID);
   if (!client.IsMasterClient()) {
     // The stream moves this copy.

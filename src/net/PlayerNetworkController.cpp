@@ -93,6 +93,8 @@ bool PlayerNetworkController::RunHere() const {
 void PlayerNetworkController::Awake() {
   view_ = GetComponent<platform::net::NetworkView>();
   playerIsOurs = RunHere();
+  // Players far from this one or turned away from him may see him less often.
+  if (playerIsOurs && view_) platform::net::Network::Of(world()).client().ThinFarAway(view_->viewID);
   if (headLookController) bodyAnimation_ = headLookController->GetComponent<platform::Animation>();
   KnowStreamNames();
   if (playerIsOurs) CreateOwnCopy();
@@ -188,7 +190,7 @@ void PlayerNetworkController::Update() {
 
 void PlayerNetworkController::OwnerFrame() {
   float dt = world().time().deltaTime();
-  if (view_) platform::net::Network::Of(world()).client().SetFocus(transform().position());
+  if (view_) platform::net::Network::Of(world()).client().SetFocus(transform().position(), transform().forward());
   SpawnProtectionTimer -= dt;
   if (SpawnProtectionTimer <= 0) {
     IsSpawnProtected = false;

@@ -1,6 +1,7 @@
 #include "platform/net/client.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/net/template_names.h"
 
@@ -336,11 +337,18 @@ void Client::Update() {
   if (transport_) transport_->Flush();
 }
 
+void Client::SetFocus(glm::vec3 at, glm::vec3 forward) {
+  // To a hundredth of a radian, so a still player's batches stay as they were.
+  float heading = std::round(std::atan2(forward.x, forward.z) * 100.0f) / 100.0f;
+  focus_ = Focus{at, std::isfinite(heading) ? heading : 0.0f};
+}
+
 void Client::SendStreams() {
   if (!listener_) return;
   StreamBatch batch;
   batch.hasFocus = focus_.has_value();
-  batch.focus = focus_.value_or(glm::vec3(0.0f));
+  batch.focus = focus_ ? focus_->at : glm::vec3(0.0f);
+  batch.heading = focus_ ? focus_->heading : 0.0f;
   std::set<int> streamed;
   for (const auto& [view, object] : views_) {
     if (!IsMine(view)) continue;

@@ -19,6 +19,7 @@
 #include "platform/net/protocol.h"
 #include "platform/net/room_state.h"
 #include "platform/net/stream_delta.h"
+#include "platform/net/stream_thinning.h"
 #include "platform/net/transport.h"
 
 namespace platform::net {
@@ -101,9 +102,11 @@ class Client {
 
   // ---- streams, time, queue
   void SetSendRate(int perSecond) { sendRate_ = perSecond > 0 ? perSecond : 1; }
-  // Where this client's player is; the server sends it fewer updates of thinned views far from there.
-  void SetFocus(glm::vec3 at) { focus_ = at; }
-  // A view of ours whose first streamed value is its place, and that far players may see less often.
+  // Where this client's player is and which way he looks; the server sends it fewer updates of thinned views
+  // far from there or behind him.
+  void SetFocus(glm::vec3 at, glm::vec3 forward);
+  // A view of ours whose first streamed value is its place, and that players far from it or turned away from it
+  // may see less often.
   void ThinFarAway(int view) { thinnedViews_.insert(view); }
   int SendRate() const { return sendRate_; }
   // The room's shared clock in seconds; 0 until the first exchange with the server.
@@ -183,7 +186,7 @@ class Client {
   std::map<int, WriteDone> writes_;
 
   StreamSender streamSender_;
-  std::optional<glm::vec3> focus_, sentFocus_;
+  std::optional<Focus> focus_, sentFocus_;
   std::set<int> thinnedViews_;
   StreamReceiver streamReceiver_;
   std::deque<Incoming> incoming_;

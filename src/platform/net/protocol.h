@@ -111,11 +111,13 @@ struct OwnershipRequest {
 
 struct StreamBatch {
   std::vector<StreamUpdate> updates;
-  // Where the sender's player is, so the server can send it less of what happens far from there.
+  // Where the sender's player is and which way he looks, so the server can send it less of what happens far
+  // from there or behind him.
   bool hasFocus = false;
   glm::vec3 focus{0.0f};
+  float heading = 0.0f;
   template <class A, class S>
-  static void Fields(A& a, S& s) { a.list(s.updates, kMaxArrayLength), a(s.hasFocus), a(s.focus); }
+  static void Fields(A& a, S& s) { a.list(s.updates, kMaxArrayLength), a(s.hasFocus), a(s.focus), a(s.heading); }
 };
 
 struct Ping {

@@ -8,6 +8,7 @@
 #include "platform/net/room_buffer.h"
 #include "platform/net/room_streams.h"
 #include "platform/net/send_budget.h"
+#include "platform/net/stream_thinning.h"
 #include "platform/net/template_names.h"
 
 namespace platform::net {
@@ -20,10 +21,8 @@ constexpr std::array<std::string_view, 6> kRegions = {"eu", "us", "asia", "jp", 
 constexpr double kPeerTimeoutSeconds = 10;
 constexpr double kMaxReadSeconds = 0.005;
 constexpr double kSilenceCheckSeconds = 0.25;
-// A receiver farther than this from a thinned view gets one of its updates in kFarUpdateDivider, and every
-// whole one.
-constexpr float kFarViewDistance = 15.0f;
-constexpr unsigned kFarUpdateDivider = 3;
+// A thinned view heard nothing of for this long has come to rest: receivers spared its last updates get its state.
+constexpr double kQuietStreamSeconds = 0.75;
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
@@ -44,7 +43,7 @@ struct RoomServer::Peer {
   std::string address;
   SendBudget budget{0.0};
   std::size_t overBudget = 0;  // messages dropped since it last kept to its budget
-  std::optional<glm::vec3> focus;  // where its player is, as its last stream batch said
+  std::optional<Focus> focus;  // where its player is, as its last stream batch said
   bool welcomed = false;
   std::string nickname, userId;
   Lobby* lobby = nullptr;
@@ -128,6 +127,7 @@ void RoomServer::Service() {
     nextSilenceCheck_ = now + kSilenceCheckSeconds;
     DropSilentPeers();
   }
+  SendOwedStreams();
   SendRoomLists();
   DropEmptyLobbies();
   transport_.Flush();
@@ -451,6 +451,7 @@ void RoomServer::LeaveRoom(Peer& p, bool inactive) {
   p.room = nullptr;
   p.actor = 0;
   room.lobby->dirty = true;
+  room.streams.ForgetReceiver(actor);
   if (inactive) {
     auto& info = room.players.at(actor).info;
     info.inactive = true;
@@ -666,7 +667,7 @@ void RoomServer::On(Peer& p, const OwnershipRequest& m) {
 void RoomServer::On(Peer& p, const StreamBatch& m) {
   if (!p.room) return;
   Room& room = *p.room;
-  if (m.hasFocus && Finite(m.focus)) p.focus = m.focus;
+  if (m.hasFocus && Finite(m.focus) && std::isfinite(m.heading)) p.focus = Focus{m.focus, m.heading};
   StreamEvent event{p.actor, Time(), {}};
   std::string foreign;
   for (const auto& update : m.updates) {
@@ -686,28 +687,49 @@ void RoomServer::On(Peer& p, const StreamBatch& m) {
   RelayStreams(room, event, p.actor);
 }
 
-void RoomServer::RelayStreams(const Room& room, const StreamEvent& event, int senderActor) {
-  // Updates of thinned views that receivers far from them skip this time; whole ones always go.
-  std::set<int> skippable;
+void RoomServer::RelayStreams(Room& room, const StreamEvent& event, int senderActor) {
+  // Where the thinned views of this event are whose updates some receivers may skip; whole updates and the
+  // repeats of a view that came to rest always go.
+  std::map<int, glm::vec3> thinned;
   for (const auto& u : event.updates)
-    if (u.thinnedFarAway && !u.whole && room.streams.Place(u.view) && room.streams.Count(u.view) % kFarUpdateDivider != 0)
-      skippable.insert(u.view);
-  if (skippable.empty()) return SendToRoom(room, event, senderActor);
-  std::string error;
-  auto all = Encode(event, error);
-  if (!all) return log_.Error("could not encode a message: " + error);
+    if (u.thinnedFarAway && !u.whole && !room.streams.Repeated(u.view))
+      if (auto at = room.streams.Place(u.view)) thinned.emplace(u.view, *at);
+  if (thinned.empty()) return SendToRoom(room, event, senderActor);
+  std::optional<Bytes> all;
   for (const auto& [actor, player] : room.players) {
     if (actor == senderActor || player.info.inactive) continue;
     auto peer = peers_.find(player.peer);
     const Peer* to = peer != peers_.end() ? peer->second.get() : nullptr;
-    StreamEvent near{event.sender, event.time, {}};
+    StreamEvent kept{event.sender, event.time, {}};
     for (const auto& u : event.updates) {
-      bool far = to && to->focus && skippable.count(u.view) && glm::distance(*room.streams.Place(u.view), *to->focus) > kFarViewDistance;
-      if (!far) near.updates.push_back(u);
+      auto at = thinned.find(u.view);
+      bool skip = at != thinned.end() && to && to->focus &&
+                  room.streams.Count(u.view) % ThinningDivider(*to->focus, at->second) != 0;
+      if (at != thinned.end()) skip ? room.streams.Skipped(actor, u.view) : room.streams.Sent(actor, u.view);
+      if (!skip) kept.updates.push_back(u);
     }
-    if (near.updates.size() == event.updates.size()) transport_.Send(player.peer, *all, Delivery::Unreliable);
-    else if (!near.updates.empty()) Send(player.peer, near);
+    if (kept.updates.size() < event.updates.size()) {
+      if (!kept.updates.empty()) Send(player.peer, kept);
+      continue;
+    }
+    std::string error;
+    if (!all && !(all = Encode(event, error))) return log_.Error("could not encode a message: " + error);
+    transport_.Send(player.peer, *all, Delivery::Unreliable);
   }
+}
+
+void RoomServer::SendOwedStreams() {
+  double now = Time();
+  for (auto& [key, lobby] : lobbies_)
+    for (auto& [name, room] : lobby->rooms)
+      for (auto& [actor, event] : room->streams.TakeOwed(now, kQuietStreamSeconds)) {
+        auto player = room->players.find(actor);
+        if (player == room->players.end() || player->second.info.inactive || event.updates.empty()) continue;
+        // Reliably: a view at rest sends nothing more that could mend its loss.
+        std::string error;
+        if (auto bytes = Encode(event, error)) transport_.Send(player->second.peer, *bytes, Delivery::Reliable);
+        else log_.Error("could not encode a message: " + error);
+      }
 }
 
 void RoomServer::On(Peer& p, const Ping& m) { Send(p.id, Pong{m.clientTime, Time()}); }

@@ -84,7 +84,9 @@ class RoomServer {
   // The reason a call breaks its rule, or empty.
   std::string BreaksRule(const Room& room, const Peer& p, const RpcRequest& m) const;
   void RemoveObject(Room& room, int view);
-  void RelayStreams(const Room& room, const StreamEvent& event, int senderActor);
+  void RelayStreams(Room& room, const StreamEvent& event, int senderActor);
+  // Brings receivers spared the last updates of a view now at rest to where it stopped.
+  void SendOwedStreams();
   int Controller(const Room& room, int owner) const;
   bool ViewKnown(const Room& room, int view) const;
 

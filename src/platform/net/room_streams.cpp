@@ -1,5 +1,6 @@
 #include "platform/net/room_streams.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/net/wire.h"
@@ -15,8 +16,11 @@ constexpr std::size_t kCatchUpBytesPerEvent = 32 * 1024;
 
 void RoomStreams::Heard(int sender, double time, const StreamUpdate& update) {
   // A part the room cannot place on a whole one it holds still counts, so thinning keeps its rhythm.
-  state_.Take(update);
+  const Args* before = state_.Current(update.view);
+  std::optional<Args> was = before ? std::optional<Args>(*before) : std::nullopt;
+  auto now = state_.Take(update);
   Source& source = sources_[update.view];
+  source.repeated = was && now && *was == *now;
   source.sender = sender;
   source.time = time;
   ++source.updates;
@@ -25,6 +29,29 @@ void RoomStreams::Heard(int sender, double time, const StreamUpdate& update) {
 void RoomStreams::Forget(int view) {
   state_.Forget(view);
   sources_.erase(view);
+  std::erase_if(owed_, [view](const auto& entry) { return entry.second == view; });
+}
+
+void RoomStreams::ForgetReceiver(int receiver) {
+  std::erase_if(owed_, [receiver](const auto& entry) { return entry.first == receiver; });
+}
+
+std::vector<std::pair<int, StreamEvent>> RoomStreams::TakeOwed(double now, double quiet) {
+  std::vector<std::pair<int, StreamEvent>> due;
+  for (auto it = owed_.begin(); it != owed_.end();) {
+    auto source = sources_.find(it->second);
+    if (source == sources_.end()) {
+      it = owed_.erase(it);
+      continue;
+    }
+    if (now - source->second.time < quiet) {
+      ++it;
+      continue;
+    }
+    due.emplace_back(it->first, StreamEvent{source->second.sender, source->second.time, state_.CatchUp(it->second)});
+    it = owed_.erase(it);
+  }
+  return due;
 }
 
 std::optional<glm::vec3> RoomStreams::Place(int view) const {
@@ -38,6 +65,11 @@ std::optional<glm::vec3> RoomStreams::Place(int view) const {
 unsigned RoomStreams::Count(int view) const {
   auto it = sources_.find(view);
   return it != sources_.end() ? it->second.updates : 0;
+}
+
+bool RoomStreams::Repeated(int view) const {
+  auto it = sources_.find(view);
+  return it != sources_.end() && it->second.repeated;
 }
 
 std::vector<StreamEvent> RoomStreams::CatchUp() const {

@@ -111,40 +111,61 @@ TEST(Client, LossDropsOnlyStreams) {
   EXPECT_LT(streams, 80u);
 }
 
-TEST(Client, APlayerFarFromAThinnedViewGetsAThirdOfItsUpdatesAndStillSeesWhereItStops) {
+TEST(Client, PlayersFarFromAThinnedViewOrTurnedAwayGetFewerOfItsUpdatesAndStillSeeWhereItStops) {
   NetRig rig;
   auto& a = rig.Connect("a");
-  auto& near = rig.Connect("near");
-  auto& far = rig.Connect("far");
   rig.CreateRoom(a, "room");
-  rig.Join(near, "room");
-  rig.Join(far, "room");
-  for (auto* p : {&a, &near, &far}) (*p)->RegisterSceneView(1);
+  struct Receiver {
+    const char* name;
+    glm::vec3 at, forward;
+    double share;  // of the updates a player near it and facing it gets
+  };
+  const Receiver receivers[] = {
+      {"near, facing it", {0, 0, 3}, {0, 0, -1}, 1.0},
+      {"at 25 m", {25, 0, 0}, {-1, 0, 0}, 1.0 / 2},
+      {"at 60 m, turned away", {60, 0, 0}, {1, 0, 0}, 1.0 / 3},
+      {"10 m off, turned away", {0, 0, 10}, {0, 0, 1}, 1.0 / 2},
+      {"30 m off, turned away", {0, 0, 30}, {0, 0, 1}, 1.0 / 3},
+  };
+  std::vector<NetRig::Peer*> peers;
+  for (const auto& r : receivers) {
+    auto& p = rig.Connect(r.name);
+    rig.Join(p, "room");
+    p->RegisterSceneView(1);
+    p->SetFocus(r.at, r.forward);
+    peers.push_back(&p);
+  }
+  a->RegisterSceneView(1);
   a->ThinFarAway(1);
-  near->SetFocus(glm::vec3(0, 0, 3));
-  far->SetFocus(glm::vec3(40, 0, 0));
   float x = 0;
   a.events.stream = [&x](int, Args& out) { out = MakeArgs(glm::vec3(x, 0, 0), std::string("run")); };
-  for (int frame = 0; frame < 600; ++frame) {
-    if (frame < 480) x += 0.01f;  // then it stops
-    rig.Step();
-  }
-  auto nearSaw = near.events.Only("stream 1"), farSaw = far.events.Only("stream 1");
-  EXPECT_GE(nearSaw.size(), 50u) << "every update that changes something reaches a player near it";
-  EXPECT_LT(farSaw.size() * 2, nearSaw.size());
-  EXPECT_GT(farSaw.size() * 5, nearSaw.size()) << "a third of them, and the whole ones";
-  ASSERT_FALSE(farSaw.empty());
-  EXPECT_EQ(farSaw.back(), nearSaw.back()) << "both see it where it stopped";
-  // A player who comes near gets them all again.
-  far->SetFocus(glm::vec3(4, 0, 0));
   rig.Step(30);
-  far.events.Take();
-  near.events.Take();
-  for (int frame = 0; frame < 120; ++frame) {
-    x += 0.01f;
+  rig.TakeAll();
+  for (int frame = 0; frame < 600; ++frame) {
+    if (frame < 480) x += 0.005f;  // then it stops
     rig.Step();
   }
-  EXPECT_EQ(far.events.Only("stream 1").size(), near.events.Only("stream 1").size());
+  auto all = peers.front()->events.Only("stream 1");
+  ASSERT_GE(all.size(), 50u) << "every update that changes something reaches a player near it";
+  for (std::size_t i = 1; i < peers.size(); ++i) {
+    auto seen = peers[i]->events.Only("stream 1");
+    // The share, and the whole updates besides.
+    double share = static_cast<double>(seen.size()) / static_cast<double>(all.size());
+    EXPECT_GT(share, receivers[i].share - 0.02) << receivers[i].name;
+    EXPECT_LT(share, receivers[i].share + 0.12) << receivers[i].name;
+    ASSERT_FALSE(seen.empty()) << receivers[i].name;
+    EXPECT_EQ(seen.back(), all.back()) << receivers[i].name << " sees it where it stopped";
+  }
+  // A player who comes near gets them all again.
+  NetRig::Peer& far = *peers[2];
+  far->SetFocus(glm::vec3(4, 0, 0), glm::vec3(-1, 0, 0));
+  rig.Step(30);
+  rig.TakeAll();
+  for (int frame = 0; frame < 120; ++frame) {
+    x += 0.005f;
+    rig.Step();
+  }
+  EXPECT_EQ(far.events.Only("stream 1").size(), peers.front()->events.Only("stream 1").size());
 }
 
 TEST(Client, LossDropsOnlyCallsSentLossyAndKeepsBufferedCallsReliable) {

@@ -16,6 +16,7 @@ std::string Show(const Value& v) {
         else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, double>) out << x;
         else if constexpr (std::is_same_v<T, std::string>) out << '"' << x << '"';
         else if constexpr (std::is_same_v<T, PlayerId>) out << "player " << x.actor;
+        else if constexpr (std::is_same_v<T, glm::vec3>) out << '(' << x.x << ',' << x.y << ',' << x.z << ')';
         else out << ValueKindName(v);
       },
       v);

@@ -145,7 +145,7 @@ TEST_F(ObjectsTest, OwnershipPassesOnRequestOnlyForTransferableViews) {
   auto streams = a.events.Only("stream " + j);
   EXPECT_GE(streams.size(), 9u);
   EXPECT_LE(streams.size(), 11u) << "ten a second by default";
-  EXPECT_EQ(streams.front(), "stream " + j + " vector3 1 from 2");
+  EXPECT_EQ(streams.front(), "stream " + j + " (1,2,3) 1 from 2");
   EXPECT_THAT(b.events.Only("stream"), IsEmpty()) << "a's writes for a view it no longer runs are not asked for";
 }
 
