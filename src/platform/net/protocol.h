@@ -12,7 +12,7 @@
 
 namespace platform::net {
 
-inline constexpr int kProtocolVersion = 5;
+inline constexpr int kProtocolVersion = 6;
 
 // ---- client to server
 
