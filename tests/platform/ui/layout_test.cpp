@@ -28,6 +28,21 @@ class Layout : public ::testing::Test {
   }
   Rect RectOf(const char* name) { return ScreenRectOf(*world.Find(name)); }
   RectTransform& Rt(const char* name) { return *world.Find(name)->GetComponent<RectTransform>(); }
+  // A 100 x 100 vertical group under parent, and a 20 x 10 cell added to it.
+  GameObject& Column(GameObject& parent) {
+    GameObject& column = world.CreateObject("Column");
+    column.transform().SetParent(&parent.transform());
+    column.AddComponent<RectTransform>().sizeDelta = {100, 100};
+    column.AddComponent<platform::ui::VerticalLayoutGroup>();
+    return column;
+  }
+  RectTransform* Cell(GameObject& column) {
+    GameObject& c = world.CreateObject("Cell");
+    c.transform().SetParent(&column.transform());
+    auto& rect = c.AddComponent<RectTransform>();
+    rect.sizeDelta = {20, 10};
+    return &rect;
+  }
 
   platform::TestWorld world;
 };
@@ -51,17 +66,8 @@ TEST_F(Layout, CanvasesAndGroupsThatComeOrWakeLaterAreLaidOutFromTheNextFrame) {
   auto& ui = world.system<platform::ui::UiSystem>();
   GameObject& canvas = world.CreateObject("Late canvas");
   canvas.AddComponent<RectTransform>();
-  GameObject& column = world.CreateObject("Column");
-  column.transform().SetParent(&canvas.transform());
-  column.AddComponent<RectTransform>().sizeDelta = {100, 100};
-  column.AddComponent<platform::ui::VerticalLayoutGroup>();
-  auto cell = [&] {
-    GameObject& c = world.CreateObject("Cell");
-    c.transform().SetParent(&column.transform());
-    auto& rect = c.AddComponent<RectTransform>();
-    rect.sizeDelta = {20, 10};
-    return &rect;
-  };
+  GameObject& column = Column(canvas);
+  auto cell = [&] { return Cell(column); };
   RectTransform* first = cell();
   RectTransform* second = cell();
   world.StepFrames(1);
@@ -143,17 +149,8 @@ TEST_F(Layout, AGroupMovedBetweenCanvasesOrAwayFromThemIsLaidOutWhereItIsNow) {
   board.AddComponent<RectTransform>();
   board.AddComponent<platform::ui::Canvas>();
   GameObject& loose = world.CreateObject("Loose");
-  GameObject& column = world.CreateObject("Column");
-  column.transform().SetParent(&menu.transform());
-  column.AddComponent<RectTransform>().sizeDelta = {100, 100};
-  column.AddComponent<platform::ui::VerticalLayoutGroup>();
-  auto cell = [&] {
-    GameObject& c = world.CreateObject("Cell");
-    c.transform().SetParent(&column.transform());
-    auto& rect = c.AddComponent<RectTransform>();
-    rect.sizeDelta = {20, 10};
-    return &rect;
-  };
+  GameObject& column = Column(menu);
+  auto cell = [&] { return Cell(column); };
   RectTransform* first = cell();
   world.StepFrames(1);
   EXPECT_EQ(first->anchoredPosition, vec2(10, -5));
