@@ -9,37 +9,48 @@ namespace platform {
 std::vector<const Voice*> AudioSystem::playing() const {
   std::vector<const Voice*> out;
   double now = world_.time().realtimeSinceStartup();
-  for (const auto& v : played_)
-    if (!v.stopped && (v.loop || now < v.endsAt)) out.push_back(&v);
+  for (size_t i : live_)
+    if (Live(played_[i], now)) out.push_back(&played_[i]);
   return out;
 }
 
 Voice& AudioSystem::Start(Voice voice) {
+  live_.push_back(played_.size());
   played_.push_back(std::move(voice));
   return played_.back();
 }
 
 void AudioSystem::StopSource(const AudioSource& source) {
-  for (auto& v : played_)
-    if (v.source.get() == &source) v.stopped = true;
+  for (size_t i : live_)
+    if (played_[i].source.get() == &source) played_[i].stopped = true;
 }
 
 bool AudioSystem::SourcePlaying(const AudioSource& source) const {
   double now = world_.time().realtimeSinceStartup();
-  for (auto it = played_.rbegin(); it != played_.rend(); ++it)
-    if (it->source.get() == &source && !it->stopped && (it->loop || now < it->endsAt)) return true;
+  for (size_t i : live_)
+    if (played_[i].source.get() == &source && Live(played_[i], now)) return true;
   return false;
 }
 
-void AudioSystem::ClearRecord() { played_.clear(); }
+void AudioSystem::ClearRecord() {
+  played_.clear();
+  live_.clear();
+}
 
 void AudioSystem::FrameEnd() {
-  // Sounds long over are dropped so the record stays small in a long game.
-  constexpr size_t kKept = 4096;
-  if (played_.size() <= kKept) return;
   double now = world_.time().realtimeSinceStartup();
+  std::erase_if(live_, [&](size_t i) { return !Live(played_[i], now); });
+  // Sounds long over are dropped so the record stays small in a long game; it is cut back to half its limit
+  // at a time, so a busy map does not move the whole record every frame.
+  constexpr size_t kKept = 4096;
+  if (played_.size() <= 2 * kKept) return;
   std::erase_if(played_, [now](const Voice& v) { return v.stopped || (!v.loop && v.endsAt + 5 < now); });
-  if (played_.size() > kKept) played_.erase(played_.begin(), played_.begin() + static_cast<long>(played_.size() - kKept));
+  // Then the oldest of those that ended; a voice still sounding (a map's music loop) stays.
+  size_t excess = played_.size() > kKept ? played_.size() - kKept : 0;
+  std::erase_if(played_, [&](const Voice& v) { return excess > 0 && !Live(v, now) && (--excess, true); });
+  live_.clear();
+  for (size_t i = 0; i < played_.size(); ++i)
+    if (Live(played_[i], now)) live_.push_back(i);
 }
 
 void AudioSource::Describe(TypeInfo<AudioSource>& t) {

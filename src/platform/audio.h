@@ -51,8 +51,13 @@ class AudioSystem : public WorldSystem {
   void FrameEnd() override;
 
  private:
+  bool Live(const Voice& v, double now) const { return !v.stopped && (v.loop || now < v.endsAt); }
+
   World& world_;
   std::vector<Voice> played_;
+  // Where in the record the voices that may still sound are: a source's stop or check reads these, not the
+  // whole record, which holds thousands in a busy map.
+  std::vector<size_t> live_;
 };
 
 class AudioSource : public Behaviour {

@@ -96,6 +96,34 @@ TEST(AudioPlayback, SourcesPlayForTheClipLengthAndAreRecordedWhereTheyPlayed) {
   EXPECT_FLOAT_EQ(played[2].volume, 0.0f) << "muted";
 }
 
+TEST(AudioPlayback, ALongGameOfShortSoundsKeepsTheRecordSmallAndTheLoopsPlaying) {
+  TestWorld world;
+  AudioClip step, music;
+  step.length = 0.05f;
+  music.length = 30;
+  auto& band = world.CreateObject("band").AddComponent<AudioSource>();
+  band.clip = Ref<AudioClip>(music);
+  band.loop = true;
+  band.Play();
+  auto& feet = world.CreateObject("feet").AddComponent<AudioSource>();
+  feet.clip = Ref<AudioClip>(step);
+  auto& system = world.system<AudioSystem>();
+  // A crowd's footsteps: more one-shots within a few seconds than the record keeps.
+  for (int frame = 0; frame < 600; ++frame) {
+    for (int i = 0; i < 20; ++i) feet.PlayOneShot(step);
+    world.Step(1 / 60.f);
+  }
+  EXPECT_LE(system.played().size(), 2u * 4096u);
+  EXPECT_TRUE(band.isPlaying()) << "the music started first is still heard";
+  world.StepSeconds(0.1f);
+  feet.Play();
+  EXPECT_TRUE(feet.isPlaying());
+  EXPECT_EQ(system.playing().size(), 2u) << "the music and the last step";
+  band.Stop();
+  EXPECT_FALSE(band.isPlaying());
+  EXPECT_EQ(system.playing().size(), 1u);
+}
+
 TEST(Cameras, TheMainCameraIsTheEnabledOneTaggedSoAndProjectsOntoTheScreen) {
   TestWorld world;
   EXPECT_FALSE(Camera::main(world));
