@@ -2,11 +2,31 @@
 // Template members of GameObject; included at the end of behaviour.h.
 
 #include <functional>
-
+#include <vector>
 
 #include "platform/type_registry.h"
 
 namespace platform {
+
+namespace detail {
+
+// The component as a T, or null: the first component of its type asked decides it for the whole type.
+template <class T>
+T* As(Behaviour* component) {
+  using IsA = ComponentType::IsA;
+  std::vector<IsA>& known = component->type().isA;
+  const size_t kind = KindIndex<T>();
+  if (kind >= known.size()) known.resize(kind + 1, IsA::kUnknown);
+  if (known[kind] == IsA::kNo) return nullptr;
+  if constexpr (requires { static_cast<T*>(component); }) {
+    if (known[kind] == IsA::kYes) return static_cast<T*>(component);
+  }
+  T* found = dynamic_cast<T*>(component);
+  known[kind] = found ? IsA::kYes : IsA::kNo;
+  return found;
+}
+
+}  // namespace detail
 
 template <class T, class... A>
 T& GameObject::AddComponent(A&&... args) {
@@ -18,7 +38,7 @@ T& GameObject::AddComponent(A&&... args) {
 template <class T>
 Ref<T> GameObject::GetComponent() const {
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) return Ref<T>(t);
+    if (auto* t = detail::As<T>(c.get()); t && c->alive()) return Ref<T>(t);
   return nullptr;
 }
 
@@ -26,7 +46,7 @@ template <class T>
 std::vector<Ref<T>> GameObject::GetComponents() const {
   std::vector<Ref<T>> found;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) found.emplace_back(t);
+    if (auto* t = detail::As<T>(c.get()); t && c->alive()) found.emplace_back(t);
   return found;
 }
 

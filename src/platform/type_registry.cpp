@@ -1,6 +1,7 @@
 #include "platform/type_registry.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -59,6 +60,11 @@ void CheckComponentFields(const ComponentType& type) {
                    type.name.c_str(), f.name.c_str());
       std::abort();
     }
+}
+
+size_t NewKindIndex() {
+  static std::atomic<size_t> next{0};
+  return next++;
 }
 
 std::string Demangle(const char* name) {

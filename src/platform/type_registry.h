@@ -65,6 +65,11 @@ struct ComponentType {
   std::vector<FieldBinding> fields;
   std::unordered_map<std::string, std::vector<MessageBinding>> messages;
 
+  // Whether this type's components are of each class they were asked for, by detail::KindIndex: the same for
+  // every component of the type, so one dynamic_cast answers for all of them.
+  enum class IsA : uint8_t { kUnknown, kYes, kNo };
+  mutable std::vector<IsA> isA;
+
   const FieldBinding* FindField(std::string_view field) const;
   bool Answers(std::string_view method) const;
   // Calls the first binding of `method` that takes these arguments; false when none does.
@@ -94,6 +99,13 @@ bool CallWith(C& obj, R (C::*method)(P...), const Args& args, const CallInfo& in
 }
 
 std::string Demangle(const char* name);
+size_t NewKindIndex();
+// A small number of its own for each class that components are looked up by.
+template <class T>
+size_t KindIndex() {
+  static const size_t index = NewKindIndex();
+  return index;
+}
 // A component's scene entry keeps "type", "id" and "enabled" for itself; a field under one of those names is a build mistake.
 void CheckComponentFields(const ComponentType& type);
 

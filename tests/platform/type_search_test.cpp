@@ -11,6 +11,7 @@
 
 namespace {
 
+using platform::Behaviour;
 using platform::BoxCollider;
 using platform::CapsuleCollider;
 using platform::Collider;
@@ -18,6 +19,10 @@ using platform::GameObject;
 using platform::SphereCollider;
 using platform::TestWorld;
 using Names = std::vector<std::string>;
+
+struct Tally : Behaviour {
+  int counted = 0;
+};
 
 template <class T>
 Names Found(TestWorld& world, bool includeInactive = false) {
@@ -61,6 +66,38 @@ TEST(TypeSearches, FollowComponentsAsTheyComeAndGo) {
   EXPECT_FALSE(world.FindObjectOfType<SphereCollider>());
   ball.AddComponent<SphereCollider>();
   EXPECT_EQ(Found<Collider>(world), (Names{"box", "copy", "ball"}));
+}
+
+// One object's answer stands for every component of its type: asked again, on another object or after the first
+// is gone, each finds its own component by its class or a base, and nothing by an unrelated class.
+TEST(TypeSearches, AnObjectsComponentsAreFoundByTheirClassAndBasesAlike) {
+  TestWorld world;
+  for (int round = 0; round < 2; ++round) {
+    GameObject& crate = world.CreateObject("crate");
+    auto& box = crate.AddComponent<BoxCollider>();
+    auto& tally = crate.AddComponent<Tally>();
+    GameObject& ball = world.CreateObject("ball");
+    auto& sphere = ball.AddComponent<SphereCollider>();
+    auto& inner = ball.AddComponent<BoxCollider>();
+
+    EXPECT_EQ(crate.GetComponent<Collider>().get(), &box);
+    EXPECT_EQ(crate.GetComponent<BoxCollider>().get(), &box);
+    EXPECT_FALSE(crate.GetComponent<SphereCollider>());
+    EXPECT_EQ(crate.GetComponent<Tally>().get(), &tally);
+    EXPECT_EQ(crate.GetComponent<Behaviour>().get(), &box);
+    EXPECT_EQ(ball.GetComponent<Collider>().get(), &sphere);
+    EXPECT_EQ(ball.GetComponent<BoxCollider>().get(), &inner);
+    EXPECT_FALSE(ball.GetComponent<Tally>());
+    EXPECT_EQ(ball.GetComponents<Collider>().size(), 2u);
+    EXPECT_EQ(crate.GetComponents<Collider>().size(), 1u);
+
+    world.Destroy(box);
+    EXPECT_FALSE(crate.GetComponent<Collider>()) << "a destroyed component is found by no class";
+    EXPECT_EQ(crate.GetComponent<Behaviour>().get(), &tally);
+    world.Destroy(crate);
+    world.Destroy(ball);
+    world.StepFrames(1);
+  }
 }
 
 }  // namespace
