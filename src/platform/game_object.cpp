@@ -78,20 +78,6 @@ Behaviour* GameObject::AddComponent(std::string_view typeName) {
   return &Attach(type->create(), *type);
 }
 
-void GameObject::VisitSelfAndChildren(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const {
-  if (!includeInactive && !activeInHierarchy_) return;
-  if (!visit(*this)) return;
-  std::vector<const GameObject*> stack;
-  for (auto it = transform_.children_.rbegin(); it != transform_.children_.rend(); ++it) stack.push_back(it->get());
-  while (!stack.empty()) {
-    const GameObject* o = stack.back();
-    stack.pop_back();
-    if (!includeInactive && !o->activeInHierarchy_) continue;
-    if (!visit(*o)) return;
-    for (auto it = o->transform_.children_.rbegin(); it != o->transform_.children_.rend(); ++it) stack.push_back(it->get());
-  }
-}
-
 bool GameObject::DeliverHere(std::string_view method, const Args& args) const {
   if (!activeInHierarchy_) return false;
   bool answered = false;

@@ -110,7 +110,9 @@ class GameObject : public Object {
   friend class Resources;
 
   Behaviour& Attach(std::unique_ptr<Behaviour> component, const ComponentType& type);
-  void VisitSelfAndChildren(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const;
+  // Self, then each child's subtree in order; false from `visit` ends the walk (and is returned).
+  template <class F>
+  bool VisitSelfAndChildren(bool includeInactive, F&& visit) const;
   bool DeliverHere(std::string_view method, const Args& args) const;
   void PropagateActive(bool parentActive);
   // Sets the active-in-hierarchy flags of a tree not yet in the world, without hooks.

@@ -1,7 +1,6 @@
 #pragma once
 // Template members of GameObject; included at the end of behaviour.h.
 
-#include <functional>
 #include <vector>
 
 #include "platform/type_registry.h"
@@ -48,6 +47,15 @@ std::vector<Ref<T>> GameObject::GetComponents() const {
   for (const auto& c : components_)
     if (auto* t = detail::As<T>(c.get()); t && c->alive()) found.emplace_back(t);
   return found;
+}
+
+template <class F>
+bool GameObject::VisitSelfAndChildren(bool includeInactive, F&& visit) const {
+  if (!includeInactive && !activeInHierarchy_) return true;
+  if (!visit(*this)) return false;
+  for (const auto& child : transform_.children_)
+    if (!child->VisitSelfAndChildren(includeInactive, visit)) return false;
+  return true;
 }
 
 template <class T>
