@@ -4,6 +4,11 @@
 
 namespace platform {
 
+Behaviour::~Behaviour() {
+  // Freed with routines left only when freed while one of them ran: they must not reach it again.
+  if (firstRoutine_ != UINT32_MAX) world_->scheduler().Disown(*this);
+}
+
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

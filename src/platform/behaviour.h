@@ -19,7 +19,7 @@ struct ComponentType;
 class Behaviour : public Object {
  public:
   Behaviour() = default;
-  ~Behaviour() override = default;
+  ~Behaviour() override;
 
   GameObject& gameObject() const { return *gameObject_; }
   Transform& transform() const { return gameObject_->transform(); }

@@ -35,36 +35,26 @@ bool Routine::Nested::await_suspend(Handle parent) {
 }
 
 bool RoutineHandle::await_suspend(Routine::Handle h) const {
-  World& world = *h.promise().world;
-  if (!world.scheduler().IsRunning(id)) return false;
-  *h.promise().wait = Wait{Wait::Kind::Routine, 0, world.time().frameCount(), id, {}};
+  Scheduler& scheduler = h.promise().world->scheduler();
+  if (!scheduler.IsRunning(id)) return false;
+  scheduler.AwaitRoutine(h.promise().id, id);
   return true;
 }
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
-  World& world = *h.promise().world;
-  *h.promise().wait = Wait{Wait::Kind::GameTime, world.time().timeAsDouble() + seconds, world.time().frameCount(), 0, {}};
+  Wait& wait = *h.promise().wait;
+  wait.kind = Wait::Kind::GameTime;
+  wait.until = h.promise().world->time().timeAsDouble() + seconds;
 }
 
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
-  World& world = *h.promise().world;
-  *h.promise().wait = Wait{Wait::Kind::RealTime, world.time().realtimeSinceStartup() + seconds, world.time().frameCount(), 0, {}};
-}
-
-void NextFrame::await_suspend(Routine::Handle h) const {
-  *h.promise().wait = Wait{Wait::Kind::Frame, 0, h.promise().world->time().frameCount(), 0, {}};
-}
-
-void WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
-  *h.promise().wait = Wait{Wait::Kind::EndOfFrame, 0, h.promise().world->time().frameCount(), 0, {}};
-}
-
-void WaitForFixedUpdate::await_suspend(Routine::Handle h) const {
-  *h.promise().wait = Wait{Wait::Kind::FixedStep, 0, h.promise().world->time().frameCount(), 0, {}};
+  Wait& wait = *h.promise().wait;
+  wait.kind = Wait::Kind::RealTime;
+  wait.until = h.promise().world->time().realtimeSinceStartup() + seconds;
 }
 
 void WaitUntil::await_suspend(Routine::Handle h) {
-  *h.promise().wait = Wait{Wait::Kind::Condition, 0, h.promise().world->time().frameCount(), 0, std::move(condition)};
+  h.promise().world->scheduler().AwaitCondition(h.promise().id, std::move(condition));
 }
 
 }  // namespace platform

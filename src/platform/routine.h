@@ -16,16 +16,17 @@ namespace platform {
 
 class World;
 
-// What a suspended routine waits for.
+// What a suspended routine waits for, as the scheduler's pass reads it. The awaiters set the kind and the time;
+// the scheduler stamps the frame of suspension and keeps the flags. A condition and an awaited routine are kept
+// by the scheduler apart, since a pass reads them only for those kinds.
 struct Wait {
-  enum class Kind { Frame, EndOfFrame, FixedStep, GameTime, RealTime, Condition, Routine };
-  Kind kind = Kind::Frame;
+  enum class Kind : uint8_t { Frame, EndOfFrame, FixedStep, GameTime, RealTime, Condition, Routine };
   double until = 0;
   uint64_t frame = 0;  // frame of suspension: a frame wait resumes on a later one
-  uint64_t routine = 0;
-  std::function<bool()> condition;
+  Kind kind = Kind::Frame;
+  bool running = false;
+  bool stopRequested = false;
 };
-
 class Routine {
  public:
   struct promise_type {
@@ -104,21 +105,21 @@ struct WaitForSecondsRealtime {
 // Resumes on the next frame, after that frame's updates.
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const;
+  void await_suspend(Routine::Handle h) const noexcept { h.promise().wait->kind = Wait::Kind::Frame; }
   void await_resume() const noexcept {}
 };
 
 // Resumes after this frame's GUI pass.
 struct WaitForEndOfFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const;
+  void await_suspend(Routine::Handle h) const noexcept { h.promise().wait->kind = Wait::Kind::EndOfFrame; }
   void await_resume() const noexcept {}
 };
 
 // Resumes after the next physics step.
 struct WaitForFixedUpdate {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const;
+  void await_suspend(Routine::Handle h) const noexcept { h.promise().wait->kind = Wait::Kind::FixedStep; }
   void await_resume() const noexcept {}
 };
 

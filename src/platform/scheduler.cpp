@@ -15,170 +15,214 @@ constexpr uint32_t kAfterUpdate = Bit(Wait::Kind::Frame) | Bit(Wait::Kind::GameT
 }  // namespace
 
 Scheduler::~Scheduler() {
-  for (uint32_t s = 0; s < slots_; ++s)
-    if (Entry& e = Slot(s); e.handle) e.handle.destroy();
+  for (uint32_t s = 0; s < slots_; ++s) {
+    if (Hot& r = HotOf(s); r.handle) r.handle.destroy();
+    if (Cold& c = ColdOf(s); c.owner) c.owner->firstRoutine_ = kNone;
+  }
 }
 
-Scheduler::Entry* Scheduler::Find(uint64_t id) const {
+uint32_t Scheduler::Find(uint64_t id) const {
   uint32_t slot = static_cast<uint32_t>(id);
-  if (slot >= slots_) return nullptr;
-  Entry& e = Slot(slot);
-  return e.generation == static_cast<uint32_t>(id >> 32) && e.handle ? &e : nullptr;
+  if (slot >= slots_) return kNone;
+  return ColdOf(slot).generation == static_cast<uint32_t>(id >> 32) && HotOf(slot).handle ? slot : kNone;
 }
 
-uint64_t Scheduler::Add(Behaviour& owner, std::shared_ptr<Life> ownerLife, Routine::Handle h) {
+uint64_t Scheduler::Add(Behaviour& owner, Routine::Handle h) {
   uint32_t slot;
   if (!free_.empty()) {
     slot = free_.back();
     free_.pop_back();
   } else {
-    if (slots_ % kChunk == 0) chunks_.push_back(std::make_unique<Entry[]>(kChunk));
+    if (slots_ % kChunk == 0) {
+      hot_.push_back(std::make_unique<Hot[]>(kChunk));
+      cold_.push_back(std::make_unique<Cold[]>(kChunk));
+    }
     slot = slots_++;
   }
-  Entry& e = Slot(slot);
-  ++e.generation;
-  e.owner = &owner;
-  e.ownerLife = std::move(ownerLife);
-  e.handle = h;
-  e.wait = Wait{};
-  e.waiter = e.nested = 0;
-  e.running = e.stopRequested = false;
-  e.prevOwned = kNone;
-  e.nextOwned = owner.firstRoutine_;
-  if (e.nextOwned != kNone) Slot(e.nextOwned).prevOwned = slot;
+  Hot& r = HotOf(slot);
+  Cold& c = ColdOf(slot);
+  ++c.generation;
+  c.owner = &owner;
+  c.waiter = c.nested = c.awaited = 0;
+  c.prevOwned = kNone;
+  c.nextOwned = owner.firstRoutine_;
+  if (c.nextOwned != kNone) ColdOf(c.nextOwned).prevOwned = slot;
   owner.firstRoutine_ = slot;
+  r.handle = h;
+  r.wait = Wait{};
   order_.push_back(slot);
-  uint64_t id = IdOf(slot, e);
+  uint64_t id = IdOf(slot);
   h.promise().world = &world_;
   h.promise().id = id;
-  h.promise().wait = &e.wait;
+  h.promise().wait = &r.wait;
   return id;
 }
 
-void Scheduler::Unlink(Entry& e) {
-  if (e.nextOwned != kNone) Slot(e.nextOwned).prevOwned = e.prevOwned;
-  if (e.prevOwned != kNone) Slot(e.prevOwned).nextOwned = e.nextOwned;
-  // An owner freed while its last routine ran is not touched.
-  else if (e.ownerLife->alive) e.owner->firstRoutine_ = e.nextOwned;
-  e.prevOwned = e.nextOwned = kNone;
+void Scheduler::Unlink(Cold& c) {
+  if (c.nextOwned != kNone) ColdOf(c.nextOwned).prevOwned = c.prevOwned;
+  if (c.prevOwned != kNone) ColdOf(c.prevOwned).nextOwned = c.nextOwned;
+  else if (c.owner) c.owner->firstRoutine_ = c.nextOwned;
+  c.prevOwned = c.nextOwned = kNone;
 }
 
 RoutineHandle Scheduler::Start(Behaviour& owner, Routine routine) {
   Routine::Handle h = routine.Release();
   if (!h) return {};
-  uint64_t id = Add(owner, owner.life(), h);
-  Resume(id);
+  uint64_t id = Add(owner, h);
+  Resume(static_cast<uint32_t>(id));
   return RoutineHandle{IsRunning(id) ? id : 0};
 }
 
 bool Scheduler::StartNested(Routine::Handle parent, Routine child) {
-  const Entry* p = Find(parent.promise().id);
-  if (!p) return false;
+  uint64_t parentId = parent.promise().id;
+  uint32_t p = Find(parentId);
+  if (p == kNone) return false;
   Routine::Handle h = child.Release();
   if (!h) return false;
-  uint64_t id = Add(*p->owner, p->ownerLife, h);
-  Resume(id);
+  // A parent whose owner was freed while it ran is stopped: its child would have no owner.
+  Behaviour* owner = ColdOf(p).owner;
+  if (!owner) {
+    h.destroy();
+    return false;
+  }
+  uint64_t id = Add(*owner, h);
+  Resume(static_cast<uint32_t>(id));
   if (!IsRunning(id)) return false;  // ended at once: the parent goes on without waiting
-  Find(id)->waiter = parent.promise().id;
-  if (Entry* p2 = Find(parent.promise().id)) {
-    p2->nested = id;
-    p2->wait = Wait{Wait::Kind::Routine, 0, world_.time().frameCount(), id, {}};
+  ColdOf(static_cast<uint32_t>(id)).waiter = parentId;
+  if (uint32_t p2 = Find(parentId); p2 != kNone) {
+    ColdOf(p2).nested = id;
+    AwaitRoutine(parentId, id);
   }
   return true;
 }
 
-void Scheduler::Resume(uint64_t id) {
-  Entry* e = Find(id);
-  if (!e || e->running) return;
-  e->running = true;
-  Routine::Handle h = e->handle;
-  ++depth_;
-  h.resume();
-  --depth_;
-  // Slots are only taken again between passes, and chunks never move: the entry is where it was.
-  e->running = false;
-  if (e->handle && (e->stopRequested || h.promise().done)) Finish(id);
+void Scheduler::AwaitCondition(uint64_t id, std::function<bool()> condition) {
+  uint32_t slot = Find(id);
+  if (slot == kNone) return;
+  HotOf(slot).wait.kind = Wait::Kind::Condition;
+  ColdOf(slot).condition = std::move(condition);
 }
 
-void Scheduler::Finish(uint64_t id) {
-  Entry* e = Find(id);
-  if (!e) return;
-  uint64_t waiter = e->waiter;
-  bool stopped = e->stopRequested;
-  e->handle.destroy();
-  e->handle = nullptr;
-  e->wait.condition = nullptr;
-  Unlink(*e);
+void Scheduler::AwaitRoutine(uint64_t id, uint64_t routine) {
+  uint32_t slot = Find(id);
+  if (slot == kNone) return;
+  HotOf(slot).wait.kind = Wait::Kind::Routine;
+  ColdOf(slot).awaited = routine;
+}
+
+void Scheduler::Resume(uint32_t slot) {
+  Hot& r = HotOf(slot);
+  if (!r.handle || r.wait.running) return;
+  r.wait.running = true;
+  ++depth_;
+  r.handle.resume();
+  --depth_;
+  // Slots are only taken again between passes, and chunks never move: the record is where it was.
+  r.wait.running = false;
+  r.wait.frame = world_.time().frameCount();
+  if (r.handle && (r.wait.stopRequested || r.handle.promise().done)) Finish(slot);
+}
+
+void Scheduler::Finish(uint32_t slot) {
+  Hot& r = HotOf(slot);
+  Cold& c = ColdOf(slot);
+  uint64_t waiter = c.waiter;
+  bool stopped = r.wait.stopRequested;
+  r.handle.destroy();
+  r.handle = nullptr;
+  c.condition = nullptr;
+  Unlink(c);
+  c.owner = nullptr;
   anyFinished_ = true;
   // A parent waiting on a routine that ended on its own goes on in the same frame.
   if (waiter && !stopped)
-    if (Entry* w = Find(waiter); w && !w->stopRequested && w->wait.kind == Wait::Kind::Routine) Resume(waiter);
+    if (uint32_t w = Find(waiter); w != kNone) {
+      const Wait& ww = HotOf(w).wait;
+      if (!ww.stopRequested && ww.kind == Wait::Kind::Routine) Resume(w);
+    }
 }
 
 void Scheduler::Stop(uint64_t id) {
-  Entry* e = Find(id);
-  if (!e) return;
-  e->stopRequested = true;
-  uint64_t nested = e->nested;
-  if (!e->running) Finish(id);
+  if (uint32_t slot = Find(id); slot != kNone) StopSlot(slot);
+}
+
+void Scheduler::StopSlot(uint32_t slot) {
+  Hot& r = HotOf(slot);
+  r.wait.stopRequested = true;
+  uint64_t nested = ColdOf(slot).nested;
+  if (!r.wait.running) Finish(slot);
   if (nested) Stop(nested);
 }
 
 void Scheduler::StopAll(const Behaviour& owner) {
   if (owner.firstRoutine_ == kNone || !owner.alive()) return;
   std::vector<uint64_t> ids;
-  for (uint32_t s = owner.firstRoutine_; s != kNone; s = Slot(s).nextOwned) ids.push_back(IdOf(s, Slot(s)));
+  for (uint32_t s = owner.firstRoutine_; s != kNone; s = ColdOf(s).nextOwned) ids.push_back(IdOf(s));
+  for (uint64_t id : ids) Stop(id);
+}
+
+void Scheduler::Disown(Behaviour& owner) {
+  std::vector<uint64_t> ids;
+  for (uint32_t s = owner.firstRoutine_; s != kNone;) {
+    Cold& c = ColdOf(s);
+    ids.push_back(IdOf(s));
+    s = c.nextOwned;
+    c.prevOwned = c.nextOwned = kNone;
+    c.owner = nullptr;
+  }
+  owner.firstRoutine_ = kNone;
   for (uint64_t id : ids) Stop(id);
 }
 
 bool Scheduler::IsRunning(uint64_t id) const {
-  const Entry* e = Find(id);
-  return e && !e->stopRequested;
+  uint32_t slot = Find(id);
+  return slot != kNone && !HotOf(slot).wait.stopRequested;
 }
 
 int Scheduler::CountOwnedBy(const Behaviour& owner) const {
   if (!owner.alive()) return 0;
   int n = 0;
-  for (uint32_t s = owner.firstRoutine_; s != kNone; s = Slot(s).nextOwned) n += Slot(s).stopRequested ? 0 : 1;
+  for (uint32_t s = owner.firstRoutine_; s != kNone; s = ColdOf(s).nextOwned) n += HotOf(s).wait.stopRequested ? 0 : 1;
   return n;
 }
 
-bool Scheduler::Ready(const Wait& wait) const {
+bool Scheduler::ReadySlow(uint32_t slot, const Wait& wait) {
   const Time& t = world_.time();
   bool laterFrame = t.frameCount() > wait.frame;
   switch (wait.kind) {
     case Wait::Kind::Frame: return laterFrame;
     case Wait::Kind::GameTime: return laterFrame && t.timeAsDouble() + 1e-9 >= wait.until;
     case Wait::Kind::RealTime: return laterFrame && t.realtimeSinceStartup() + 1e-9 >= wait.until;
-    case Wait::Kind::Condition: return laterFrame && wait.condition && wait.condition();
-    case Wait::Kind::Routine: return !IsRunning(wait.routine);
+    case Wait::Kind::Routine: return !IsRunning(ColdOf(slot).awaited);
     case Wait::Kind::EndOfFrame:
     case Wait::Kind::FixedStep: return true;
+    case Wait::Kind::Condition:
+      if (!laterFrame) return false;
+      try {
+        const auto& condition = ColdOf(slot).condition;
+        return condition && condition();
+      } catch (const std::exception& ex) {
+        world_.log().Error(std::string("routine condition failed: ") + ex.what());
+        StopSlot(slot);
+        return false;
+      }
   }
   return false;
 }
 
 void Scheduler::ResumeWhere(uint32_t kinds) {
+  // A routine's frame is fetched a few places ahead of its resume.
+  constexpr size_t kAhead = 8;
+  const uint64_t frame = world_.time().frameCount();
   // Routines started during this pass wait for the next one.
   size_t n = order_.size();
   for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) __builtin_prefetch(HotOf(order_[i + kAhead]).handle.address());
     uint32_t slot = order_[i];
-    Entry& e = Slot(slot);
-    if (!e.handle || e.running || e.stopRequested || !(kinds & Bit(e.wait.kind))) continue;
-    uint64_t id = IdOf(slot, e);
-    if (!e.ownerLife->alive) {
-      Stop(id);
-      continue;
-    }
-    bool ready = false;
-    try {
-      ready = Ready(e.wait);
-    } catch (const std::exception& ex) {
-      world_.log().Error(std::string("routine condition failed: ") + ex.what());
-      Stop(id);
-      continue;
-    }
-    if (ready) Resume(id);
+    Hot& r = HotOf(slot);
+    const Wait& w = r.wait;
+    if (!r.handle || w.running || w.stopRequested || !(kinds & Bit(w.kind))) continue;
+    if (w.kind == Wait::Kind::Frame ? frame > w.frame : ReadySlow(slot, w)) Resume(slot);
   }
   Compact();
 }
@@ -191,10 +235,7 @@ void Scheduler::Compact() {
   if (depth_ > 0 || !anyFinished_) return;
   anyFinished_ = false;
   std::erase_if(order_, [&](uint32_t slot) {
-    Entry& e = Slot(slot);
-    if (e.handle) return false;
-    e.owner = nullptr;
-    e.ownerLife.reset();
+    if (HotOf(slot).handle) return false;
     free_.push_back(slot);
     return true;
   });

@@ -2,6 +2,7 @@
 // Runs the world's routines and timed calls.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,8 +29,14 @@ class Scheduler {
   bool StartNested(Routine::Handle parent, Routine child);
   void Stop(uint64_t id);
   void StopAll(const Behaviour& owner);
+  // Stops the routines of an owner that is being freed; one still running ends when it next waits.
+  void Disown(Behaviour& owner);
   bool IsRunning(uint64_t id) const;
   int CountOwnedBy(const Behaviour& owner) const;
+
+  // What a suspending routine waits for beyond its kind.
+  void AwaitCondition(uint64_t id, std::function<bool()> condition);
+  void AwaitRoutine(uint64_t id, uint64_t routine);
 
   // Resume points of the frame.
   void ResumeAfterUpdate();
@@ -46,19 +53,22 @@ class Scheduler {
   static constexpr uint32_t kNone = UINT32_MAX;
   static constexpr uint32_t kChunk = 1024;
 
-  // A routine's slot. An id is the slot's number with its generation above, so a finished routine's id never
-  // finds the slot's next tenant.
-  struct Entry {
+  // A routine's slot is split in two: what every pass reads, packed in chunks of its own, and the rest beside it.
+  // An id is the slot's number with its generation above, so a finished routine's id never finds the slot's next
+  // tenant.
+  struct Hot {
+    Routine::Handle handle;  // none once the routine ended
+    Wait wait;               // written by the routine's awaiters, and by the scheduler when it resumes it
+  };
+  static_assert(sizeof(Hot) <= 32);
+  struct Cold {
     uint32_t generation = 0;
     uint32_t prevOwned = kNone, nextOwned = kNone;  // the owner's other routines
-    bool running = false;
-    bool stopRequested = false;
-    Behaviour* owner = nullptr;
-    std::shared_ptr<Life> ownerLife;
-    Routine::Handle handle;
-    Wait wait;  // written by the routine's awaiters
-    uint64_t waiter = 0;  // a parent resumed when this one ends
-    uint64_t nested = 0;  // the child this one runs nested; it stops with this one
+    Behaviour* owner = nullptr;                     // none once the owner was freed
+    uint64_t waiter = 0;   // a parent resumed when this one ends
+    uint64_t nested = 0;   // the child this one runs nested; it stops with this one
+    uint64_t awaited = 0;  // the routine a routine wait is for
+    std::function<bool()> condition;  // a condition wait's
   };
   struct TimedCall {
     Behaviour* owner = nullptr;
@@ -69,21 +79,26 @@ class Scheduler {
     bool cancelled = false;
   };
 
-  Entry& Slot(uint32_t slot) const { return chunks_[slot / kChunk][slot % kChunk]; }
-  static uint64_t IdOf(uint32_t slot, const Entry& e) { return (uint64_t{e.generation} << 32) | slot; }
+  Hot& HotOf(uint32_t slot) const { return hot_[slot / kChunk][slot % kChunk]; }
+  Cold& ColdOf(uint32_t slot) const { return cold_[slot / kChunk][slot % kChunk]; }
+  uint64_t IdOf(uint32_t slot) const { return (uint64_t{ColdOf(slot).generation} << 32) | slot; }
   // Takes a slot for the routine, links it to its owner and appends it to the start order; its id.
-  uint64_t Add(Behaviour& owner, std::shared_ptr<Life> ownerLife, Routine::Handle h);
-  Entry* Find(uint64_t id) const;
-  void Unlink(Entry& e);
+  uint64_t Add(Behaviour& owner, Routine::Handle h);
+  // The slot of a routine that has not ended, or kNone.
+  uint32_t Find(uint64_t id) const;
+  void Unlink(Cold& c);
   // Runs the routine to its next wait; finishes it (and resumes its waiter) when it ends.
-  void Resume(uint64_t id);
-  void Finish(uint64_t id);
-  bool Ready(const Wait& wait) const;
+  void Resume(uint32_t slot);
+  void Finish(uint32_t slot);
+  void StopSlot(uint32_t slot);
+  // The waits a pass cannot tell from the slot's hot half alone; a condition's error stops the routine.
+  bool ReadySlow(uint32_t slot, const Wait& wait);
   void ResumeWhere(uint32_t kinds);
   void Compact();
 
   World& world_;
-  std::vector<std::unique_ptr<Entry[]>> chunks_;
+  std::vector<std::unique_ptr<Hot[]>> hot_;
+  std::vector<std::unique_ptr<Cold[]>> cold_;
   uint32_t slots_ = 0;          // slots made so far
   std::vector<uint32_t> free_;  // slots to take again
   std::vector<uint32_t> order_;  // the slots of the routines, in start order

@@ -5,9 +5,14 @@
 
 using platform::NextFrame;
 using platform::Routine;
+using platform::RoutineHandle;
 using platform::TestWorld;
+using platform::WaitForEndOfFrame;
+using platform::WaitForFixedUpdate;
 using platform::WaitForSeconds;
 using platform::WaitForSecondsRealtime;
+using platform::WaitUntil;
+using platform::WaitWhile;
 using probe::Probe;
 
 namespace {
@@ -148,6 +153,94 @@ TEST_F(Routines, AnErrorEndsOnlyThatRoutine) {
   owner.StartRoutine(Counting(world, trace, 3, 0.0f));
   world.StepFrames(4);
   EXPECT_TRUE(world.log().Contains("boom"));
+  EXPECT_EQ(trace.steps.back(), "done");
+}
+
+Routine EndOfFrameTicks(Trace& trace, std::string name) {
+  for (;;) {
+    co_await WaitForEndOfFrame{};
+    trace.steps.push_back(name);
+  }
+}
+
+TEST_F(Routines, EachWaitResumesAtItsPointOfTheFrame) {
+  bool open = false;
+  owner.onUpdate = [&](Probe&) { trace.steps.push_back("update"); };
+  owner.StartRoutine([](Trace& t, bool& o) -> Routine {
+    co_await WaitUntil([&o] { return o; });
+    t.steps.push_back("until");
+  }(trace, open));
+  owner.StartRoutine([](Trace& t, bool& o) -> Routine {
+    co_await WaitWhile([&o] { return !o; });
+    t.steps.push_back("while");
+  }(trace, open));
+  owner.StartRoutine([](Trace& t) -> Routine {
+    co_await WaitForEndOfFrame{};
+    t.steps.push_back("end of frame");
+  }(trace));
+  owner.StartRoutine([](Trace& t) -> Routine {
+    co_await WaitForFixedUpdate{};
+    t.steps.push_back("fixed step");
+  }(trace));
+  owner.StartRoutine([](Trace& t) -> Routine {
+    co_await NextFrame{};
+    t.steps.push_back("next frame");
+  }(trace));
+  world.Step(0.02f);
+  EXPECT_EQ(trace.steps, (std::vector<std::string>{"fixed step", "update", "next frame", "end of frame"}));
+  trace.steps.clear();
+  open = true;
+  world.Step(0.005f);
+  EXPECT_EQ(trace.steps, (std::vector<std::string>{"update", "until", "while"})) << "no fixed step in so short a frame";
+  EXPECT_EQ(world.scheduler().CountOwnedBy(owner), 0);
+}
+
+TEST_F(Routines, ARoutineStartedOrStoppedDuringAPassWaitsForTheNextOrNeverRuns) {
+  // The first, resumed at the end of the frame, stops the second, due in the same pass, and starts a third that
+  // waits for that same point.
+  RoutineHandle doomed;
+  owner.StartRoutine([](Probe& self, Trace& t, RoutineHandle& d) -> Routine {
+    co_await WaitForEndOfFrame{};
+    self.StopRoutine(d);
+    self.StartRoutine(EndOfFrameTicks(t, "started in the pass"));
+  }(owner, trace, doomed));
+  doomed = owner.StartRoutine(EndOfFrameTicks(trace, "doomed"));
+  world.StepFrames(1);
+  EXPECT_EQ(trace.steps, std::vector<std::string>{});
+  EXPECT_EQ(world.scheduler().CountOwnedBy(owner), 1);
+  world.StepFrames(1);
+  EXPECT_EQ(trace.steps, (std::vector<std::string>{"started in the pass"}));
+}
+
+TEST_F(Routines, AWaitOnAHandleEndsWithTheRoutineAndAFailingConditionEndsOnlyItsOwn) {
+  RoutineHandle counting = owner.StartRoutine(Counting(world, trace, 2, 0.1f));
+  owner.StartRoutine([](Trace& t, RoutineHandle h) -> Routine {
+    co_await h;
+    t.steps.push_back("awaited");
+  }(trace, counting));
+  owner.StartRoutine([]() -> Routine {
+    co_await WaitUntil([]() -> bool { throw std::runtime_error("no such door"); });
+  }());
+  world.StepFrames(1);
+  EXPECT_TRUE(world.log().Contains("routine condition failed: no such door"));
+  EXPECT_EQ(world.scheduler().CountOwnedBy(owner), 2);
+  world.StepSeconds(0.3f);
+  EXPECT_EQ(trace.steps, (std::vector<std::string>{"tick 0", "tick 1", "done", "awaited"}));
+  EXPECT_EQ(world.scheduler().CountOwnedBy(owner), 0);
+}
+
+TEST_F(Routines, AnOwnerFreedByItsOwnRoutineStopsItWhereItIs) {
+  owner.StartRoutine([](TestWorld& w, Probe& self, Trace& t) -> Routine {
+    w.DestroyImmediate(self.gameObject());
+    t.steps.push_back("after the owner went");
+    co_await NextFrame{};
+    t.steps.push_back("never");
+  }(world, owner, trace));
+  world.StepFrames(2);
+  EXPECT_EQ(trace.steps, (std::vector<std::string>{"after the owner went"}));
+  Probe& next = world.CreateObject("next").AddComponent<Probe>();
+  next.StartRoutine(Counting(world, trace, 2, 0));
+  world.StepFrames(2);
   EXPECT_EQ(trace.steps.back(), "done");
 }
 
