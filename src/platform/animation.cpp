@@ -263,9 +263,9 @@ void Animation::Advance(float dt) {
 
 void AnimationSystem::UpdateEnd() {
   std::erase_if(animations, [](const Ref<Animation>& a) { return !a; });
-  auto list = animations;
-  for (auto& a : list)
-    if (a && a->isActiveAndEnabled()) {
+  // Index loop over those there now: an event may add animations, which start next frame.
+  for (size_t i = 0, n = animations.size(); i < n; ++i)
+    if (Ref<Animation> a = animations[i]; a && a->isActiveAndEnabled()) {
       a->Advance(a->world().time().deltaTime());
       a->ApplyPose();
     }

@@ -5,6 +5,7 @@
 // the same names then move its bones, headless as in the window. A clip's events
 // send their named messages to the object as playback passes their times.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,8 @@
 namespace platform {
 
 class MeshRenderer;
+class Model;
+class ModelTree;
 
 enum class WrapMode { Default, Once, Loop, PingPong, ClampForever };
 
@@ -61,6 +64,7 @@ struct AnimationState {
   float fadeSpeed = 0;  // weight change per second while fading
   bool queued = false;
   int modelClip = -1;  // into the model's clips
+  std::vector<std::uint32_t> keys;  // per channel of the model's clip, the key last sampled
   std::vector<Mix> mixing;
   std::vector<AnimationEvent> events;  // by time, within the length
 };
@@ -124,9 +128,13 @@ class Animation : public Behaviour {
   void PassEvents(size_t state, float from, float to);
   void SendPassedEvents();
   float ClipTime(const AnimationState& s) const;
+  // The one clip that holds all the weight sets the bones it moves straight from its keys.
+  void ApplyAlone(AnimationState& s, const Model& model, const ModelTree& tree);
+  void ApplyBlend(const Model& model, const ModelTree& tree);
   WrapMode WrapOf(const AnimationState& s) const { return s.wrapMode == WrapMode::Default ? wrapMode : s.wrapMode; }
   std::vector<AnimationState> states_;
   Ref<MeshRenderer> model_;  // the renderer whose model the clips move
+  std::vector<AnimationState*> playing_;  // reused every frame
   std::vector<Slot> slots_;  // per node and property, reused every frame
   std::vector<Passed> passed_;  // reused every frame
   std::string message_;         // the event being sent, safe from a receiver changing the clips

@@ -37,51 +37,97 @@ float Animation::ClipTime(const AnimationState& s) const {
   }
 }
 
+namespace {
+
+// Sets a bone's property unless it holds that value already, which would only mark it and
+// everything on it changed.
+void SetBone(Transform& bone, ModelProperty property, vec4 v) {
+  switch (property) {
+    case ModelProperty::Position:
+      if (bone.localPosition() != vec3(v)) bone.SetLocalPosition(vec3(v));
+      break;
+    case ModelProperty::Rotation: {
+      quat q(v.w, v.x, v.y, v.z);
+      if (bone.localRotation() != glm::normalize(q)) bone.SetLocalRotation(q);
+      break;
+    }
+    case ModelProperty::Scale:
+      if (bone.localScale() != vec3(v)) bone.SetLocalScale(vec3(v));
+      break;
+  }
+}
+
+// Keeps a rotation on the rest pose's side, so that rotations add up without cancelling.
+vec4 RestSide(vec4 v, const quat& rest) { return glm::dot(v, vec4(rest.x, rest.y, rest.z, rest.w)) < 0 ? -v : v; }
+
+}  // namespace
+
 void Animation::ApplyPose() {
   if (!model_ || !model_->model) return;
   const Model& model = *model_->model;
   const ModelTree* tree = model_->modelTree();
   if (!tree) return;
 
-  std::vector<const AnimationState*> playing;
-  for (const AnimationState& s : states_)
+  playing_.clear();
+  for (AnimationState& s : states_)
     if (s.enabled && s.weight > 0 && s.modelClip >= 0 && s.modelClip < static_cast<int>(model.clips.size()))
-      playing.push_back(&s);
-  if (playing.empty()) return;
-  std::stable_sort(playing.begin(), playing.end(),
+      playing_.push_back(&s);
+  if (playing_.empty()) return;
+  // A clip of full weight that moves every bone it has keys for gets all of each: the blend is its keys.
+  if (playing_.size() == 1 && playing_[0]->weight >= 1 && playing_[0]->mixing.empty())
+    ApplyAlone(*playing_[0], model, *tree);
+  else
+    ApplyBlend(model, *tree);
+}
+
+void Animation::ApplyAlone(AnimationState& s, const Model& model, const ModelTree& tree) {
+  const ModelClip& clip = model.clips[s.modelClip];
+  s.keys.resize(clip.channels.size());
+  float time = ClipTime(s);
+  for (size_t i = 0; i < clip.channels.size(); ++i) {
+    const ModelChannel& c = clip.channels[i];
+    Transform* bone = tree.node(c.node);
+    if (!bone) continue;
+    vec4 v = SampleChannel(c, time, s.keys[i]);
+    if (c.property == ModelProperty::Rotation) v = RestSide(v, model.nodes[c.node].rotation);
+    SetBone(*bone, c.property, v);
+  }
+}
+
+void Animation::ApplyBlend(const Model& model, const ModelTree& tree) {
+  std::stable_sort(playing_.begin(), playing_.end(),
                    [](const AnimationState* a, const AnimationState* b) { return a->layer > b->layer; });
 
   slots_.assign(model.nodes.size() * 3, Slot{});
   auto slotOf = [&](const ModelChannel& c) -> Slot& { return slots_[c.node * 3 + static_cast<int>(c.property)]; };
   auto moves = [&](const AnimationState& s, const ModelChannel& c) {
-    const Transform* bone = tree->node(c.node);
+    const Transform* bone = tree.node(c.node);
     return bone && s.Moves(*bone);
   };
-  for (size_t first = 0; first < playing.size();) {
+  for (size_t first = 0; first < playing_.size();) {
     size_t end = first;
-    while (end < playing.size() && playing[end]->layer == playing[first]->layer) ++end;
+    while (end < playing_.size() && playing_[end]->layer == playing_[first]->layer) ++end;
     for (size_t i = first; i < end; ++i)
-      for (const ModelChannel& c : model.clips[playing[i]->modelClip].channels)
-        if (moves(*playing[i], c)) slotOf(c).layerSum += playing[i]->weight;
+      for (const ModelChannel& c : model.clips[playing_[i]->modelClip].channels)
+        if (moves(*playing_[i], c)) slotOf(c).layerSum += playing_[i]->weight;
     for (size_t i = first; i < end; ++i) {
-      const AnimationState& s = *playing[i];
+      AnimationState& s = *playing_[i];
+      const ModelClip& clip = model.clips[s.modelClip];
+      s.keys.resize(clip.channels.size());
       float time = ClipTime(s);
-      for (const ModelChannel& c : model.clips[s.modelClip].channels) {
+      for (size_t k = 0; k < clip.channels.size(); ++k) {
+        const ModelChannel& c = clip.channels[k];
         if (!moves(s, c)) continue;
         Slot& slot = slotOf(c);
         float share = s.weight * slot.remaining / std::max(slot.layerSum, 1.0f);
-        vec4 v = SampleChannel(c, time);
-        if (c.property == ModelProperty::Rotation) {
-          // Keep every rotation on the rest pose's side, so that they add up without cancelling.
-          const quat& rest = model.nodes[c.node].rotation;
-          if (glm::dot(v, vec4(rest.x, rest.y, rest.z, rest.w)) < 0) v = -v;
-        }
+        vec4 v = SampleChannel(c, time, s.keys[k]);
+        if (c.property == ModelProperty::Rotation) v = RestSide(v, model.nodes[c.node].rotation);
         slot.sum += v * share;
         slot.total += share;
       }
     }
     for (size_t i = first; i < end; ++i)
-      for (const ModelChannel& c : model.clips[playing[i]->modelClip].channels) {
+      for (const ModelChannel& c : model.clips[playing_[i]->modelClip].channels) {
         Slot& slot = slotOf(c);
         if (slot.layerSum <= 0) continue;
         slot.remaining -= slot.remaining * std::min(slot.layerSum, 1.0f);
@@ -91,17 +137,16 @@ void Animation::ApplyPose() {
   }
 
   for (size_t n = 0; n < model.nodes.size(); ++n) {
-    Transform* bone = tree->node(static_cast<int>(n));
+    Transform* bone = tree.node(static_cast<int>(n));
     if (!bone) continue;
     const ModelNode& rest = model.nodes[n];
     const Slot* slot = &slots_[n * 3];
     auto blended = [](const Slot& s, vec4 restValue) { return s.sum + restValue * std::max(0.0f, 1 - s.total); };
-    if (slot[0].total > 0) bone->SetLocalPosition(vec3(blended(slot[0], vec4(rest.position, 0))));
-    if (slot[1].total > 0) {
-      vec4 q = blended(slot[1], vec4(rest.rotation.x, rest.rotation.y, rest.rotation.z, rest.rotation.w));
-      bone->SetLocalRotation(quat(q.w, q.x, q.y, q.z));
-    }
-    if (slot[2].total > 0) bone->SetLocalScale(vec3(blended(slot[2], vec4(rest.scale, 0))));
+    if (slot[0].total > 0) SetBone(*bone, ModelProperty::Position, blended(slot[0], vec4(rest.position, 0)));
+    if (slot[1].total > 0)
+      SetBone(*bone, ModelProperty::Rotation,
+              blended(slot[1], vec4(rest.rotation.x, rest.rotation.y, rest.rotation.z, rest.rotation.w)));
+    if (slot[2].total > 0) SetBone(*bone, ModelProperty::Scale, blended(slot[2], vec4(rest.scale, 0)));
   }
 }
 

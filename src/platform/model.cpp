@@ -312,13 +312,23 @@ bool Model::ReadGlb(const std::string& file, Model& model, std::string& error) {
 }
 
 vec4 SampleChannel(const ModelChannel& c, float time) {
+  std::uint32_t key = 0;
+  return SampleChannel(c, time, key);
+}
+
+vec4 SampleChannel(const ModelChannel& c, float time, std::uint32_t& key) {
   const std::vector<float>& t = c.times;
   bool cubic = c.interpolation == ModelInterpolation::CubicSpline;
   auto value = [&](size_t key) { return c.values[cubic ? key * 3 + 1 : key]; };
   if (t.empty()) return vec4(0);
   if (time <= t.front()) return value(0);
   if (time >= t.back()) return value(t.size() - 1);
-  size_t k = static_cast<size_t>(std::upper_bound(t.begin(), t.end(), time) - t.begin()) - 1;
+  // The keys round `time`: t[k] <= time < t[k + 1], the same pair a search from the start finds.
+  auto brackets = [&](size_t k) { return k + 1 < t.size() && t[k] <= time && time < t[k + 1]; };
+  size_t k = key;
+  if (!brackets(k) && !brackets(++k))
+    k = static_cast<size_t>(std::upper_bound(t.begin(), t.end(), time) - t.begin()) - 1;
+  key = static_cast<std::uint32_t>(k);
   float span = t[k + 1] - t[k];
   float u = span > 0 ? (time - t[k]) / span : 0;
   vec4 result;

@@ -88,7 +88,9 @@ class Model : public Asset {
   static bool ReadGlb(const std::string& file, Model& model, std::string& error);
 };
 
-// A channel's value at a time in the clip (clamped to its keys).
+// A channel's value at a time in the clip (clamped to its keys). `key` is where the search for the
+// time's keys starts, and is left at the keys found: playback moving on samples near the last time.
 vec4 SampleChannel(const ModelChannel& channel, float time);
+vec4 SampleChannel(const ModelChannel& channel, float time, std::uint32_t& key);
 
 }  // namespace platform

@@ -170,5 +170,44 @@ TEST_F(AnimationPoseTest, AHitBoxOnTheHeadFollowsTheHeadThroughAClip) {
   EXPECT_TRUE(headHit(centre.y));
 }
 
+TEST(ModelSampling, AKeyCarriedFromTheLastSampleGivesWhatASearchFromTheStartGives) {
+  TestWorld world;
+  auto model = world.resources().LoadContent<Model>("resources/Models/Humanoid");
+  ASSERT_TRUE(model && model->Clip("run"));
+  // Forwards in small steps, a jump back, a jump far ahead, before the first key and past the last, and a
+  // key carried over from a longer channel.
+  const float times[] = {0, 0.01f, 0.19f, 0.2f, 0.21f, 0.39f, 0.05f, 0.75f, -1, 0.8f, 5, 0.4f, 0.4f, 0.1f};
+  for (const ModelChannel& c : model->Clip("run")->channels) {
+    std::uint32_t key = 0;
+    for (float t : times) EXPECT_EQ(SampleChannel(c, t, key), SampleChannel(c, t)) << "node " << c.node << " at " << t;
+    key = 1000;
+    EXPECT_EQ(SampleChannel(c, 0.3f, key), SampleChannel(c, 0.3f)) << "a key from elsewhere";
+  }
+}
+
+TEST_F(AnimationPoseTest, TheBonesFollowTheClockWhereverItIsSetAndWhateverMovedThemBetweenFrames) {
+  Animation& a = Soldier();
+  a.State("run")->wrapMode = WrapMode::Loop;
+  a.Play("run");
+  world.StepFrames(12);
+  // Keys every 0.2 s: thigh 0, -40, 0, 40, 0; the clock set back and forth with the clip held still.
+  struct Case {
+    float normalizedTime;
+    float thighDegrees;
+  };
+  a.State("run")->speed = 0;
+  for (const Case& c : {Case{0, 0}, Case{0.75f, 40}, Case{0.25f, -40}, Case{0.125f, -20}, Case{0.875f, 20}}) {
+    a.State("run")->SetNormalizedTime(c.normalizedTime);
+    world.StepFrames(1);
+    EXPECT_LT(Degrees(Rotation(a, "Thigh.L"), math::AngleAxis(c.thighDegrees, axis::right)), 0.05f) << c.normalizedTime;
+  }
+  // A held clip sets a bone a script turned back where the clip has it.
+  Bone(a, "Thigh.L").SetLocalRotation(math::AngleAxis(90, axis::up));
+  Bone(a, "Hips").SetLocalPosition({0, 3, 0});
+  world.StepFrames(1);
+  EXPECT_LT(Degrees(Rotation(a, "Thigh.L"), math::AngleAxis(20, axis::right)), 0.05f);
+  EXPECT_NEAR(Bone(a, "Hips").localPosition().y, 0.97f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace platform
