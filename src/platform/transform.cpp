@@ -155,8 +155,11 @@ void Transform::SetLocalEulerAngles(vec3 degrees) { SetLocalRotation(math::Euler
 
 const glm::mat4& Transform::localToWorldMatrix() const {
   if (dirty_) {
-    glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1), localScale_);
+    // Translation, rotation and scale put together directly: the same matrix as their product, without
+    // two full matrix products per bone.
+    glm::mat3 r = glm::mat3_cast(localRotation_);
+    glm::mat4 local(vec4(r[0] * localScale_.x, 0), vec4(r[1] * localScale_.y, 0), vec4(r[2] * localScale_.z, 0),
+                    vec4(localPosition_, 1));
     if (parent_) {
       world_ = parent_->localToWorldMatrix() * local;
       worldRotation_ = parent_->worldRotation_ * localRotation_;
