@@ -1,6 +1,9 @@
 // Navigation under load: 100 agents on a 100 by 100 map with 200 obstacles, patrolling between random
-// points or all chasing one moving target, one frame per iteration; and building that map's mesh.
+// points or all chasing one moving target, one frame per iteration; building that map's mesh; and chasers on
+// the shipped offline map after a player who strolls or runs.
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -89,6 +92,22 @@ void BM_BuildMesh(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildMesh)->Unit(benchmark::kMillisecond);
 
+// N chasers on the shipped offline map (the zombies' size, speed and stop), placed round its edges.
+std::vector<NavMeshAgent*> PlaceChasers(TestWorld& world, int64_t count) {
+  std::vector<NavMeshAgent*> chasers;
+  const vec3 edges[] = {{-27, 0, 8}, {26, 0, 6}, {0, 0, 27}, {0, 0, -27}, {-5, 0, 27}, {27, 0, -10}};
+  for (int i = 0; i < count; ++i) {
+    GameObject& o = world.CreateObject("Chaser");
+    o.transform().SetPosition(edges[i % 6] + vec3(static_cast<float>(i / 6 % 4), 0, static_cast<float>(i / 24)));
+    auto& agent = o.AddComponent<NavMeshAgent>();
+    agent.speed = 3;
+    agent.radius = 0.4f;
+    agent.stoppingDistance = 1.4f;
+    chasers.push_back(&agent);
+  }
+  return chasers;
+}
+
 }  // namespace
 
 // The shipped offline map with N enemies' agents chasing one player round the square as one crowd, one
@@ -99,17 +118,7 @@ void BM_ChasersOnEmpire(benchmark::State& state) {
     state.SkipWithError("SpEmpire did not load");
     return;
   }
-  std::vector<NavMeshAgent*> chasers;
-  const vec3 edges[] = {{-27, 0, 8}, {26, 0, 6}, {0, 0, 27}, {0, 0, -27}, {-5, 0, 27}, {27, 0, -10}};
-  for (int i = 0; i < state.range(0); ++i) {
-    GameObject& o = world.CreateObject("Chaser");
-    o.transform().SetPosition(edges[i % 6] + vec3(static_cast<float>(i / 6 % 4), 0, static_cast<float>(i / 24)));
-    auto& agent = o.AddComponent<NavMeshAgent>();
-    agent.speed = 3;
-    agent.radius = 0.4f;
-    agent.stoppingDistance = 1.4f;
-    chasers.push_back(&agent);
-  }
+  std::vector<NavMeshAgent*> chasers = PlaceChasers(world, state.range(0));
   float time = 0;
   for (auto _ : state) {
     time += 1.0f / 60.0f;
@@ -119,3 +128,28 @@ void BM_ChasersOnEmpire(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ChasersOnEmpire)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// The same chasers after a player who runs laps of a square 20 m across round the middle of the map at 5 m/s,
+// from one polygon of the mesh into the next every few steps; `worst_ms` is the slowest frame.
+void BM_ChasersAfterARunnerOnEmpire(benchmark::State& state) {
+  TestWorld world;
+  if (!world.Load("scenes/SpEmpire")) {
+    state.SkipWithError("SpEmpire did not load");
+    return;
+  }
+  std::vector<NavMeshAgent*> chasers = PlaceChasers(world, state.range(0));
+  const vec3 corners[] = {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}};
+  float along = 0;
+  double worst = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    along = std::fmod(along + 5.0f / 60.0f, 80.0f);
+    int side = static_cast<int>(along / 20);
+    vec3 player = glm::mix(corners[side], corners[(side + 1) % 4], std::fmod(along, 20.0f) / 20);
+    for (NavMeshAgent* agent : chasers) agent->SetDestination(player);
+    world.StepFrames(1);
+    worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  state.counters["worst_ms"] = worst;
+}
+BENCHMARK(BM_ChasersAfterARunnerOnEmpire)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(600);
