@@ -19,6 +19,8 @@ constexpr float kAcceleration = 1e4f;
 constexpr int kMaxPathPolys = 255;
 // Corners looked at when measuring what is left of a path; past them the rest is taken as a straight line.
 constexpr int kMaxCorners = 128;
+// Corners measured afresh each time; the path beyond them is measured again only when it changed.
+constexpr int kNearCorners = 4;
 // How far from the mesh an agent or a destination may be and still be placed on it.
 constexpr vec3 kPlaceExtents{2, 4, 2};
 constexpr unsigned char kSteering = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
@@ -29,7 +31,26 @@ struct Corners {
   unsigned char flags[kMaxCorners];
   dtPolyRef polys[kMaxCorners];
   int count = 0;
+
+  Corners(dtPathCorridor& corridor, int max, NavMesh& mesh)
+      : count(corridor.findCorners(verts, flags, polys, max, &mesh.query(), &mesh.filter())) {}
+  vec3 at(int i) const { return ToVec3(&verts[i * 3]); }
+  bool reachEnd() const { return count == 0 || (flags[count - 1] & DT_STRAIGHTPATH_END); }
+  // Along the corners from `first` on, starting at `from`.
+  float Along(vec3 from, int first = 0) const {
+    float length = 0;
+    for (int i = first; i < count; ++i) {
+      length += glm::distance(from, at(i));
+      from = at(i);
+    }
+    return length;
+  }
 };
+
+// The straight line from the last corner looked at to the target, when the corners stop short of it.
+float Rest(const Corners& c, const dtCrowdAgent& a) {
+  return c.reachEnd() ? 0 : glm::distance(c.at(c.count - 1), ToVec3(a.corridor.getTarget()));
+}
 
 dtCrowdAgentParams Params(float speed, float radius) {
   dtCrowdAgentParams p{};
@@ -48,7 +69,7 @@ dtCrowdAgentParams Params(float speed, float radius) {
 
 }  // namespace
 
-NavCrowd::NavCrowd(NavMesh& mesh) : mesh_(mesh), crowd_(dtAllocCrowd()) {
+NavCrowd::NavCrowd(NavMesh& mesh) : mesh_(mesh), crowd_(dtAllocCrowd()), tails_(kMaxAgents) {
   ok_ = crowd_ && crowd_->init(kMaxAgents, kMaxAgentRadius, &mesh.detour());
   if (!ok_) return;
   // Velocities sampled round the wanted one, refined a few times: enough to slip past the others.
@@ -139,16 +160,28 @@ NavCrowd::Route NavCrowd::Measure(int agent) {
   dtCrowdAgent& a = *crowd_->getEditableAgent(agent);
   vec3 at = ToVec3(a.npos);
   if (!HasPath(agent)) return {0, at};
-  Corners c;
-  c.count = a.corridor.findCorners(c.verts, c.flags, c.polys, kMaxCorners, &mesh_.query(), &mesh_.filter());
-  Route route{0, c.count > 0 ? ToVec3(c.verts) : at};
-  for (int i = 0; i < c.count; ++i) {
-    vec3 corner = ToVec3(&c.verts[i * 3]);
-    route.remaining += glm::distance(at, corner);
-    at = corner;
+  Corners near(a.corridor, kNearCorners, mesh_);
+  Route route{near.Along(at), near.count > 0 ? near.at(0) : at};
+  if (near.reachEnd()) return route;
+  // The path on from the last of these corners depends only on that corner, the corridor's polygons from it to
+  // its end and the target, so while those stay as they were so does its length.
+  int last = near.count - 1;
+  const dtPolyRef* path = a.corridor.getPath();
+  const dtPolyRef* end = path + a.corridor.getPathCount();
+  const dtPolyRef* from = std::find(path, end, near.polys[last]);
+  Tail& tail = tails_[static_cast<size_t>(agent)];
+  vec3 corner = near.at(last), target = ToVec3(a.corridor.getTarget());
+  bool same = from != end && tail.corner == corner && tail.target == target &&
+              std::equal(from, end, tail.polys.begin(), tail.polys.end());
+  if (!same) {
+    Corners all(a.corridor, kMaxCorners, mesh_);
+    if (all.count <= last || all.at(last) != corner) return {all.Along(ToVec3(a.npos)) + Rest(all, a), route.steering};
+    tail.corner = corner;
+    tail.target = target;
+    tail.polys.assign(from, end);
+    tail.length = all.Along(corner, last + 1) + Rest(all, a);
   }
-  if (c.count == kMaxCorners && !(c.flags[c.count - 1] & DT_STRAIGHTPATH_END))
-    route.remaining += glm::distance(at, ToVec3(a.corridor.getTarget()));
+  route.remaining += tail.length;
   return route;
 }
 

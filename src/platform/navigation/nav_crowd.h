@@ -4,6 +4,7 @@
 // none is ever pending. Internal to the navigation layer.
 
 #include <memory>
+#include <vector>
 
 #include <DetourCrowd.h>
 
@@ -43,8 +44,17 @@ class NavCrowd {
   void Update(float deltaTime);
 
  private:
+  // An agent's path beyond its next few corners, as last measured.
+  struct Tail {
+    vec3 corner{0};                // where it starts
+    vec3 target{0};                // where it ends
+    std::vector<dtPolyRef> polys;  // the corridor from the starting corner's polygon to the end
+    float length = 0;
+  };
+
   NavMesh& mesh_;
   dtCrowd* crowd_;
+  std::vector<Tail> tails_;  // by agent
   bool ok_ = false;
   int count_ = 0;
 };
