@@ -19,14 +19,17 @@ constexpr float kAcceleration = 1e4f;
 constexpr int kMaxPathPolys = 255;
 // Corners looked at when measuring what is left of a path; past them the rest is taken as a straight line.
 constexpr int kMaxCorners = 128;
-// Corners measured afresh each time; the path beyond them is measured again only when it changed.
-constexpr int kNearCorners = 4;
+// Corners measured afresh each time, as many as the crowd steers by; the path beyond them is measured again only
+// when it changed.
+constexpr int kNearCorners = DT_CROWDAGENT_MAX_CORNERS;
 // How far from the mesh an agent or a destination may be and still be placed on it.
 constexpr vec3 kPlaceExtents{2, 4, 2};
 constexpr unsigned char kSteering = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
                                     DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
 
-struct Corners {
+}  // namespace
+
+struct NavCrowd::Corners {
   float verts[kMaxCorners * 3];
   unsigned char flags[kMaxCorners];
   dtPolyRef polys[kMaxCorners];
@@ -34,6 +37,11 @@ struct Corners {
 
   Corners(dtPathCorridor& corridor, int max, NavMesh& mesh)
       : count(corridor.findCorners(verts, flags, polys, max, &mesh.query(), &mesh.filter())) {}
+  explicit Corners(const dtCrowdAgent& a) : count(a.ncorners) {
+    std::copy_n(a.cornerVerts, count * 3, verts);
+    std::copy_n(a.cornerFlags, count, flags);
+    std::copy_n(a.cornerPolys, count, polys);
+  }
   vec3 at(int i) const { return ToVec3(&verts[i * 3]); }
   bool reachEnd() const { return count == 0 || (flags[count - 1] & DT_STRAIGHTPATH_END); }
   // Along the corners from `first` on, starting at `from`.
@@ -45,12 +53,11 @@ struct Corners {
     }
     return length;
   }
+  // The straight line from the last corner to `target`, when the corners stop short of the path's end.
+  float Rest(vec3 target) const { return reachEnd() ? 0 : glm::distance(at(count - 1), target); }
 };
 
-// The straight line from the last corner looked at to the target, when the corners stop short of it.
-float Rest(const Corners& c, const dtCrowdAgent& a) {
-  return c.reachEnd() ? 0 : glm::distance(c.at(c.count - 1), ToVec3(a.corridor.getTarget()));
-}
+namespace {
 
 dtCrowdAgentParams Params(float speed, float radius) {
   dtCrowdAgentParams p{};
@@ -158,9 +165,21 @@ void NavCrowd::DropPath(int agent) {
 
 NavCrowd::Route NavCrowd::Measure(int agent) {
   dtCrowdAgent& a = *crowd_->getEditableAgent(agent);
+  if (!HasPath(agent)) return {0, ToVec3(a.npos)};
+  return Measure(agent, Corners(a.corridor, kNearCorners, mesh_));
+}
+
+NavCrowd::Route NavCrowd::MeasureStepped(int agent) {
+  const dtCrowdAgent& a = *crowd_->getAgent(agent);
+  if (!HasPath(agent)) return {0, ToVec3(a.npos)};
+  if (a.state != DT_CROWDAGENT_STATE_WALKING) return Measure(agent);
+  // The corners it steered by in this step: a few centimetres back, where the path looks the same.
+  return Measure(agent, Corners(a));
+}
+
+NavCrowd::Route NavCrowd::Measure(int agent, const Corners& near) {
+  dtCrowdAgent& a = *crowd_->getEditableAgent(agent);
   vec3 at = ToVec3(a.npos);
-  if (!HasPath(agent)) return {0, at};
-  Corners near(a.corridor, kNearCorners, mesh_);
   Route route{near.Along(at), near.count > 0 ? near.at(0) : at};
   if (near.reachEnd()) return route;
   // The path on from the last of these corners depends only on that corner, the corridor's polygons from it to
@@ -175,11 +194,13 @@ NavCrowd::Route NavCrowd::Measure(int agent) {
               std::equal(from, end, tail.polys.begin(), tail.polys.end());
   if (!same) {
     Corners all(a.corridor, kMaxCorners, mesh_);
-    if (all.count <= last || all.at(last) != corner) return {all.Along(ToVec3(a.npos)) + Rest(all, a), route.steering};
+    int k = 0;
+    while (k < all.count && all.at(k) != corner) ++k;
+    if (k == all.count) return {all.Along(at) + all.Rest(target), route.steering};
     tail.corner = corner;
     tail.target = target;
     tail.polys.assign(from, end);
-    tail.length = all.Along(corner, last + 1) + Rest(all, a);
+    tail.length = all.Along(corner, k + 1) + all.Rest(target);
   }
   route.remaining += tail.length;
   return route;

@@ -39,11 +39,15 @@ class NavCrowd {
   bool PathTo(int agent, vec3 target);
   void DropPath(int agent);
   Route Measure(int agent);
+  // The same after a step of the crowd, from the corners the agent steered by in it.
+  Route MeasureStepped(int agent);
   // Walks at up to `speed` this step; 0 holds it where it is (others may still push it).
   void SetPace(int agent, float speed, float radius);
   void Update(float deltaTime);
 
  private:
+  // Corners of an agent's path, nearest first.
+  struct Corners;
   // An agent's path beyond its next few corners, as last measured.
   struct Tail {
     vec3 corner{0};                // where it starts
@@ -51,6 +55,9 @@ class NavCrowd {
     std::vector<dtPolyRef> polys;  // the corridor from the starting corner's polygon to the end
     float length = 0;
   };
+
+  // What is left of the path with `near`, its first corners, as seen from where the agent stands.
+  Route Measure(int agent, const Corners& near);
 
   NavMesh& mesh_;
   dtCrowd* crowd_;

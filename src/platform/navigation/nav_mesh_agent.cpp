@@ -83,17 +83,17 @@ void NavMeshAgent::Moved() {
   if (!crowd || crowdIndex_ < 0) return;
   transform().SetPosition(crowd->Position(crowdIndex_));
   placedAt_ = transform().position();
-  Measure();
+  Measure(true);
 }
 
-void NavMeshAgent::Measure() {
+void NavMeshAgent::Measure(bool stepped) {
   NavigationWorld* nav = world().findSystem<NavigationWorld>();
   if (crowdIndex_ < 0 || !nav || !nav->crowd()) {
     remaining_ = 0;
     steering_ = transform().position();
     return;
   }
-  NavCrowd::Route route = nav->crowd()->Measure(crowdIndex_);
+  NavCrowd::Route route = stepped ? nav->crowd()->MeasureStepped(crowdIndex_) : nav->crowd()->Measure(crowdIndex_);
   remaining_ = route.remaining;
   steering_ = route.steering;
 }

@@ -49,7 +49,8 @@ class NavMeshAgent : public Behaviour {
   bool hasPath() const;
   // Reads back where the crowd moved the agent and what is left of its path.
   void Moved();
-  void Measure();
+  // `stepped`: right after the crowd's step, which saw the path's first corners a step back.
+  void Measure(bool stepped = false);
 
   int crowdIndex_ = -1;
   vec3 destination_{0};
