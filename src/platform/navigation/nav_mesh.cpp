@@ -17,6 +17,12 @@ NavMesh::~NavMesh() {
 }
 
 std::optional<NavMesh::Point> NavMesh::Nearest(vec3 point, vec3 halfExtents) {
+  if (asked_ && asked_->point == point && asked_->halfExtents == halfExtents) return asked_->found;
+  asked_ = Asked{point, halfExtents, Search(point, halfExtents)};
+  return asked_->found;
+}
+
+std::optional<NavMesh::Point> NavMesh::Search(vec3 point, vec3 halfExtents) {
   Point found;
   float nearest[3];
   if (dtStatusFailed(query_->findNearestPoly(&point.x, &halfExtents.x, &filter_, &found.poly, nearest)) || !found.poly)

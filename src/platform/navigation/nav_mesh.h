@@ -38,15 +38,25 @@ class NavMesh {
   dtNavMeshQuery& query() { return *query_; }
   const dtQueryFilter& filter() const { return filter_; }
 
-  // The point of the mesh nearest to `point` inside the box of half size `halfExtents` around it.
+  // The point of the mesh nearest to `point` inside the box of half size `halfExtents` around it. The last
+  // answer is kept: a crowd chasing one target asks the same each step.
   std::optional<Point> Nearest(vec3 point, vec3 halfExtents);
+  // Tiles were built again or taken away: the kept answer may be gone.
+  void TilesChanged() { asked_.reset(); }
 
  private:
+  std::optional<Point> Search(vec3 point, vec3 halfExtents);
+
   dtNavMesh* mesh_;
   NavTileGrid grid_;
   dtNavMeshQuery* query_;
   dtQueryFilter filter_;
   bool ok_ = false;
+  struct Asked {
+    vec3 point, halfExtents;
+    std::optional<Point> found;
+  };
+  std::optional<Asked> asked_;
 };
 
 }  // namespace platform

@@ -187,6 +187,7 @@ int BuildTiles(NavMesh& mesh, const NavGeometry& g, const TileRange& range, cons
   }
 
   dtNavMesh& detour = mesh.detour();
+  mesh.TilesChanged();
   rcContext ctx(false);
   int built = 0;
   for (int z = range.z0; z <= range.z1; ++z) {
