@@ -24,6 +24,8 @@ constexpr int kMaxCorners = 128;
 constexpr int kNearCorners = DT_CROWDAGENT_MAX_CORNERS;
 // How far from the mesh an agent or a destination may be and still be placed on it.
 constexpr vec3 kPlaceExtents{2, 4, 2};
+// Steps between an agent's turns to look for shortcuts past the corners ahead of it (a fifteenth of a second).
+constexpr unsigned kShortcutSteps = 4;
 constexpr unsigned char kSteering = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
                                     DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
 
@@ -222,9 +224,15 @@ void NavCrowd::Update(float deltaTime) {
     vec3 position;
   };
   std::vector<Held> held;
+  ++steps_;
   for (int i = 0; i < crowd_->getAgentCount(); ++i) {
     dtCrowdAgent* a = crowd_->getEditableAgent(i);
-    if (a->active && !HasPath(i)) held.push_back({a, a->corridor.getFirstPoly(), ToVec3(a->npos)});
+    if (!a->active) continue;
+    if (!HasPath(i)) held.push_back({a, a->corridor.getFirstPoly(), ToVec3(a->npos)});
+    // The corridor only straightens past what its corners already cut, so each agent looks in its own turn.
+    bool turn = (steps_ + static_cast<unsigned>(i)) % kShortcutSteps == 0;
+    a->params.updateFlags = static_cast<unsigned char>(turn ? a->params.updateFlags | DT_CROWD_OPTIMIZE_VIS
+                                                            : a->params.updateFlags & ~DT_CROWD_OPTIMIZE_VIS);
   }
   crowd_->update(deltaTime, nullptr);
   for (const Held& h : held) {

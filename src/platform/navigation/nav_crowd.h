@@ -62,6 +62,7 @@ class NavCrowd {
   NavMesh& mesh_;
   dtCrowd* crowd_;
   std::vector<Tail> tails_;  // by agent
+  unsigned steps_ = 0;
   bool ok_ = false;
   int count_ = 0;
 };
