@@ -78,22 +78,27 @@ void NavMeshAgent::Sync() {
   if (moved || meshVersion_ != world().system<NavigationWorld>().meshVersion()) Place();
 }
 
-void NavMeshAgent::Moved() {
-  NavCrowd* crowd = world().system<NavigationWorld>().crowd();
-  if (!crowd || crowdIndex_ < 0) return;
-  transform().SetPosition(crowd->Position(crowdIndex_));
-  placedAt_ = transform().position();
-  Measure(true);
+void NavMeshAgent::Moved(NavCrowd& crowd) {
+  if (crowdIndex_ < 0) return;
+  // One that stood still leaves its object, and what hangs on it, untouched.
+  vec3 at = crowd.Position(crowdIndex_);
+  if (at != placedAt_) {
+    transform().SetPosition(at);
+    placedAt_ = at;
+  }
+  NavCrowd::Route route = crowd.MeasureStepped(crowdIndex_);
+  remaining_ = route.remaining;
+  steering_ = route.steering;
 }
 
-void NavMeshAgent::Measure(bool stepped) {
+void NavMeshAgent::Measure() {
   NavigationWorld* nav = world().findSystem<NavigationWorld>();
   if (crowdIndex_ < 0 || !nav || !nav->crowd()) {
     remaining_ = 0;
     steering_ = transform().position();
     return;
   }
-  NavCrowd::Route route = stepped ? nav->crowd()->MeasureStepped(crowdIndex_) : nav->crowd()->Measure(crowdIndex_);
+  NavCrowd::Route route = nav->crowd()->Measure(crowdIndex_);
   remaining_ = route.remaining;
   steering_ = route.steering;
 }

@@ -12,6 +12,8 @@
 
 namespace platform {
 
+class NavCrowd;
+
 class NavMeshAgent : public Behaviour {
  public:
   float speed = 3.5f;
@@ -48,9 +50,8 @@ class NavMeshAgent : public Behaviour {
   void Sync();
   bool hasPath() const;
   // Reads back where the crowd moved the agent and what is left of its path.
-  void Moved();
-  // `stepped`: right after the crowd's step, which saw the path's first corners a step back.
-  void Measure(bool stepped = false);
+  void Moved(NavCrowd& crowd);
+  void Measure();
 
   int crowdIndex_ = -1;
   vec3 destination_{0};

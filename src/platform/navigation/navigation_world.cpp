@@ -111,7 +111,7 @@ void NavigationWorld::UpdateEnd() {
   if (!(dt > 0)) return;
   Pace(walking);
   crowd_->Update(dt);
-  for (NavMeshAgent* agent : walking) agent->Moved();
+  for (NavMeshAgent* agent : walking) agent->Moved(*crowd_);
 }
 
 void NavigationWorld::Pace(const std::vector<NavMeshAgent*>& walking) {
