@@ -65,6 +65,23 @@ TEST(NavigationWorld, BuildOnRequestTakesInNewWallsAndKeepsAgentsHeadingForTheir
   EXPECT_LT(glm::distance(s.position(), vec3(12, 0, -5)), 0.6f);
 }
 
+// A crate dropped after the map loaded takes the floor under it away, even for a point asked about just before.
+TEST(NavigationWorld, APointAskedAgainAfterACrateCoveredItIsAnsweredFromTheNewFloor) {
+  WallScene s;
+  s.agent->SetEnabled(false);  // nothing else asks in between
+  const vec3 point{-10, 0, -10};
+  ASSERT_TRUE(s.nav().SamplePosition(point, 0.5f));
+  GameObject& crate = s.world.CreateObject("Crate");
+  crate.transform().SetPosition(point + vec3(0, 1, 0));
+  crate.transform().SetLocalScale({3, 2, 3});
+  crate.AddComponent<BoxCollider>();
+  s.world.StepFrames(1);
+  EXPECT_FALSE(s.nav().SamplePosition(point, 0.5f));
+  auto onTop = s.nav().SamplePosition(point + vec3(0, 2, 0), 0.5f);
+  ASSERT_TRUE(onTop);
+  EXPECT_NEAR(onTop->y, 2.0f, 0.2f);
+}
+
 class NavigationWorldWithoutWalkableGeometry : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(NavigationWorldWithoutWalkableGeometry, SaysSoOnceAndItsAgentsStay) {
