@@ -4,6 +4,14 @@
 
 namespace platform {
 
+void ComponentDelete::operator()(Behaviour* c) const {
+  // Read before the component is gone: its world and type say which pool and slot size it had.
+  World& world = *c->world_;
+  const ComponentType& type = *c->type_;
+  c->~Behaviour();
+  world.componentPool().Free(type, c);
+}
+
 Behaviour::~Behaviour() {
   // Freed with routines left only when freed while one of them ran: they must not reach it again.
   if (firstRoutine_ != UINT32_MAX) world_->scheduler().Disown(*this);

@@ -87,6 +87,7 @@ class Behaviour : public Object {
   friend class World;
   friend class GameObject;
   friend class Scheduler;
+  friend struct ComponentDelete;
 
   GameObject* gameObject_ = nullptr;
   World* world_ = nullptr;  // its object's, here so that a hook reaches it without reading the object

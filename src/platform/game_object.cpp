@@ -59,23 +59,35 @@ void GameObject::ResetActive(bool parentActive) {
   for (auto& c : transform_.children_) c->ResetActive(activeInHierarchy_);
 }
 
-Behaviour& GameObject::Attach(std::unique_ptr<Behaviour> component, const ComponentType& type) {
+void* GameObject::AllocateComponent(const ComponentType& type) { return world_->componentPool().Allocate(type); }
+
+void GameObject::FreeComponent(const ComponentType& type, void* slot) { world_->componentPool().Free(type, slot); }
+
+Behaviour& GameObject::Attach(Behaviour* component, const ComponentType& type) {
   Behaviour& c = *component;
   c.gameObject_ = this;
   c.world_ = world_;
   c.type_ = &type;
-  components_.push_back(std::move(component));
+  components_.emplace_back(component);
   if (inWorld_) world_->NotifyEnabledChanged(c);
   return c;
 }
 
 Behaviour* GameObject::AddComponent(std::string_view typeName) {
   const ComponentType* type = TypeRegistry::Get().Find(typeName);
-  if (!type || !type->create) {
+  if (!type || !type->construct) {
     world_->log().Error("AddComponent: unknown component type \"" + std::string(typeName) + "\"");
     return nullptr;
   }
-  return &Attach(type->create(), *type);
+  void* slot = AllocateComponent(*type);
+  Behaviour* component;
+  try {
+    component = type->construct(slot);
+  } catch (...) {
+    FreeComponent(*type, slot);
+    throw;
+  }
+  return &Attach(component, *type);
 }
 
 bool GameObject::DeliverHere(std::string_view method, const Args& args) const {

@@ -20,6 +20,12 @@ class Scene;
 class World;
 struct ComponentType;
 
+// Components live in their world's pool: the owner destroys one and gives its slot back.
+struct ComponentDelete {
+  void operator()(Behaviour* component) const;
+};
+using ComponentPtr = std::unique_ptr<Behaviour, ComponentDelete>;
+
 enum class SendMessageOptions { DontRequireReceiver, RequireReceiver };
 
 template <class... A>
@@ -57,7 +63,7 @@ class GameObject : public Object {
   const Transform& transform() const { return transform_; }
 
   // Components, in the order they were added.
-  const std::vector<std::unique_ptr<Behaviour>>& components() const { return components_; }
+  const std::vector<ComponentPtr>& components() const { return components_; }
   template <class T, class... A>
   T& AddComponent(A&&... args);
   // By registered type name; none (with an error line) for an unknown name.
@@ -109,7 +115,10 @@ class GameObject : public Object {
   friend class SceneManager;
   friend class Resources;
 
-  Behaviour& Attach(std::unique_ptr<Behaviour> component, const ComponentType& type);
+  void* AllocateComponent(const ComponentType& type);
+  void FreeComponent(const ComponentType& type, void* slot);
+  // Takes a component just built in a slot of this object's world.
+  Behaviour& Attach(Behaviour* component, const ComponentType& type);
   // Self, then each child's subtree in order; false from `visit` ends the walk (and is returned).
   template <class F>
   bool VisitSelfAndChildren(bool includeInactive, F&& visit) const;
@@ -129,7 +138,7 @@ class GameObject : public Object {
   size_t tagSlot_ = SIZE_MAX;  // the place in the world's list of its tag, while it lives in the world
   Scene* scene_ = nullptr;  // set on top-level objects only
   Transform transform_{*this};
-  std::vector<std::unique_ptr<Behaviour>> components_;
+  std::vector<ComponentPtr> components_;
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // Template members of GameObject; included at the end of behaviour.h.
 
+#include <new>
 #include <vector>
 
 #include "platform/type_registry.h"
@@ -30,8 +31,15 @@ T* As(Behaviour* component) {
 template <class T, class... A>
 T& GameObject::AddComponent(A&&... args) {
   const ComponentType& type = ComponentTypeOf<T>();
-  auto component = std::make_unique<T>(std::forward<A>(args)...);
-  return static_cast<T&>(Attach(std::move(component), type));
+  void* slot = AllocateComponent(type);
+  T* component;
+  try {
+    component = new (slot) T(std::forward<A>(args)...);
+  } catch (...) {
+    FreeComponent(type, slot);
+    throw;
+  }
+  return static_cast<T&>(Attach(component, type));
 }
 
 template <class T>

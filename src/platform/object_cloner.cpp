@@ -18,7 +18,7 @@ std::unique_ptr<GameObject> CopyStructure(World& world, const GameObject& src, C
   copy->transform().SetLocalScale(src.transform().localScale());
   map.Add(&src, copy.get());
   for (const auto& c : src.components()) {
-    if (!c->alive() || !c->type().create) continue;
+    if (!c->alive() || !c->type().construct) continue;
     Behaviour* made = copy->AddComponent(c->type().name);
     if (!made) continue;
     made->SetEnabled(c->enabled());

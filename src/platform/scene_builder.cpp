@@ -31,7 +31,7 @@ void BuildComponent(GameObject& object, const Json& j, bool fromTemplate, LoadCo
   std::string typeName = j["type"].get<std::string>();
   LoadContext::Scope scope(ctx, typeName);
   const ComponentType* type = TypeRegistry::Get().Find(typeName);
-  if (!type || !type->create) {
+  if (!type || !type->construct) {
     ctx.Error("unknown component type \"" + typeName + "\"");
     return;
   }

@@ -34,6 +34,7 @@ const ComponentType* TypeRegistry::Find(std::string_view name) const {
 }
 
 ComponentType& TypeRegistry::Add(std::unique_ptr<ComponentType> type) {
+  type->index = static_cast<uint32_t>(types_.size());
   auto [it, added] = types_.try_emplace(type->name, std::move(type));
   if (!added) {
     // Two classes under one name would make scenes ambiguous: a build mistake, caught at start-up.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -59,7 +60,11 @@ enum class TypeSource { kGame, kTestProgram, kLookup };
 struct ComponentType {
   std::string name;
   TypeSource source = TypeSource::kLookup;
-  std::function<std::unique_ptr<Behaviour>()> create;
+  // Builds a default component in memory the world's pool gave; none for a type that cannot be built by name.
+  Behaviour* (*construct)(void* at) = nullptr;
+  size_t size = 0;  // of the class itself, for its pool
+  size_t align = 0;
+  uint32_t index = 0;  // its place among the registered types
   std::function<void*(Behaviour*)> self;  // the component as its own type, for fields
   uint32_t hooks = 0;
   std::vector<FieldBinding> fields;
@@ -196,8 +201,10 @@ const ComponentType& RegisterComponent(std::string name, TypeSource source = Typ
   type->name = std::move(name);
   type->source = source;
   if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
-    type->create = [] { return std::unique_ptr<Behaviour>(new T()); };
+    type->construct = [](void* at) -> Behaviour* { return new (at) T(); };
   }
+  type->size = sizeof(T);
+  type->align = alignof(T);
   type->self = [](Behaviour* b) -> void* { return static_cast<T*>(b); };
   type->hooks = HooksOf<T>();
   if constexpr (Describable<T>) {

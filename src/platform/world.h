@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/behaviour.h"
+#include "platform/component_pool.h"
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -70,6 +71,7 @@ class World {
   SceneManager& scenes() { return *scenes_; }
   Resources& resources() { return *resources_; }
   Screen& screen() { return screen_; }
+  ComponentPool& componentPool() { return componentPool_; }
 
   // A service of type S, created on first use; stepped in creation order.
   template <class S>
@@ -213,6 +215,8 @@ class World {
   using Pose = std::pair<vec3, quat>;
   GameObject& CloneTree(const GameObject& original, Transform* parent, const Pose* pose);
 
+  // First, so that it outlives every component the other members hold.
+  ComponentPool componentPool_;
   WorldOptions options_;
   Log log_;
   Time time_;
@@ -239,9 +243,9 @@ class World {
   std::vector<Behaviour*> passes_[4];  // by hook: fixed update, update, late update, GUI
   std::vector<Behaviour*> pendingStart_;
   std::vector<std::unique_ptr<GameObject>> doomedObjects_;
-  std::vector<std::unique_ptr<Behaviour>> doomedComponents_;
+  std::vector<ComponentPtr> doomedComponents_;
   std::vector<std::unique_ptr<GameObject>> graveyardObjects_;
-  std::vector<std::unique_ptr<Behaviour>> graveyardComponents_;
+  std::vector<ComponentPtr> graveyardComponents_;
   std::vector<PendingDestroy> delayed_;
   std::vector<PendingDestroy> deferred_;
   std::vector<Ref<GameObject>> kept_;  // what the living KeepWholes hold, the outermost's first
