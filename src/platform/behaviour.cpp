@@ -4,6 +4,8 @@
 
 namespace platform {
 
+static_assert(sizeof(Behaviour) <= 56, "a component's first fields should share the header's cache line");
+
 void ComponentDelete::operator()(Behaviour* c) const {
   // Read before the component is gone: its world and type say which pool and slot size it had.
   World& world = *c->world_;

@@ -89,19 +89,20 @@ class Behaviour : public Object {
   friend class Scheduler;
   friend struct ComponentDelete;
 
+  // Kept to 56 bytes, so that in its pool's slot a component's first fields share the header's cache line.
   GameObject* gameObject_ = nullptr;
   World* world_ = nullptr;  // its object's, here so that a hook reaches it without reading the object
   const ComponentType* type_ = nullptr;
-  bool enabled_ = true;
-  bool awoken_ = false;
-  bool started_ = false;
-  bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
-  bool destroyed_ = false;
+  uint32_t firstRoutine_ = UINT32_MAX;  // the scheduler's slot of this component's newest routine
   // Started, enabled and not destroyed, on an active object: the passes call it. The world keeps it as those
   // change, so that a pass reads nothing but the component.
   bool updates_ = false;
-  uint64_t order_ = 0;  // creation order
-  uint32_t firstRoutine_ = UINT32_MAX;  // the scheduler's slot of this component's newest routine
+  bool enabled_ : 1 = true;
+  bool awoken_ : 1 = false;
+  bool started_ : 1 = false;
+  bool enabledCalled_ : 1 = false;  // OnEnable ran and OnDisable has not
+  bool destroyed_ : 1 = false;
+  bool tracked_ : 1 = false;  // in the world's lists
 };
 
 }  // namespace platform

@@ -84,7 +84,7 @@ void World::ReportHookError(const Behaviour& c, const char* name) {
 }
 
 void World::Track(Behaviour& c) {
-  c.order_ = nextOrder_++;
+  c.tracked_ = true;
   all_.push_back(&c);
   for (int p = 0; p < 4; ++p)
     if (c.type().hooks & kPassHooks[p]) passes_[p].push_back(&c);
@@ -160,7 +160,7 @@ void World::NotifyActiveChanged(GameObject& o, bool nowActive) {
 
 void World::NotifyEnabledChanged(Behaviour& c) {
   GameObject& o = c.gameObject();
-  if (c.order_ == 0) {
+  if (!c.tracked_) {
     // Newly attached to a live object.
     HierarchyChanged();
     Track(c);

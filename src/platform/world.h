@@ -251,7 +251,6 @@ class World {
   std::vector<Ref<GameObject>> kept_;  // what the living KeepWholes hold, the outermost's first
   int keepDepth_ = 0;
   int cleanUpHolds_ = 0;
-  uint64_t nextOrder_ = 1;
   uint64_t hierarchyVersion_ = 0;
   bool inFrame_ = false;
   bool needsCompact_ = false;
