@@ -139,15 +139,21 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
 vec3 Transform::localEulerAngles() const { return math::EulerAngles(localRotation_); }
 
+// A set to the value already held leaves the subtree's poses and the watchers alone: a bot turning to where it
+// already faces, or a copy at rest where it follows its owner, would mark every bone each frame.
 void Transform::SetLocalPosition(vec3 p) {
+  if (p == localPosition_) return;
   localPosition_ = p;
   MarkDirty();
 }
 void Transform::SetLocalRotation(quat r) {
-  localRotation_ = glm::normalize(r);
+  r = glm::normalize(r);
+  if (r == localRotation_) return;
+  localRotation_ = r;
   MarkDirty();
 }
 void Transform::SetLocalScale(vec3 s) {
+  if (s == localScale_) return;
   localScale_ = s;
   MarkDirty();
 }
@@ -191,14 +197,10 @@ vec3 Transform::lossyScale() const {
 }
 
 void Transform::SetPosition(vec3 p) {
-  localPosition_ = parent_ ? vec3(glm::inverse(parent_->localToWorldMatrix()) * vec4(p, 1)) : p;
-  MarkDirty();
+  SetLocalPosition(parent_ ? vec3(glm::inverse(parent_->localToWorldMatrix()) * vec4(p, 1)) : p);
 }
 
-void Transform::SetRotation(quat r) {
-  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * r : r);
-  MarkDirty();
-}
+void Transform::SetRotation(quat r) { SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * r : r); }
 
 void Transform::SetEulerAngles(vec3 degrees) { SetRotation(math::Euler(degrees)); }
 

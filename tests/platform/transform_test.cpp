@@ -71,4 +71,47 @@ TEST(Transforms, WorldRotationAndScaleFollowAMovedParentAndANewParent) {
   ExpectNear(hand.forward(), hand.localRotation() * platform::axis::forward);
 }
 
+// Counts what its transform tells it.
+struct Listening : platform::TransformWatcher {
+  int heard = 0;
+  void TransformChanged() override { ++heard; }
+};
+
+// Setting a pose a transform already holds, as a bot turning to where it faces does each frame, tells nobody
+// and leaves the poses below it as they were; the smallest real change still reaches the child and its watchers.
+TEST(Transforms, ASetToThePoseHeldChangesNothingAndTheSmallestChangeStillReachesTheChildren) {
+  TestWorld world(TestWorld::Quiet());
+  Transform& body = world.CreateObject("Body").transform();
+  Transform& hand = world.CreateObject("Hand").transform();
+  hand.SetParent(&body, false);
+  const vec3 at(1, 2, 3), target(4, 2, 9);
+  const quat handTurn = platform::math::Euler(10, 20, 30);
+  auto pose = [&] {
+    body.SetPosition(at);
+    body.LookAt(target);
+    body.SetLocalScale(vec3(1, 2, 1));
+    hand.SetLocalPosition(vec3(0, 1, 0));
+    hand.SetRotation(handTurn);
+  };
+  pose();
+  Listening listening;
+  hand.Watch(listening);
+  vec3 handAt = hand.position();
+  uint64_t handPose = hand.poseVersion();
+
+  pose();
+  body.SetPositionAndRotation(body.position(), body.rotation());
+  EXPECT_EQ(listening.heard, 0);
+  EXPECT_EQ(hand.poseVersion(), handPose);
+
+  body.SetPosition(at + vec3(0, 0, 1e-3f));
+  EXPECT_EQ(listening.heard, 1);
+  EXPECT_NE(hand.poseVersion(), handPose);
+  ExpectNear(hand.position(), handAt + vec3(0, 0, 1e-3f));
+  body.LookAt(target + vec3(1, 0, 0));
+  EXPECT_EQ(listening.heard, 2);
+  ExpectSameRotation(hand.rotation(), body.rotation() * hand.localRotation());
+  hand.Unwatch(listening);
+}
+
 }  // namespace
