@@ -23,6 +23,8 @@
 
 namespace game {
 
+class WeaponSync;
+
 class MultiplayerAi : public platform::Behaviour, public platform::net::StreamObserver {
  public:
   enum class AiStates { Idle = 0, Attack = 1, nul = 2 };
@@ -115,6 +117,8 @@ class MultiplayerAi : public platform::Behaviour, public platform::net::StreamOb
   // How far the target is for the reach test: to its vehicle's box when it is seated.
   float ReachDistance(const platform::GameObject& target) const;
   void ArmedStep(platform::GameObject& target);
+  // The gun in its hands: the one found last while it stays out and held, else the first one out below it.
+  WeaponSync* Gun();
   void CloseIn(platform::GameObject& target);
   bool FacingGate(const platform::GameObject& target) const;
   void Cry();
@@ -132,6 +136,7 @@ class MultiplayerAi : public platform::Behaviour, public platform::net::StreamOb
   void CountKill(platform::PlayerId sender);
   int streamTicks_ = 0;
   StreamNames clipNames_;
+  platform::Ref<WeaponSync> gun_;
 };
 
 }  // namespace game

@@ -153,8 +153,14 @@ void MultiplayerAi::AttackStep() {
   FinalRevision();
 }
 
+WeaponSync* MultiplayerAi::Gun() {
+  if (!gun_ || !gun_->gameObject().activeInHierarchy() || !gun_->transform().IsChildOf(transform()))
+    gun_ = GetComponentInChildren<WeaponSync>();
+  return gun_.get();
+}
+
 void MultiplayerAi::ArmedStep(platform::GameObject& target) {
-  auto gun = GetComponentInChildren<WeaponSync>();
+  WeaponSync* gun = Gun();
   auto body = target.GetComponentInChildren<platform::CharacterController>(true);
   if (!gun || !gun->firePoint || !body) return;
   platform::vec3 aim = target.transform().position() + platform::vec3(0, body->height / 2, 0);

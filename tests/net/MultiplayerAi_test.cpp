@@ -13,6 +13,7 @@
 #include "net/MultiplayerAi.h"
 #include "net/PlayerNetworkController.h"
 #include "net/WaveHumanSpectatorManager.h"
+#include "net/WeaponSync.h"
 #include "match/WhoKilledWho.h"
 #include "match/online_match.h"
 #include "net/bot_room.h"
@@ -116,6 +117,38 @@ TEST(BotGuns, AnArmedBotInReachFiresBurstsThatEveryClientPlays) {
     auto played = BotRoom::Played(*w);
     EXPECT_GE(std::count(played.begin(), played.end(), "SMGFire"), bot.bulletsPerSpree) << "a whole burst";
   }
+}
+
+// A bot that has fired and then has its gun put away stops attacking, and takes it up again once the gun is back.
+TEST(BotGuns, ABotWhoseGunIsPutAwayHoldsItsFireUntilTheGunIsBack) {
+  BotRoom r("Survival", {"alice", "bob"});
+  r.Place("alice", vec3(0, 0, -40));
+  r.Place("bob", vec3(0, 0, 10));
+  int id = r.Spawn(vec3(0), "WaveAI/Humans/Rifleman");
+  r.Living({"alice", "bob"});
+  r.room.Step(60 * 4);
+  MultiplayerAi& bot = *BotRoom::Bot(r.master(), id);
+  auto shots = [&] {
+    auto played = BotRoom::Played(r.master());
+    return std::count(played.begin(), played.end(), "SMGFire");
+  };
+  ASSERT_GE(shots(), bot.bulletsPerSpree) << "it has used its gun";
+  auto gun = bot.GetComponentInChildren<WeaponSync>();
+  ASSERT_TRUE(gun);
+  platform::GameObject& rifle = gun->gameObject();
+  rifle.SetActive(false);
+  r.room.Step(60 * 4);  // the burst and reload under way end
+  auto before = shots();
+  bool attacked = false;
+  for (int frame = 0; frame < 60 * 3; ++frame) {
+    r.room.Step(1);
+    attacked = attacked || bot.isAttacking;
+  }
+  EXPECT_FALSE(attacked) << "with its gun away it starts no burst";
+  EXPECT_EQ(shots(), before);
+  rifle.SetActive(true);
+  r.room.Step(60 * 4);
+  EXPECT_GT(shots(), before) << "the gun back in its hands fires again";
 }
 
 TEST(BotMelee, AtASeatedPlayerItStopsAtTheVehiclesBodyAndStrikesTheVehicle) {
