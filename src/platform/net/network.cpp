@@ -231,8 +231,9 @@ void Network::Serialize(NetworkView& view, bool writing, Args& values, const Mes
   Stream stream(writing, values);
   CallInfo call = ToCallInfo(info);
   std::vector<Ref<Behaviour>> observers;
+  // Most of a view's components observe nothing: their type answers that without a cast.
   for (const auto& c : view.gameObject().components())
-    if (c->alive() && dynamic_cast<StreamObserver*>(c.get())) observers.emplace_back(c.get());
+    if (c->alive() && detail::As<StreamObserver>(c.get())) observers.emplace_back(c.get());
   for (auto& o : observers)
     if (o) dynamic_cast<StreamObserver&>(*o).OnSerializeNetworkView(stream, call);
 }
