@@ -35,7 +35,7 @@ void Collider::Awake() {
   physics_->SetOwner(this);
   physics_->SetEnabled(false);
   Sync();
-  physics.Register(*this, physics_->isMoving());
+  physics.Register(*this);
   transform().Watch(*this);
   // A body added before its collider takes the collider now.
   if (auto body = GetComponent<Rigidbody>()) body->Link();
@@ -63,7 +63,8 @@ void Collider::OnDestroy() {
 }
 
 void Collider::TransformChanged() {
-  if (moving_ && !queued_) physicsWorld_->Queue(*this);
+  // Fields are set before the collider wakes, and may be after it is gone.
+  if (physics_ && !queued_) physicsWorld_->Queue(*this);
 }
 
 void detail::ColliderFieldSet(Collider& owner) { owner.TransformChanged(); }

@@ -37,7 +37,7 @@ class Collider : public Behaviour, private TransformWatcher {
   // Brings the physics collider up to date with the transform and the fields.
   virtual void Sync();
   bool PoseChanged() const { return !synced_ || transform().poseVersion() != syncedPose_; }
-  // A moving collider whose pose, layer or fields changed waits for the next query.
+  // A collider whose pose or fields changed waits for the next query.
   void TransformChanged() override;
   void MarkPoseSynced();
 
@@ -50,8 +50,7 @@ class Collider : public Behaviour, private TransformWatcher {
 
   PhysicsWorld* physicsWorld_ = nullptr;
   bool synced_ = false;
-  bool moving_ = false;
-  bool queued_ = false;  // among the physics world's changed movers
+  bool queued_ = false;  // among the physics world's changed colliders
   std::uint64_t syncedPose_ = 0;
   // What attachedRigidbody() found, good until the hierarchy changes.
   mutable Ref<Rigidbody> body_;

@@ -22,14 +22,8 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
   scene_.SetOwnerCheck([](const void* owner) { return static_cast<const Collider*>(owner)->alive(); });
 }
 
-void PhysicsWorld::Register(Collider& collider, bool moving) {
+void PhysicsWorld::Register(Collider& collider) {
   colliders_.push_back(&collider);
-  if (moving) MarkMoving(collider);
-}
-
-void PhysicsWorld::MarkMoving(Collider& collider) {
-  if (collider.moving_) return;
-  collider.moving_ = true;
   if (!collider.queued_) Queue(collider);
 }
 
@@ -41,21 +35,16 @@ void PhysicsWorld::Queue(Collider& collider) {
 void PhysicsWorld::Unregister(Collider& collider) {
   std::erase(colliders_, &collider);
   if (collider.queued_) std::erase(changed_, &collider);
-  // A field set on it from now on queues nothing.
-  collider.queued_ = collider.moving_ = false;
+  collider.queued_ = false;
 }
 
 void PhysicsWorld::Unregister(Rigidbody& body) { std::erase(bodies_, &body); }
 
 void PhysicsWorld::SyncTransforms() {
-  for (Collider* c : colliders_) {
-    // A collider seen moving once is kept up to date for every query from then on.
-    if (c->PoseChanged()) MarkMoving(*c);
-    c->Sync();
-    c->queued_ = false;
-  }
-  changed_.clear();
-  for (Rigidbody* b : bodies_) b->Sync();
+  // Moves, layers and collider fields set queue their colliders; only a layer set down a whole tree at once
+  // tells nobody, so it is looked at here.
+  for (Collider* c : colliders_) c->physics_->SetLayer(c->gameObject().layer());
+  SyncMoving();
 }
 
 void PhysicsWorld::SyncMoving() {

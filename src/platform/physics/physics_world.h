@@ -78,8 +78,7 @@ class PhysicsWorld : public WorldSystem {
     vec3 normal;
   };
 
-  void Register(Collider& collider, bool moving);
-  void MarkMoving(Collider& collider);
+  void Register(Collider& collider);
   void Queue(Collider& collider);
   void Unregister(Collider& collider);
   void SyncMoving();
@@ -95,7 +94,7 @@ class PhysicsWorld : public WorldSystem {
   World& world_;
   PhysicsScene scene_;
   std::vector<Collider*> colliders_;
-  std::vector<Collider*> changed_;  // movers whose pose, layer or shape changed since they were synced
+  std::vector<Collider*> changed_;  // colliders whose pose or fields changed since they were synced
   std::vector<Rigidbody*> bodies_;
 };
 

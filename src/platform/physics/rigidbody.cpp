@@ -42,7 +42,6 @@ PhysicsBody* Rigidbody::Link() {
       collider_ = c;
       PhysicsWorld& physics = world().system<PhysicsWorld>();
       body_ = &physics.scene().AddBody(*c->physics_);
-      physics.MarkMoving(*c);
       IgnoreOwnColliders();
       break;
     }

@@ -73,9 +73,9 @@ TEST_F(PhysicsWorldTest, CollidersFollowTheirTransformsAndRuntimeChanges) {
   EXPECT_EQ(hit->collider.get(), wall.GetComponent<Collider>().get());
   EXPECT_NEAR(hit->distance, 4.5f, 2e-3f);
 
-  // A collider that never moved is placed again at the next frame; once it has moved, at once.
+  // A collider is placed again by the next query, the first time it moves as every time after.
   wall.transform().SetPosition({0, 1, 8});
-  EXPECT_NEAR(distance(), 4.5f, 2e-3f);
+  EXPECT_NEAR(distance(), 7.5f, 2e-3f);
   world.StepFrames(1);
   EXPECT_NEAR(distance(), 7.5f, 2e-3f);
   wall.transform().SetPosition({0, 1, 9});
@@ -121,6 +121,13 @@ TEST_F(PhysicsWorldTest, AMoverCarriedByItsParentOrRelayeredIsSeenByTheNextQuery
   crate.SetLayer(kIgnoreRaycastLayer);
   EXPECT_EQ(distance(), -1);
   crate.SetLayer(0);
+  EXPECT_NEAR(distance(), 10.5f, 2e-3f);
+  // A layer set down the whole tree is seen from the next frame.
+  cart.SetLayerRecursively(kIgnoreRaycastLayer);
+  world.StepFrames(1);
+  EXPECT_EQ(distance(), -1);
+  cart.SetLayerRecursively(0);
+  world.StepFrames(1);
   EXPECT_NEAR(distance(), 10.5f, 2e-3f);
   cart.transform().SetPosition({0, 0, 0});
   world.Destroy(crate);
