@@ -16,13 +16,13 @@ using platform::GameObject;
 using platform::Ref;
 using platform::TestWorld;
 
-class Tally : public platform::Behaviour {
+class Pooled : public platform::Behaviour {
  public:
   int id = 0;
   int updates = 0;
   void Update() override { ++updates; }
 };
-PLATFORM_COMPONENT(Tally);
+PLATFORM_COMPONENT(Pooled);
 
 class Refuser : public platform::Behaviour {
  public:
@@ -34,8 +34,8 @@ class Refuser : public platform::Behaviour {
 };
 
 struct Made {
-  Tally* at;
-  Ref<Tally> ref;
+  Pooled* at;
+  Ref<Pooled> ref;
   int id;
 };
 
@@ -43,9 +43,9 @@ void Make(TestWorld& world, std::vector<Made>& made, int count, bool byName) {
   world.MakeCurrent();
   for (int i = 0; i < count; ++i) {
     GameObject& o = world.CreateObject("t");
-    auto* t = byName ? static_cast<Tally*>(o.AddComponent("Tally")) : &o.AddComponent<Tally>();
+    auto* t = byName ? static_cast<Pooled*>(o.AddComponent("Pooled")) : &o.AddComponent<Pooled>();
     t->id = static_cast<int>(made.size());
-    made.push_back({t, Ref<Tally>(t), t->id});
+    made.push_back({t, Ref<Pooled>(t), t->id});
   }
 }
 
@@ -58,7 +58,7 @@ TEST(ComponentPool, LiveComponentsStayPutAndWorldsKeepTheirOwnWhileOthersComeAnd
     Make(a, inA, 700, round % 2 == 1);
     Make(*b, inB, 300, round % 2 == 0);
   }
-  std::set<Tally*> freed;
+  std::set<Pooled*> freed;
   a.MakeCurrent();
   for (size_t i = 0; i < inA.size(); i += 2) {
     freed.insert(inA[i].at);
