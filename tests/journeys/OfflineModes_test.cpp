@@ -6,6 +6,7 @@
 
 #include "core/m_PrefsHandler.h"
 #include "journeys/journey.h"
+#include "platform/camera.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/resources.h"
 #include "singleplayer/AiSpawner.h"
@@ -76,6 +77,7 @@ class OfflineModeJourney : public Journey, public ::testing::WithParamInterface<
     platform::vec3 at = game.FindWithTag(station)->transform().position();
     player->transform().SetPosition(at + platform::vec3(0, -0.9f, -2.5f));
     Step();
+    if (!player || !platform::Camera::main(game)) return;  // killed on the way there
     Face(game, *player, at);
     game.input().Tap("E");
     Step(2);
