@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -92,8 +93,14 @@ void BM_BuildMesh(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildMesh)->Unit(benchmark::kMillisecond);
 
-// N chasers on the shipped offline map (the zombies' size, speed and stop), placed round its edges.
-std::vector<NavMeshAgent*> PlaceChasers(TestWorld& world, int64_t count) {
+// The shipped offline map with the benchmark's N chasers (the zombies' size, speed and stop), placed round its
+// edges; none when the map does not load, and the benchmark is then skipped.
+std::optional<std::vector<NavMeshAgent*>> ChasersOnEmpire(TestWorld& world, benchmark::State& state) {
+  if (!world.Load("scenes/SpEmpire")) {
+    state.SkipWithError("SpEmpire did not load");
+    return std::nullopt;
+  }
+  const int64_t count = state.range(0);
   std::vector<NavMeshAgent*> chasers;
   const vec3 edges[] = {{-27, 0, 8}, {26, 0, 6}, {0, 0, 27}, {0, 0, -27}, {-5, 0, 27}, {27, 0, -10}};
   for (int i = 0; i < count; ++i) {
@@ -114,11 +121,9 @@ std::vector<NavMeshAgent*> PlaceChasers(TestWorld& world, int64_t count) {
 // frame of the whole map per iteration (the agents only: no animation or enemy logic on them).
 void BM_ChasersOnEmpire(benchmark::State& state) {
   TestWorld world;
-  if (!world.Load("scenes/SpEmpire")) {
-    state.SkipWithError("SpEmpire did not load");
-    return;
-  }
-  std::vector<NavMeshAgent*> chasers = PlaceChasers(world, state.range(0));
+  auto placed = ChasersOnEmpire(world, state);
+  if (!placed) return;
+  std::vector<NavMeshAgent*>& chasers = *placed;
   float time = 0;
   for (auto _ : state) {
     time += 1.0f / 60.0f;
@@ -133,11 +138,9 @@ BENCHMARK(BM_ChasersOnEmpire)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond);
 // from one polygon of the mesh into the next every few steps; `worst_ms` is the slowest frame.
 void BM_ChasersAfterARunnerOnEmpire(benchmark::State& state) {
   TestWorld world;
-  if (!world.Load("scenes/SpEmpire")) {
-    state.SkipWithError("SpEmpire did not load");
-    return;
-  }
-  std::vector<NavMeshAgent*> chasers = PlaceChasers(world, state.range(0));
+  auto placed = ChasersOnEmpire(world, state);
+  if (!placed) return;
+  std::vector<NavMeshAgent*>& chasers = *placed;
   const vec3 corners[] = {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}};
   float along = 0;
   double worst = 0;

@@ -103,13 +103,19 @@ TEST(BotMelee, ChasesStrikesAndEveryCopyFollowsWithTheSameHealth) {
   EXPECT_TRUE(BotRoom::Heard(bob, "ZombieBite")) << "the blow is heard everywhere";
 }
 
-TEST(BotGuns, AnArmedBotInReachFiresBurstsThatEveryClientPlays) {
-  BotRoom r("Survival", {"alice", "bob"});
+// A rifleman at the middle, Bob 10 m from it and Alice 40 m off, four seconds on; the rifleman's id.
+int RiflemanAtBob(BotRoom& r) {
   r.Place("alice", vec3(0, 0, -40));
   r.Place("bob", vec3(0, 0, 10));
   int id = r.Spawn(vec3(0), "WaveAI/Humans/Rifleman");
   r.Living({"alice", "bob"});
   r.room.Step(60 * 4);
+  return id;
+}
+
+TEST(BotGuns, AnArmedBotInReachFiresBurstsThatEveryClientPlays) {
+  BotRoom r("Survival", {"alice", "bob"});
+  int id = RiflemanAtBob(r);
   MultiplayerAi& bot = *BotRoom::Bot(r.master(), id);
   EXPECT_EQ(bot.objectToAttack.get(), r.master().Find("bob"));
   EXPECT_LT(platform::math::Distance(bot.transform().position(), vec3(0)), 0.5f) << "it fires from where it stood";
@@ -122,11 +128,7 @@ TEST(BotGuns, AnArmedBotInReachFiresBurstsThatEveryClientPlays) {
 // A bot that has fired and then has its gun put away stops attacking, and takes it up again once the gun is back.
 TEST(BotGuns, ABotWhoseGunIsPutAwayHoldsItsFireUntilTheGunIsBack) {
   BotRoom r("Survival", {"alice", "bob"});
-  r.Place("alice", vec3(0, 0, -40));
-  r.Place("bob", vec3(0, 0, 10));
-  int id = r.Spawn(vec3(0), "WaveAI/Humans/Rifleman");
-  r.Living({"alice", "bob"});
-  r.room.Step(60 * 4);
+  int id = RiflemanAtBob(r);
   MultiplayerAi& bot = *BotRoom::Bot(r.master(), id);
   auto shots = [&] {
     auto played = BotRoom::Played(r.master());
