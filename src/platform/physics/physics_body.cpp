@@ -99,6 +99,16 @@ void PhysicsBody::SetAngularVelocity(glm::vec3 angularVelocity) {
   collider_->object_->activate(true);
 }
 
+bool PhysicsBody::sleeping() const { return collider_->isDynamic() && !collider_->object_->isActive(); }
+
+void PhysicsBody::Sleep() {
+  btRigidBody& o = *collider_->object_;
+  if (!collider_->isDynamic() || !o.getTotalForce().fuzzyZero() || !o.getTotalTorque().fuzzyZero()) return;
+  o.setLinearVelocity(btVector3(0, 0, 0));
+  o.setAngularVelocity(btVector3(0, 0, 0));
+  o.setActivationState(ISLAND_SLEEPING);
+}
+
 glm::vec3 PhysicsBody::PointVelocity(glm::vec3 position) const {
   const btRigidBody& o = *collider_->object_;
   return bullet::ToGlm(o.getVelocityInLocalPoint(bullet::ToBt(position) - o.getCenterOfMassPosition()));

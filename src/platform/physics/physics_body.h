@@ -31,6 +31,11 @@ class PhysicsBody {
   // The velocity of the body's material at a world point, rotation included.
   glm::vec3 PointVelocity(glm::vec3 position) const;
 
+  // A sleeping body stands where it is, unsimulated, until a force, a velocity, a move or a body that touches
+  // it wakes it. A body with a force still to act in this step does not fall asleep.
+  bool sleeping() const;
+  void Sleep();
+
   // A force acts over the next step; an impulse changes the momentum at once.
   void AddForce(glm::vec3 force, ForceMode mode = ForceMode::Force);
   void AddForceAtPosition(glm::vec3 force, glm::vec3 position, ForceMode mode = ForceMode::Force);

@@ -106,6 +106,15 @@ vec3 Rigidbody::GetPointVelocity(vec3 position) const {
   return body ? body->PointVelocity(position) : vec3(0);
 }
 
+bool Rigidbody::IsSleeping() const {
+  PhysicsBody* body = linked();
+  return body && body->sleeping();
+}
+
+void Rigidbody::Sleep() {
+  if (PhysicsBody* body = linked()) body->Sleep();
+}
+
 void Rigidbody::AddExplosionForce(float force, vec3 position, float radius, float upwardsModifier, ForceMode mode) {
   if (!Link()) return;
   // The collider may have moved since the last step.

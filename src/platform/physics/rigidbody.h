@@ -31,6 +31,9 @@ class Rigidbody : public Behaviour {
   void AddForceAtPosition(vec3 force, vec3 position, ForceMode mode = ForceMode::Force);
   // The velocity of the body at a world point, its spin included.
   vec3 GetPointVelocity(vec3 position) const;
+  // A sleeping body is not simulated until a force, a velocity, a move or a body that touches it wakes it.
+  bool IsSleeping() const;
+  void Sleep();
   // Fades linearly to nothing at `radius` (0: no fading), measured to the collider's nearest point;
   // `upwardsModifier` lowers the centre the push comes from, which lifts the body.
   void AddExplosionForce(float force, vec3 position, float radius, float upwardsModifier = 0,

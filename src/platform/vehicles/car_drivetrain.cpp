@@ -197,18 +197,21 @@ void CarDrivetrain::StepEngine(float dt) {
   float target = steerInput * math::Lerp(maxSteerAngle, highSpeedSteerAngle, std::abs(speed) / highSpeedSteerAngleAtSpeed);
   steerAngle = math::MoveTowards(steerAngle, target, steeringSpeed * dt);
 
-  int onCar = 0;
-  for (const auto& w : wheels) onCar += w ? 1 : 0;
-  float massShare = onCar > 0 ? body.mass / static_cast<float>(onCar) : body.mass;
-  for (const auto& w : wheels) {
-    if (!w) continue;
-    float drive = w->power && powered > 0 ? direction * torque * ratio / (powered * w->radius) : 0;
-    float brake = footBrake * brakeForce + (w->handbrake ? handbrakeInput * handbrakeForce : 0);
-    if (throttle < 0.05f) brake += kRollingResistance;
-    w->Step(body, drive, brake, w->steer ? steerAngle : 0, massShare, dt);
+  // A parked car stands on its springs as the last step left them.
+  if (!rest_.Resting(body, canControl, dt)) {
+    int onCar = 0;
+    for (const auto& w : wheels) onCar += w ? 1 : 0;
+    float massShare = onCar > 0 ? body.mass / static_cast<float>(onCar) : body.mass;
+    for (const auto& w : wheels) {
+      if (!w) continue;
+      float drive = w->power && powered > 0 ? direction * torque * ratio / (powered * w->radius) : 0;
+      float brake = footBrake * brakeForce + (w->handbrake ? handbrakeInput * handbrakeForce : 0);
+      if (throttle < 0.05f) brake += kRollingResistance;
+      w->Step(body, drive, brake, w->steer ? steerAngle : 0, massShare, dt);
+    }
+    ApplyAntiRoll(body, FrontLeftWheel.get(), FrontRightWheel.get());
+    ApplyAntiRoll(body, RearLeftWheel.get(), RearRightWheel.get());
   }
-  ApplyAntiRoll(body, FrontLeftWheel.get(), FrontRightWheel.get());
-  ApplyAntiRoll(body, RearLeftWheel.get(), RearRightWheel.get());
 
   brakeSoundVolume = footBrake > 0.1f && std::abs(speed) > 5 ? math::Clamp01(std::abs(speed) / 60) * footBrake : 0;
 }

@@ -14,6 +14,7 @@
 #include "platform/behaviour.h"
 #include "platform/type_registry.h"
 #include "platform/vehicles/ground_material.h"
+#include "platform/vehicles/parked_rest.h"
 #include "platform/vehicles/vehicle_hooks.h"
 
 namespace platform {
@@ -109,6 +110,7 @@ class CarDrivetrain : public Behaviour {
 
   Ref<Rigidbody> body_;
   HooksRef hooks_;
+  ParkedRest rest_;
   Ref<Transform> soundContainer_;
   Ref<AudioSource> engineSound_;
   Ref<AudioSource> brakeSound_;

@@ -118,8 +118,11 @@ void TankDrivetrain::FixedUpdate() {
 
   size_t wheels = leftWheels.size() + rightWheels.size();
   float massShare = wheels > 0 ? body.mass / static_cast<float>(wheels) : body.mass;
-  StepTrack(body, leftWheels, leftTrackRotation, push + turn, brake, massShare, dt);
-  StepTrack(body, rightWheels, rightTrackRotation, push - turn, brake, massShare, dt);
+  // A parked tank stands on its road wheels as the last step left them.
+  if (!rest_.Resting(body, canControl, dt)) {
+    StepTrack(body, leftWheels, leftTrackRotation, push + turn, brake, massShare, dt);
+    StepTrack(body, rightWheels, rightTrackRotation, push - turn, brake, massShare, dt);
+  }
 
   float share = math::Clamp01(std::abs(speed) / maxSpeed * 0.7f + std::abs(motorInput) * 0.3f + std::abs(steerInput) * 0.2f);
   engineRPM = math::Lerp(idleEngineRPM, maxEngineRPM, share);

@@ -11,6 +11,7 @@
 #include "platform/assets.h"
 #include "platform/behaviour.h"
 #include "platform/type_registry.h"
+#include "platform/vehicles/parked_rest.h"
 #include "platform/vehicles/vehicle_hooks.h"
 #include "platform/vehicles/wheel_physics.h"
 
@@ -71,6 +72,7 @@ class TankDrivetrain : public Behaviour {
 
   Ref<Rigidbody> body_;
   HooksRef hooks_;
+  ParkedRest rest_;
   Ref<AudioSource> idleSound_, runningSound_, startUpSound_;
   bool wasDriven_ = false;
 };

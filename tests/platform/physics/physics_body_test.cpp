@@ -147,6 +147,53 @@ TEST(PhysicsBody, KinematicBodyMovedByPosePushesDynamicBodies) {
   EXPECT_GT(crate.pose().position.x, 2.5f);
 }
 
+TEST(PhysicsBody, ASleepingBodyHangsWhereItIsUntilAForceAMoveOrABodyThatStrikesItWakesIt) {
+  struct Case {
+    const char* name;
+    std::function<void(PhysicsScene&, PhysicsCollider& sleeper)> wake;
+  };
+  const Case cases[] = {
+      {"a force", [](PhysicsScene&, PhysicsCollider& s) { s.attachedBody()->AddForce({0, 0, 1}); }},
+      {"a move", [](PhysicsScene&, PhysicsCollider& s) { s.SetPose(Pose{s.pose().position + glm::vec3(0.1f, 0, 0)}); }},
+      {"a body thrown at it",
+       [](PhysicsScene& scene, PhysicsCollider& s) {
+         PhysicsBody& ball = scene.AddBody(scene.CreateCollider(SphereGeometry{{0, 0, 0}, 0.3f}, Pose{s.pose().position + glm::vec3(-2, 0, 0)}));
+         ball.SetUseGravity(false);
+         ball.SetVelocity({10, 0, 0});
+       }},
+      {"a kinematic body pushed into it",
+       [](PhysicsScene& scene, PhysicsCollider& s) {
+         PhysicsCollider& pusher = AddBox(scene, s.pose().position + glm::vec3(-1.2f, 0, 0), {1, 1, 1});
+         scene.AddBody(pusher).SetKinematic(true);
+         for (int i = 1; i <= 10; ++i) {
+           pusher.SetPose(Pose{pusher.pose().position + glm::vec3(0.05f, 0, 0)});
+           scene.Step(kDt);
+         }
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsScene scene;
+    PhysicsCollider& box = AddBox(scene, {0, 5, 0}, {1, 1, 1});
+    PhysicsBody& body = scene.AddBody(box);
+    body.AddForce({0, 1, 0});
+    body.Sleep();
+    EXPECT_FALSE(body.sleeping()) << "it slept with a force still to act";
+    scene.Step(kDt);
+    body.Sleep();
+    ASSERT_TRUE(body.sleeping());
+    float sleptAt = box.pose().position.y;
+    StepFor(scene, 1);
+    EXPECT_EQ(box.pose().position.y, sleptAt) << "a sleeping body fell";
+    EXPECT_EQ(body.velocity(), glm::vec3(0));
+
+    c.wake(scene, box);
+    StepFor(scene, 0.5f);
+    EXPECT_FALSE(body.sleeping());
+    EXPECT_LT(box.pose().position.y, sleptAt - 0.3f) << "it hangs on after it woke";
+  }
+}
+
 }  // namespace
 }  // namespace platform
 
