@@ -71,9 +71,23 @@ dtCrowdAgentParams Params(float speed, float radius) {
   p.collisionQueryRange = std::max(p.radius, 0.1f) * 12;
   p.pathOptimizationRange = std::max(p.radius, 0.1f) * 30;
   p.separationWeight = 2;
-  // One held to no pace takes no step whatever it samples, so it samples nothing; the others still steer round it.
-  p.updateFlags = speed > 0 ? kSteering : kSteering & ~DT_CROWD_OBSTACLE_AVOIDANCE;
+  p.updateFlags = kSteering;
   return p;
+}
+
+// Whether sampling velocities round the others and the walls can change this step: one held to no pace takes no
+// step whatever it samples, and one that the last step found alone with no wall before it, and that has not gone
+// far enough since to look for walls again, comes out with the velocity it wants.
+bool Avoids(const dtCrowdAgent& a) {
+  if (!(a.params.maxSpeed > 0)) return false;
+  const dtLocalBoundary& walls = a.boundary;
+  float moved = dtVdist2DSqr(a.npos, walls.getCenter());
+  if (a.nneis > 0 || !(moved <= dtSqr(a.params.collisionQueryRange * 0.25f))) return true;
+  for (int i = 0; i < walls.getSegmentCount(); ++i) {
+    const float* s = walls.getSegment(i);
+    if (dtTriArea2D(a.npos, s, s + 3) >= 0) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -231,8 +245,10 @@ void NavCrowd::Update(float deltaTime) {
     if (!HasPath(i)) held.push_back({a, a->corridor.getFirstPoly(), ToVec3(a->npos)});
     // The corridor only straightens past what its corners already cut, so each agent looks in its own turn.
     bool turn = (steps_ + static_cast<unsigned>(i)) % kShortcutSteps == 0;
-    a->params.updateFlags = static_cast<unsigned char>(turn ? a->params.updateFlags | DT_CROWD_OPTIMIZE_VIS
-                                                            : a->params.updateFlags & ~DT_CROWD_OPTIMIZE_VIS);
+    unsigned char flags = kSteering;
+    if (!turn) flags &= ~DT_CROWD_OPTIMIZE_VIS;
+    if (!Avoids(*a)) flags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+    a->params.updateFlags = flags;
   }
   crowd_->update(deltaTime, nullptr);
   for (const Held& h : held) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -187,6 +188,27 @@ TEST(NavMeshAgent, AgentsSentToOnePointKeepTheirRadiiApart) {
                 agents[i]->radius + agents[j]->radius - 0.05f)
           << "agents " << i << " and " << j;
   }
+}
+
+// Two that start out of each other's sight, walking head on across the open ground, step aside as they meet.
+TEST(NavMeshAgent, AgentsThatComeUponEachOtherInTheOpenPassWithoutTouching) {
+  WallScene s;
+  auto& other = s.world.CreateObject("Oncoming");
+  other.transform().SetPosition({8, 0, -7.5f});
+  NavMeshAgent* agents[] = {s.agent, &other.AddComponent<NavMeshAgent>()};
+  s.agent->transform().SetPosition({-8, 0, -7.5f});
+  s.world.StepFrames(1);
+  const vec3 goals[] = {agents[1]->transform().position(), agents[0]->transform().position()};
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(agents[i]->SetDestination(goals[i]));
+  float closest = glm::distance(goals[0], goals[1]);
+  for (int frame = 0; frame < 10 * 60; ++frame) {
+    s.world.StepFrames(1);
+    closest = std::min(closest, glm::distance(agents[0]->transform().position(), agents[1]->transform().position()));
+  }
+  EXPECT_GE(closest, agents[0]->radius + agents[1]->radius - 0.05f);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_LT(glm::distance(agents[i]->transform().position(), goals[i]), agents[i]->stoppingDistance + 0.1f)
+        << "agent " << i << " got through";
 }
 
 }  // namespace
