@@ -75,11 +75,14 @@ dtCrowdAgentParams Params(float speed, float radius) {
   return p;
 }
 
-// Whether sampling velocities round the others and the walls can change this step: one held to no pace takes no
-// step whatever it samples, and one that the last step found alone with no wall before it, and that has not gone
-// far enough since to look for walls again, comes out with the velocity it wants.
-bool Avoids(const dtCrowdAgent& a) {
+// Whether the agent samples velocities round the others and the walls this step. One held to no pace takes no
+// step whatever it samples; one that the last step found alone with no wall before it, and that has not gone far
+// enough since to look for walls again, comes out with the velocity it wants. One in a pack as close as the crowd
+// looks at samples on every other step, in its own turn, and walks the way it wants between: in a pack no player
+// tells one step's dodge from the next.
+bool Avoids(const dtCrowdAgent& a, bool packTurn) {
   if (!(a.params.maxSpeed > 0)) return false;
+  if (a.nneis >= DT_CROWDAGENT_MAX_NEIGHBOURS) return packTurn;
   const dtLocalBoundary& walls = a.boundary;
   float moved = dtVdist2DSqr(a.npos, walls.getCenter());
   if (a.nneis > 0 || !(moved <= dtSqr(a.params.collisionQueryRange * 0.25f))) return true;
@@ -244,10 +247,10 @@ void NavCrowd::Update(float deltaTime) {
     if (!a->active) continue;
     if (!HasPath(i)) held.push_back({a, a->corridor.getFirstPoly(), ToVec3(a->npos)});
     // The corridor only straightens past what its corners already cut, so each agent looks in its own turn.
-    bool turn = (steps_ + static_cast<unsigned>(i)) % kShortcutSteps == 0;
+    unsigned turn = steps_ + static_cast<unsigned>(i);
     unsigned char flags = kSteering;
-    if (!turn) flags &= ~DT_CROWD_OPTIMIZE_VIS;
-    if (!Avoids(*a)) flags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+    if (turn % kShortcutSteps != 0) flags &= ~DT_CROWD_OPTIMIZE_VIS;
+    if (!Avoids(*a, turn % 2 == 0)) flags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
     a->params.updateFlags = flags;
   }
   crowd_->update(deltaTime, nullptr);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -190,26 +191,47 @@ TEST(NavMeshAgent, AgentsSentToOnePointKeepTheirRadiiApart) {
   }
 }
 
-// Two that start out of each other's sight, walking head on across the open ground, step aside as they meet.
-TEST(NavMeshAgent, AgentsThatComeUponEachOtherInTheOpenPassWithoutTouching) {
+// Rows of agents that start out of each other's sight walk head on across the open ground, each to the place of
+// the one facing it: as they meet they step aside and get through, one alone as well as one in a pack (where the
+// others' pushing keeps it a little off its place).
+struct Oncoming {
+  const char* name;
+  int row;      // agents abreast on each side
+  float slack;  // how far past its stopping distance one may stand from its place
+};
+
+class NavMeshAgentOncoming : public ::testing::TestWithParam<Oncoming> {};
+
+TEST_P(NavMeshAgentOncoming, RowsThatMeetHeadOnPassWithoutTouching) {
   WallScene s;
-  auto& other = s.world.CreateObject("Oncoming");
-  other.transform().SetPosition({8, 0, -7.5f});
-  NavMeshAgent* agents[] = {s.agent, &other.AddComponent<NavMeshAgent>()};
-  s.agent->transform().SetPosition({-8, 0, -7.5f});
+  const int row = GetParam().row;
+  std::vector<NavMeshAgent*> agents{s.agent};
+  while (agents.size() < static_cast<size_t>(2 * row))
+    agents.push_back(&s.world.CreateObject("Oncoming").AddComponent<NavMeshAgent>());
+  std::vector<vec3> goals;
+  for (int i = 0; i < 2 * row; ++i) {
+    vec3 at{i < row ? -8.0f : 8.0f, 0, -7.5f + 1.2f * static_cast<float>(i % row - (row - 1) / 2)};
+    agents[static_cast<size_t>(i)]->transform().SetPosition(at);
+    goals.push_back({-at.x, 0, at.z});
+  }
   s.world.StepFrames(1);
-  const vec3 goals[] = {agents[1]->transform().position(), agents[0]->transform().position()};
-  for (int i = 0; i < 2; ++i) ASSERT_TRUE(agents[i]->SetDestination(goals[i]));
-  float closest = glm::distance(goals[0], goals[1]);
+  for (size_t i = 0; i < agents.size(); ++i) ASSERT_TRUE(agents[i]->SetDestination(goals[i]));
+  float closest = 100, needed = 2 * s.agent->radius - 0.05f;
   for (int frame = 0; frame < 10 * 60; ++frame) {
     s.world.StepFrames(1);
-    closest = std::min(closest, glm::distance(agents[0]->transform().position(), agents[1]->transform().position()));
+    for (size_t i = 0; i < agents.size(); ++i)
+      for (size_t j = i + 1; j < agents.size(); ++j)
+        closest = std::min(closest, glm::distance(agents[i]->transform().position(), agents[j]->transform().position()));
   }
-  EXPECT_GE(closest, agents[0]->radius + agents[1]->radius - 0.05f);
-  for (int i = 0; i < 2; ++i)
-    EXPECT_LT(glm::distance(agents[i]->transform().position(), goals[i]), agents[i]->stoppingDistance + 0.1f)
+  EXPECT_GE(closest, needed);
+  for (size_t i = 0; i < agents.size(); ++i)
+    EXPECT_LT(glm::distance(agents[i]->transform().position(), goals[i]), agents[i]->stoppingDistance + GetParam().slack)
         << "agent " << i << " got through";
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, NavMeshAgentOncoming,
+                         ::testing::Values(Oncoming{"Alone", 1, 0.1f}, Oncoming{"InAPack", 4, 0.5f}),
+                         [](const ::testing::TestParamInfo<Oncoming>& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace platform
