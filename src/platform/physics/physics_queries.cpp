@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <array>
 #include <unordered_map>
+#include <utility>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <glm/gtx/quaternion.hpp>
@@ -84,36 +86,96 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   HitCollector collector;
 };
 
-// The colliders whose bounds a ray crosses: boxes, spheres and capsules are met exactly by their own geometry,
-// which costs a fraction of Bullet's general convex cast; meshes go through Bullet's triangle tree.
-struct RayWalk : btBroadphaseRayCallback {
+// A mesh's hits along the part of the ray short of the nearest hit so far; they reach the whole ray's
+// callback with their fractions of the whole ray.
+struct MeshRayCallback : btCollisionWorld::RayResultCallback {
+  MeshRayCallback(RayCallback& whole, float reach) : whole(whole), reach(reach) { m_flags = whole.m_flags; }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+    result.m_hitFraction *= reach;
+    m_closestHitFraction = whole.addSingleResult(result, normalInWorldSpace) / reach;
+    return m_closestHitFraction;
+  }
+
+  RayCallback& whole;
+  float reach;
+};
+
+// The colliders whose bounds a ray crosses, from the broadphase's trees, nearer branches first; a branch that
+// begins beyond the nearest hit found so far is left out. Boxes, spheres and capsules are met exactly by their
+// own geometry, which costs a fraction of Bullet's general convex cast. Meshes go through Bullet's triangle
+// tree once the walk is over, along no more of the ray than the solids have left.
+struct RayWalk {
   RayWalk(RayCallback& result, const btVector3& from, const btVector3& to) : result(result), from(from), to(to) {
     btVector3 dir = (to - from).normalized();
     for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
-      m_signs[i] = m_rayDirectionInverse[i] < 0;
+      inverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+      signs[i] = inverse[i] < 0;
     }
-    m_lambda_max = dir.dot(to - from);
   }
 
-  bool process(const btBroadphaseProxy* proxy) override {
-    if (result.m_closestHitFraction == 0) return false;
-    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (!result.needsCollision(object->getBroadphaseHandle())) return true;
-    PhysicsCollider& collider = *bullet::ColliderOf(object);
-    if (collider.isMesh()) {
-      btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
-                                      btTransform(btQuaternion::getIdentity(), to), object,
-                                      object->getCollisionShape(), object->getWorldTransform(), result);
-    } else if (auto entry = collider.RayEntry(result.origin, result.direction,
-                                              result.length * result.m_closestHitFraction)) {
-      result.Add(collider, *entry);
-    }
+  void Walk(const btDbvt& tree) {
+    if (float enter; tree.m_root && Enters(tree.m_root->volume, enter)) Walk(*tree.m_root, enter);
+  }
+
+  void Walk(const btDbvtNode& node, float enter) {
+    if (node.isleaf()) return Visit(*static_cast<const btBroadphaseProxy*>(node.data), enter);
+    std::array<std::pair<float, const btDbvtNode*>, 2> next;
+    int crossed = 0;
+    for (const btDbvtNode* child : node.childs)
+      if (float t; Enters(child->volume, t)) next[crossed++] = {t, child};
+    if (crossed == 2 && next[1].first < next[0].first) std::swap(next[0], next[1]);
+    for (int i = 0; i < crossed; ++i)
+      if (next[i].first <= reach()) Walk(*next[i].second, next[i].first);
+  }
+
+  void Finish() {
+    for (int i = 0; i < waiting; ++i)
+      if (meshes[i].first <= reach()) RayMesh(*meshes[i].second);
+  }
+
+  // Where along the ray it enters the bounds, if it does before its end.
+  bool Enters(const btDbvtVolume& volume, float& enter) const {
+    const btVector3 bounds[2] = {volume.Mins(), volume.Maxs()};
+    btScalar t = 0;
+    if (!btRayAabb2(from, inverse, signs, bounds, t, 0, result.length)) return false;
+    enter = t;
     return true;
+  }
+
+  float reach() const { return result.length * result.m_closestHitFraction; }
+
+  void Visit(const btBroadphaseProxy& proxy, float enter) {
+    if (result.m_closestHitFraction == 0) return;
+    auto* object = static_cast<btCollisionObject*>(proxy.m_clientObject);
+    if (!result.needsCollision(object->getBroadphaseHandle())) return;
+    PhysicsCollider& collider = *bullet::ColliderOf(object);
+    if (!collider.isMesh()) {
+      if (auto entry = collider.RayEntry(result.origin, result.direction, reach())) result.Add(collider, *entry);
+    } else if (waiting < static_cast<int>(meshes.size())) {
+      // Kept nearest first.
+      int i = waiting++;
+      for (; i > 0 && meshes[i - 1].first > enter; --i) meshes[i] = meshes[i - 1];
+      meshes[i] = {enter, object};
+    } else {
+      RayMesh(*object);
+    }
+  }
+
+  void RayMesh(btCollisionObject& object) {
+    if (result.m_closestHitFraction == 0) return;
+    MeshRayCallback part(result, result.m_closestHitFraction);
+    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                    btTransform(btQuaternion::getIdentity(), from + (to - from) * part.reach), &object,
+                                    object.getCollisionShape(), object.getWorldTransform(), part);
   }
 
   RayCallback& result;
   btVector3 from, to;
+  btVector3 inverse;
+  unsigned signs[3];
+  std::array<std::pair<float, btCollisionObject*>, 4> meshes;
+  int waiting = 0;
 };
 
 struct CastCallback : btCollisionWorld::ConvexResultCallback {
@@ -186,7 +248,11 @@ std::vector<PhysicsHit> PhysicsScene::RayHits(glm::vec3 origin, glm::vec3 direct
   RayCallback callback(filter, origin, dir, length, all);
   btVector3 from = bullet::ToBt(origin), to = bullet::ToBt(origin + dir * length);
   RayWalk walk(callback, from, to);
-  world_->getBroadphase()->rayTest(from, to, walk);
+  // The moving colliders' tree first: a character struck there shortens the walk through the level.
+  const auto& broadphase = static_cast<const btDbvtBroadphase&>(*world_->getBroadphase());
+  walk.Walk(broadphase.m_sets[0]);
+  walk.Walk(broadphase.m_sets[1]);
+  walk.Finish();
   return callback.collector.Take();
 }
 

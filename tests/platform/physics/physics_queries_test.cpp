@@ -1,5 +1,6 @@
 #include <cmath>
 #include <optional>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,42 @@ TEST(MeshQueries, BadTrianglesAreDroppedAndAnEmptyMeshHitsNothing) {
   PhysicsCollider& bad = scene.CreateCollider(MeshGeometry{{{0, 0, 0}, {0, 0, 1}}, {0, 1, 7, 0, 1}});
   EXPECT_FALSE(scene.Raycast({0, 1, 0}, {0, -1, 0}));
   EXPECT_EQ(bad.ClosestPoint({3, 3, 3}), glm::vec3(0));
+}
+
+// Boxes, characters' spheres and a level mesh of many walls scattered about: whatever order a ray meets them
+// in, its hit is the nearest of all its hits.
+TEST(MeshQueries, ARaysHitIsTheNearestOfAllItsHitsAmongManySolidsAndMeshWalls) {
+  PhysicsScene scene;
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> at(-20, 20);
+  auto somewhere = [&] { return glm::vec3(at(random), at(random) / 4, at(random)); };
+  for (int i = 0; i < 40; ++i) {
+    AddBox(scene, somewhere(), {1, 2, 1});
+    scene.AddBody(scene.CreateCollider(SphereGeometry{{0, 0, 0}, 0.7f}, Pose{somewhere()})).SetKinematic(true);
+  }
+  MeshGeometry walls;
+  for (int i = 0; i < 40; ++i) {
+    glm::vec3 corner = somewhere(), along = glm::normalize(somewhere()) * 3.0f;
+    int first = static_cast<int>(walls.vertices.size());
+    walls.vertices.insert(walls.vertices.end(), {corner, corner + along, corner + along + glm::vec3(0, 2, 0), corner + glm::vec3(0, 2, 0)});
+    // Both faces, as a wall seen from either side.
+    for (int k : {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2}) walls.indices.push_back(first + k);
+  }
+  scene.CreateCollider(walls);
+  for (int i = 0; i < 10; ++i) scene.Step(0.02f);  // the still colliders settle into the broadphase's fixed tree
+
+  int hits = 0;
+  for (int i = 0; i < 300; ++i) {
+    glm::vec3 origin = somewhere(), direction = somewhere() - origin;
+    auto all = scene.RaycastAll(origin, direction, 60);
+    auto first = scene.Raycast(origin, direction, 60);
+    ASSERT_EQ(first.has_value(), !all.empty()) << "ray " << i;
+    if (!first) continue;
+    ++hits;
+    EXPECT_EQ(first->collider, all.front().collider) << "ray " << i;
+    EXPECT_NEAR(first->distance, all.front().distance, 1e-4f) << "ray " << i;
+  }
+  EXPECT_GT(hits, 100);
 }
 
 // Rays at turned, offset and scaled solids meet their surfaces exactly: faces, sides, caps, and miss them by
