@@ -28,7 +28,7 @@ void GameObject::SetTag(std::string tag) {
 }
 
 void GameObject::SetLayerRecursively(int layer) {
-  layer_ = layer;
+  SetLayer(layer);
   for (auto& c : transform_.children_) c->SetLayerRecursively(layer);
 }
 

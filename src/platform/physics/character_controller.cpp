@@ -45,7 +45,7 @@ void CharacterController::Sync() {
 CollisionFlags CharacterController::Move(vec3 motion) {
   if (!controller_ || !isActiveAndEnabled()) return CollisionFlags::None;
   // Platforms and other movers stand where they are now, and this controller has its fields as they are now.
-  world().system<PhysicsWorld>().SyncMoving();
+  world().system<PhysicsWorld>().SyncTransforms();
   Sync();
   flags_ = controller_->Move(motion, world().time().deltaTime());
   velocity_ = controller_->velocity();

@@ -35,7 +35,7 @@ void Collider::Awake() {
   physics_->SetOwner(this);
   physics_->SetEnabled(false);
   Sync();
-  physics.Register(*this);
+  physics.Queue(*this);
   transform().Watch(*this);
   // A body added before its collider takes the collider now.
   if (auto body = GetComponent<Rigidbody>()) body->Link();

@@ -22,18 +22,12 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
   scene_.SetOwnerCheck([](const void* owner) { return static_cast<const Collider*>(owner)->alive(); });
 }
 
-void PhysicsWorld::Register(Collider& collider) {
-  colliders_.push_back(&collider);
-  if (!collider.queued_) Queue(collider);
-}
-
 void PhysicsWorld::Queue(Collider& collider) {
   collider.queued_ = true;
   changed_.push_back(&collider);
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
-  std::erase(colliders_, &collider);
   if (collider.queued_) std::erase(changed_, &collider);
   collider.queued_ = false;
 }
@@ -41,13 +35,6 @@ void PhysicsWorld::Unregister(Collider& collider) {
 void PhysicsWorld::Unregister(Rigidbody& body) { std::erase(bodies_, &body); }
 
 void PhysicsWorld::SyncTransforms() {
-  // Moves, layers and collider fields set queue their colliders; only a layer set down a whole tree at once
-  // tells nobody, so it is looked at here.
-  for (Collider* c : colliders_) c->physics_->SetLayer(c->gameObject().layer());
-  SyncMoving();
-}
-
-void PhysicsWorld::SyncMoving() {
   // Index loop: a sync may move another collider.
   for (size_t i = 0; i < changed_.size(); ++i) {
     changed_[i]->queued_ = false;
@@ -150,42 +137,42 @@ std::vector<RaycastHit> PhysicsWorld::All(const std::vector<PhysicsHit>& hits) c
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(vec3 origin, vec3 direction, float maxDistance, LayerMask mask,
                                                 TriggerQuery triggers) {
-  SyncMoving();
+  SyncTransforms();
   return First(scene_.Raycast(origin, direction, maxDistance, mask, triggers));
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(vec3 origin, vec3 direction, float maxDistance, LayerMask mask,
                                                  TriggerQuery triggers) {
-  SyncMoving();
+  SyncTransforms();
   return All(scene_.RaycastAll(origin, direction, maxDistance, mask, triggers));
 }
 
 std::optional<RaycastHit> PhysicsWorld::Linecast(vec3 start, vec3 end, LayerMask mask, TriggerQuery triggers) {
-  SyncMoving();
+  SyncTransforms();
   return First(scene_.Linecast(start, end, mask, triggers));
 }
 
 std::optional<RaycastHit> PhysicsWorld::SphereCast(vec3 origin, float radius, vec3 direction, float maxDistance,
                                                    LayerMask mask, TriggerQuery triggers) {
-  SyncMoving();
+  SyncTransforms();
   return First(scene_.SphereCast(origin, radius, direction, maxDistance, mask, triggers));
 }
 
 std::vector<RaycastHit> PhysicsWorld::SphereCastAll(vec3 origin, float radius, vec3 direction, float maxDistance,
                                                     LayerMask mask, TriggerQuery triggers) {
-  SyncMoving();
+  SyncTransforms();
   return All(scene_.SphereCastAll(origin, radius, direction, maxDistance, mask, triggers));
 }
 
 std::optional<RaycastHit> PhysicsWorld::CapsuleCast(vec3 point1, vec3 point2, float radius, vec3 direction,
                                                     float maxDistance, LayerMask mask, TriggerQuery triggers) {
-  SyncMoving();
+  SyncTransforms();
   return First(scene_.CapsuleCast(point1, point2, radius, direction, maxDistance, mask, triggers));
 }
 
 std::vector<Ref<Collider>> PhysicsWorld::OverlapSphere(vec3 center, float radius, LayerMask mask,
                                                        TriggerQuery triggers) {
-  SyncMoving();
+  SyncTransforms();
   std::vector<Ref<Collider>> out;
   for (PhysicsCollider* c : scene_.OverlapSphere(center, radius, mask, triggers))
     if (Collider* owner = OwnerOf(c); owner && owner->alive()) out.emplace_back(owner);

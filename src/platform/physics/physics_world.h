@@ -30,9 +30,8 @@ class PhysicsWorld : public WorldSystem {
 
   void FrameStart() override;
   void FixedStepEnd() override;
-  // Brings every collider and body up to date with its transform and fields. This happens at the
-  // start of each frame and before each physics step; in between, queries and controller moves see
-  // the bodies, the controllers and whatever collider has moved before as they are at that moment.
+  // Brings every collider a move, a layer or a field set has changed, and every body, up to date. Each query
+  // and controller move does so first, as do the start of each frame and each physics step.
   void SyncTransforms();
 
   std::optional<RaycastHit> Raycast(vec3 origin, vec3 direction, float maxDistance = kInfiniteDistance,
@@ -78,10 +77,8 @@ class PhysicsWorld : public WorldSystem {
     vec3 normal;
   };
 
-  void Register(Collider& collider);
   void Queue(Collider& collider);
   void Unregister(Collider& collider);
-  void SyncMoving();
   void Register(Rigidbody& body) { bodies_.push_back(&body); }
   void Unregister(Rigidbody& body);
   std::optional<RaycastHit> ToHit(const PhysicsHit& hit) const;
@@ -93,7 +90,6 @@ class PhysicsWorld : public WorldSystem {
 
   World& world_;
   PhysicsScene scene_;
-  std::vector<Collider*> colliders_;
   std::vector<Collider*> changed_;  // colliders whose pose or fields changed since they were synced
   std::vector<Rigidbody*> bodies_;
 };

@@ -122,11 +122,13 @@ TEST_F(PhysicsWorldTest, AMoverCarriedByItsParentOrRelayeredIsSeenByTheNextQuery
   EXPECT_EQ(distance(), -1);
   crate.SetLayer(0);
   EXPECT_NEAR(distance(), 10.5f, 2e-3f);
-  // A layer set down the whole tree is seen from the next frame.
+  // A layer set down the whole tree is seen by the next query, and in the frames after it.
   cart.SetLayerRecursively(kIgnoreRaycastLayer);
+  EXPECT_EQ(distance(), -1);
   world.StepFrames(1);
   EXPECT_EQ(distance(), -1);
   cart.SetLayerRecursively(0);
+  EXPECT_NEAR(distance(), 10.5f, 2e-3f);
   world.StepFrames(1);
   EXPECT_NEAR(distance(), 10.5f, 2e-3f);
   cart.transform().SetPosition({0, 0, 0});
