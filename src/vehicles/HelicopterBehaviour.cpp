@@ -65,9 +65,10 @@ void HelicopterBehaviour::Local() {
 bool HelicopterBehaviour::Grounded() const {
   platform::vec3 from = transform().position() + kGroundProbeLift * transform().up();
   auto& physics = world().system<platform::PhysicsWorld>();
-  for (const auto& hit : physics.RaycastAll(from, -platform::axis::up, kGroundProbeLength))
-    if (hit.collider && !hit.collider->transform().IsChildOf(transform())) return true;
-  return false;
+  return physics
+      .Raycast(from, -platform::axis::up, kGroundProbeLength, platform::kDefaultQueryMask, platform::TriggerQuery::Ignore,
+               [&](const platform::Collider& c) { return !c.transform().IsChildOf(transform()); })
+      .has_value();
 }
 
 void HelicopterBehaviour::Remote() {

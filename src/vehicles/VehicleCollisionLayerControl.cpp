@@ -17,15 +17,13 @@ void VehicleCollisionLayerControl::Update() {
   const platform::Transform& self = vehicle->transform();
   // A barrier made passable is still seen; other trigger volumes and the vehicle's own body are looked through.
   auto& physics = world().system<platform::PhysicsWorld>();
-  for (const auto& hit : physics.RaycastAll(transform().position(), transform().forward(), platform::kInfiniteDistance,
-                                            platform::kDefaultQueryMask, platform::TriggerQuery::Collide)) {
-    if (!hit.collider || hit.collider->transform().IsChildOf(self)) continue;
-    if (auto barrier = hit.collider->GetComponent<SpawnProtection>()) {
-      hit.collider->isTrigger = barrier->Team == vehicle->teamName;
-      return;
-    }
-    if (!hit.collider->isTrigger) return;
-  }
+  auto hit = physics.Raycast(transform().position(), transform().forward(), platform::kInfiniteDistance,
+                             platform::kDefaultQueryMask, platform::TriggerQuery::Collide,
+                             [&](const platform::Collider& c) {
+                               return !c.transform().IsChildOf(self) && (!c.isTrigger || c.GetComponent<SpawnProtection>());
+                             });
+  if (!hit) return;
+  if (auto barrier = hit->collider->GetComponent<SpawnProtection>()) hit->collider->isTrigger = barrier->Team == vehicle->teamName;
 }
 
 }  // namespace game

@@ -60,14 +60,12 @@ void VehicleDetector::OnFoot() {
 
   // The player's own colliders are not what it looks at.
   const platform::Transform& self = LocalPlayer().transform();
-  platform::GameObject* struck = nullptr;
   auto& physics = world().system<platform::PhysicsWorld>();
-  for (const auto& hit : physics.RaycastAll(transform().position(), transform().forward(), maxInteractDistance))
-    if (hit.collider && !hit.collider->transform().IsChildOf(self)) {
-      struck = &hit.collider->gameObject();
-      break;
-    }
-  if (!struck) return;
+  auto hit = physics.Raycast(transform().position(), transform().forward(), maxInteractDistance,
+                             platform::kDefaultQueryMask, platform::TriggerQuery::Ignore,
+                             [&](const platform::Collider& c) { return !c.transform().IsChildOf(self); });
+  if (!hit) return;
+  platform::GameObject* struck = &hit->collider->gameObject();
 
   if (auto requirement = struck->GetComponentInParent<LevelRequirement>()) {
     auto auth = Authentication::instance.get();

@@ -204,5 +204,29 @@ TEST_F(VehicleDamageTest, AVehiclePassesOnlyTheBarrierOfItsOwnSide) {
   EXPECT_TRUE(wall.isTrigger);
 }
 
+TEST_F(VehicleDamageTest, AVehicleSeesABarrierThroughOtherTriggerVolumesButNotThroughASolid) {
+  car->gameObject().AddComponent<VehicleCollisionLayerControl>();
+  alice->MakeCurrent();
+  auto slab = [&](const char* name, float z, bool trigger) -> platform::BoxCollider& {
+    auto& object = alice->CreateObject(name);
+    object.transform().SetPosition({0, 1, z});
+    auto& box = object.AddComponent<platform::BoxCollider>();
+    box.size = {10, 4, 1};
+    box.isTrigger = trigger;
+    return box;
+  };
+  slab("Pickup Zone", 4, true);
+  auto& wall = slab("Barrier", 8, false);
+  wall.gameObject().AddComponent<SpawnProtection>().Team = protocol::kTeam2Name;
+  car->teamName = protocol::kTeam2Name;
+  room.Step();
+  EXPECT_TRUE(wall.isTrigger) << "the trigger volume before it hides the barrier";
+
+  wall.isTrigger = false;
+  slab("Crate", 6, false);
+  room.Step();
+  EXPECT_FALSE(wall.isTrigger) << "the barrier is seen through a solid";
+}
+
 }  // namespace
 }  // namespace game::testing

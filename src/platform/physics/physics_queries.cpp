@@ -289,6 +289,14 @@ std::optional<PhysicsHit> PhysicsScene::Raycast(glm::vec3 origin, glm::vec3 dire
   return First(RayHits(origin, direction, maxDistance, MakeFilter(mask, triggers), false));
 }
 
+std::optional<PhysicsHit> PhysicsScene::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                                LayerMask mask, TriggerQuery triggers,
+                                                const std::function<bool(const PhysicsCollider&)>& counts) const {
+  QueryFilter filter = MakeFilter(mask, triggers);
+  filter.counts = &counts;
+  return First(RayHits(origin, direction, maxDistance, filter, false));
+}
+
 std::vector<PhysicsHit> PhysicsScene::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                                  LayerMask mask, TriggerQuery triggers) const {
   return RayHits(origin, direction, maxDistance, MakeFilter(mask, triggers), true);

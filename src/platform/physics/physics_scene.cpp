@@ -177,7 +177,8 @@ bool QueryFilter::Accepts(const PhysicsCollider& c) const {
   if ((mask & LayerBit(c.layer())) == 0) return false;
   if (c.isTrigger() && !triggers) return false;
   if (!c.scene().OwnerAlive(c)) return false;
-  return !(self && self->scene().IsIgnoring(*self, c));
+  if (self && self->scene().IsIgnoring(*self, c)) return false;
+  return !counts || (*counts)(c);
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // The physics of one world on Bullet: colliders, rigid bodies, character controllers, the step with
 // its contact and trigger events, and the queries.
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -74,6 +75,10 @@ class PhysicsScene {
   std::optional<PhysicsHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance = kInfiniteDistance,
                                     LayerMask mask = kDefaultQueryMask,
                                     TriggerQuery triggers = TriggerQuery::Ignore) const;
+  // The nearest hit on a collider that `counts`; the ray looks through the others.
+  std::optional<PhysicsHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, LayerMask mask,
+                                    TriggerQuery triggers,
+                                    const std::function<bool(const PhysicsCollider&)>& counts) const;
   // One hit per collider, nearest first.
   std::vector<PhysicsHit> RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance = kInfiniteDistance,
                                      LayerMask mask = kDefaultQueryMask,

@@ -141,6 +141,16 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(vec3 origin, vec3 direction, flo
   return First(scene_.Raycast(origin, direction, maxDistance, mask, triggers));
 }
 
+std::optional<RaycastHit> PhysicsWorld::Raycast(vec3 origin, vec3 direction, float maxDistance, LayerMask mask,
+                                                TriggerQuery triggers, const std::function<bool(const Collider&)>& counts) {
+  SyncTransforms();
+  std::function<bool(const PhysicsCollider&)> owned = [&](const PhysicsCollider& c) {
+    const Collider* owner = OwnerOf(&c);
+    return owner && counts(*owner);
+  };
+  return First(scene_.Raycast(origin, direction, maxDistance, mask, triggers, owned));
+}
+
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(vec3 origin, vec3 direction, float maxDistance, LayerMask mask,
                                                  TriggerQuery triggers) {
   SyncTransforms();

@@ -40,6 +40,9 @@ class PhysicsWorld : public WorldSystem {
                                     LayerMask mask = kDefaultQueryMask, TriggerQuery triggers = TriggerQuery::Ignore) {
     return Raycast(ray.origin, ray.direction, maxDistance, mask, triggers);
   }
+  // The nearest hit on a collider that `counts`; the ray looks through the others, as through one's own vehicle.
+  std::optional<RaycastHit> Raycast(vec3 origin, vec3 direction, float maxDistance, LayerMask mask, TriggerQuery triggers,
+                                    const std::function<bool(const Collider&)>& counts);
   // One hit per collider, nearest first.
   std::vector<RaycastHit> RaycastAll(vec3 origin, vec3 direction, float maxDistance = kInfiniteDistance,
                                      LayerMask mask = kDefaultQueryMask, TriggerQuery triggers = TriggerQuery::Ignore);

@@ -20,15 +20,14 @@ GroundContact FindGround(const Transform& vehicle, vec3 mount, vec3 up, const Su
   GroundContact contact;
   float reach = s.suspensionDistance + s.radius;
   auto& physics = vehicle.gameObject().world().system<PhysicsWorld>();
-  for (const RaycastHit& hit : physics.RaycastAll(mount, -up, reach, kAllLayers)) {
-    if (!hit.collider || hit.collider->transform().IsChildOf(vehicle)) continue;
-    contact.grounded = true;
-    contact.point = hit.point;
-    contact.normal = hit.normal;
-    contact.collider = hit.collider;
-    contact.compression = s.suspensionDistance > 0 ? math::Clamp01((reach - hit.distance) / s.suspensionDistance) : 1;
-    break;
-  }
+  auto hit = physics.Raycast(mount, -up, reach, kAllLayers, TriggerQuery::Ignore,
+                             [&](const Collider& c) { return !c.transform().IsChildOf(vehicle); });
+  if (!hit) return contact;
+  contact.grounded = true;
+  contact.point = hit->point;
+  contact.normal = hit->normal;
+  contact.collider = hit->collider;
+  contact.compression = s.suspensionDistance > 0 ? math::Clamp01((reach - hit->distance) / s.suspensionDistance) : 1;
   return contact;
 }
 

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <random>
 
@@ -57,6 +58,20 @@ TEST_F(QueryScene, RaycastAnswersTheNearestSolidHitOnVisibleLayers) {
 
   EXPECT_FALSE(scene.Raycast({0, 0, 0}, {0, 0, 1}, 4.4f));
   EXPECT_FALSE(scene.Raycast({0, 0, 0}, {0, 0, 1}, kInfiniteDistance, kDefaultQueryMask & ~LayerBit(0)));
+}
+
+TEST_F(QueryScene, ARayLooksThroughTheCollidersItsAskerDoesNotCount) {
+  std::function<bool(const PhysicsCollider&)> notTheWall = [&](const PhysicsCollider& c) { return &c != &wall; };
+  auto hit = scene.Raycast({0, 0, 0}, {0, 0, 1}, 100, kDefaultQueryMask, TriggerQuery::Ignore, notTheWall);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, &ball);
+  EXPECT_NEAR(hit->distance, 9, kTol);
+  // What it counts is still seen by layer and trigger choice alone.
+  auto withTriggers = scene.Raycast({0, 0, 0}, {0, 0, 1}, 100, kAllLayers, TriggerQuery::Collide, notTheWall);
+  ASSERT_TRUE(withTriggers);
+  EXPECT_EQ(withTriggers->collider, &hidden);
+  std::function<bool(const PhysicsCollider&)> nothing = [](const PhysicsCollider&) { return false; };
+  EXPECT_FALSE(scene.Raycast({0, 0, 0}, {0, 0, 1}, 100, kAllLayers, TriggerQuery::Collide, nothing));
 }
 
 TEST_F(QueryScene, RaycastAllGivesOneHitPerColliderNearestFirst) {
