@@ -1,6 +1,7 @@
 #include "platform/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "platform/object_cloner.h"
@@ -27,6 +28,11 @@ class CurrentScope {
   World* previous_;
 };
 }  // namespace
+
+size_t detail::NewSystemIndex() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
 
 WorldLocalBase::WorldLocalBase() {
   static size_t next = 0;

@@ -230,7 +230,7 @@ class World {
   Screen screen_;
 
   std::vector<std::unique_ptr<WorldSystem>> systems_;
-  std::unordered_map<std::type_index, WorldSystem*> systemsByType_;
+  std::vector<WorldSystem*> systemsByIndex_;  // by detail::SystemIndex, none where not made yet
   std::vector<std::unique_ptr<LocalHolder>> locals_;
 
   struct TagHash {
@@ -259,19 +259,20 @@ class World {
 
 template <class S>
 S& World::system() {
-  auto it = systemsByType_.find(typeid(S));
-  if (it != systemsByType_.end()) return static_cast<S&>(*it->second);
+  if (S* found = findSystem<S>()) return *found;
   auto owned = std::make_unique<S>(*this);
   S& ref = *owned;
-  systemsByType_[typeid(S)] = owned.get();
+  const size_t index = detail::SystemIndex<S>();
+  if (index >= systemsByIndex_.size()) systemsByIndex_.resize(index + 1, nullptr);
+  systemsByIndex_[index] = owned.get();
   systems_.push_back(std::move(owned));
   return ref;
 }
 
 template <class S>
 S* World::findSystem() const {
-  auto it = systemsByType_.find(typeid(S));
-  return it == systemsByType_.end() ? nullptr : static_cast<S*>(it->second);
+  const size_t index = detail::SystemIndex<S>();
+  return index < systemsByIndex_.size() ? static_cast<S*>(systemsByIndex_[index]) : nullptr;
 }
 
 template <class T>

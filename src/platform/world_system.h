@@ -2,6 +2,8 @@
 // A service stepped by the world at fixed points of each frame (physics,
 // networking, animation, audio, UI).
 
+#include <cstddef>
+
 namespace platform {
 
 class WorldSystem {
@@ -18,5 +20,18 @@ class WorldSystem {
   // Before the active scene's objects are destroyed for another scene.
   virtual void SceneUnloading() {}
 };
+
+namespace detail {
+
+size_t NewSystemIndex();
+// A small number of its own for each type of service, so that a world finds its service by index, not by a
+// hash of the type's name on every call.
+template <class S>
+size_t SystemIndex() {
+  static const size_t index = NewSystemIndex();
+  return index;
+}
+
+}  // namespace detail
 
 }  // namespace platform

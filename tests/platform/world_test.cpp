@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "platform/test_world.h"
 #include "probe.h"
@@ -42,6 +43,39 @@ TEST(Worlds, SteppedInTurnKeepTheirOwnStaticsAndPreferences) {
   EXPECT_EQ(Counter::steps.get(), 6);
   EXPECT_EQ(a.prefs().GetInt("who"), 1);
   EXPECT_EQ(b.prefs().GetInt("who"), 2);
+}
+
+// Services that note, in their world's log, each frame they end.
+template <char Name>
+class Noting : public platform::WorldSystem {
+ public:
+  explicit Noting(platform::World& world) : world_(world) {}
+  void FrameEnd() override { world_.log().Info(std::string(1, Name)); }
+
+ private:
+  platform::World& world_;
+};
+
+TEST(Worlds, EachMakesItsOwnServicesOnFirstUseAndStepsThemInThatOrder) {
+  TestWorld a, b;
+  auto& ay = a.system<Noting<'y'>>();
+  auto& ax = a.system<Noting<'x'>>();
+  EXPECT_EQ(b.findSystem<Noting<'y'>>(), nullptr) << "another world's service is not this one's";
+  auto& bx = b.system<Noting<'x'>>();
+  EXPECT_NE(&bx, &ax);
+  EXPECT_EQ(&a.system<Noting<'y'>>(), &ay);
+  EXPECT_EQ(a.findSystem<Noting<'x'>>(), &ax);
+  EXPECT_EQ(b.findSystem<Noting<'x'>>(), &bx);
+  EXPECT_EQ(b.findSystem<Noting<'y'>>(), nullptr);
+  auto noted = [](TestWorld& w) {
+    std::string s;
+    for (const auto& line : w.log().lines()) s += line.text;
+    return s;
+  };
+  a.Step(1 / 60.f);
+  b.Step(1 / 60.f);
+  EXPECT_EQ(noted(a), "yx");
+  EXPECT_EQ(noted(b), "x");
 }
 
 TEST(Worlds, AStaticInstanceReadsNoneOnceItsObjectIsGone) {
