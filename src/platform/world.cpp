@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/object_cloner.h"
@@ -625,9 +627,16 @@ const std::vector<Behaviour*>& World::OfType(std::type_index type, bool (*matche
 }
 
 int World::SendToAll(std::string_view method, const Args& args, const CallInfo& info) {
+  // Every component of a type answers alike, so each type is asked once, not each of a map's components.
+  const std::string name(method);
+  std::unordered_map<const ComponentType*, bool> answers;
   std::vector<Ref<Behaviour>> receivers;
-  for (Behaviour* c : all_)
-    if (!c->destroyed_ && c->type().Answers(method)) receivers.emplace_back(c);
+  for (Behaviour* c : all_) {
+    if (c->destroyed_) continue;
+    auto [it, fresh] = answers.try_emplace(&c->type(), false);
+    if (fresh) it->second = c->type().Answers(name);
+    if (it->second) receivers.emplace_back(c);
+  }
   int delivered = 0;
   for (auto& r : receivers) {
     if (!r) continue;
