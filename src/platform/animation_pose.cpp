@@ -39,21 +39,12 @@ float Animation::ClipTime(const AnimationState& s) const {
 
 namespace {
 
-// Sets a bone's property unless it holds that value already, which would only mark it and
-// everything on it changed.
+// The setters leave a bone that holds the value already alone, so an unchanged bone marks nothing.
 void SetBone(Transform& bone, ModelProperty property, vec4 v) {
   switch (property) {
-    case ModelProperty::Position:
-      if (bone.localPosition() != vec3(v)) bone.SetLocalPosition(vec3(v));
-      break;
-    case ModelProperty::Rotation: {
-      quat q(v.w, v.x, v.y, v.z);
-      if (bone.localRotation() != glm::normalize(q)) bone.SetLocalRotation(q);
-      break;
-    }
-    case ModelProperty::Scale:
-      if (bone.localScale() != vec3(v)) bone.SetLocalScale(vec3(v));
-      break;
+    case ModelProperty::Position: bone.SetLocalPosition(vec3(v)); break;
+    case ModelProperty::Rotation: bone.SetLocalRotation(quat(v.w, v.x, v.y, v.z)); break;
+    case ModelProperty::Scale: bone.SetLocalScale(vec3(v)); break;
   }
 }
 
@@ -86,7 +77,7 @@ void Animation::ApplyAlone(AnimationState& s, const Model& model, const ModelTre
   float time = ClipTime(s);
   for (size_t i = 0; i < clip.channels.size(); ++i) {
     const ModelChannel& c = clip.channels[i];
-    Transform* bone = tree.node(c.node);
+    Transform* bone = tree.boundNode(c.node);
     if (!bone) continue;
     vec4 v = SampleChannel(c, time, s.keys[i]);
     if (c.property == ModelProperty::Rotation) v = RestSide(v, model.nodes[c.node].rotation);
@@ -101,7 +92,7 @@ void Animation::ApplyBlend(const Model& model, const ModelTree& tree) {
   slots_.assign(model.nodes.size() * 3, Slot{});
   auto slotOf = [&](const ModelChannel& c) -> Slot& { return slots_[c.node * 3 + static_cast<int>(c.property)]; };
   auto moves = [&](const AnimationState& s, const ModelChannel& c) {
-    const Transform* bone = tree.node(c.node);
+    const Transform* bone = tree.boundNode(c.node);
     return bone && s.Moves(*bone);
   };
   for (size_t first = 0; first < playing_.size();) {
@@ -137,7 +128,7 @@ void Animation::ApplyBlend(const Model& model, const ModelTree& tree) {
   }
 
   for (size_t n = 0; n < model.nodes.size(); ++n) {
-    Transform* bone = tree.node(static_cast<int>(n));
+    Transform* bone = tree.boundNode(static_cast<int>(n));
     if (!bone) continue;
     const ModelNode& rest = model.nodes[n];
     const Slot* slot = &slots_[n * 3];

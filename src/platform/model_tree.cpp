@@ -13,7 +13,16 @@ bool ModelTree::bound(const Model& model) const {
 }
 
 void ModelTree::Bind(Transform& root, const Model& model) {
-  if (bound(model)) return;
+  // Nothing made, destroyed or moved in the world since the last look: the nodes found then are alive still.
+  const World& world = root.gameObject().world();
+  if (model_ == &model && !live_.empty() && boundAt_ == world.hierarchyVersion()) return;
+  if (!bound(model)) Make(root, model);
+  live_.resize(nodes_.size());
+  for (size_t i = 0; i < nodes_.size(); ++i) live_[i] = nodes_[i].get();
+  boundAt_ = world.hierarchyVersion();
+}
+
+void ModelTree::Make(Transform& root, const Model& model) {
   model_ = &model;
   nodes_.assign(model.nodes.size(), Ref<Transform>());
   // Parents come before their children when walking down from the roots.

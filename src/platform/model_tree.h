@@ -2,6 +2,7 @@
 // The objects a model's nodes become under the object that shows the model: one child object per
 // node, named as the node, so that bones are transforms found by name like any other.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -21,14 +22,21 @@ class ModelTree {
 
   // The object of a node; none before binding or once it was destroyed.
   Transform* node(int index) const { return index >= 0 && index < static_cast<int>(nodes_.size()) ? nodes_[index].get() : nullptr; }
+  // The same, for a pass over the tree straight after Bind, before anything can be destroyed: every node is
+  // alive then, so no handle is asked (that costs a pose pass a cache miss a bone).
+  Transform* boundNode(int index) const { return index >= 0 && index < static_cast<int>(live_.size()) ? live_[index] : nullptr; }
   Transform* Find(const Model& model, std::string_view name) const { return node(model.FindNode(name)); }
 
   // The matrices that take a skin's vertices from the rest pose to where its joints are in the world.
   void SkinMatrices(const Model& model, int skin, std::vector<glm::mat4>& out) const;
 
  private:
+  void Make(Transform& root, const Model& model);
+
   const Model* model_ = nullptr;
   std::vector<Ref<Transform>> nodes_;
+  std::vector<Transform*> live_;  // what nodes_ held when last found bound
+  uint64_t boundAt_ = 0;          // the world's hierarchy version then
 };
 
 }  // namespace platform

@@ -185,6 +185,23 @@ TEST(ModelSampling, AKeyCarriedFromTheLastSampleGivesWhatASearchFromTheStartGive
   }
 }
 
+TEST_F(AnimationPoseTest, ABoneDestroyedWhileItsClipPlaysIsMadeAgainAndTheClipMovesTheNewOne) {
+  Animation& a = Soldier();
+  a.State("run")->wrapMode = WrapMode::Loop;
+  a.Play("run");
+  world.StepFrames(3);
+  // Keys every 0.2 s: thigh 0, -40, 0, 40, 0. Destroyed at 0.05 s, looked at at 0.2 s.
+  Ref<Transform> old(Bone(a, "Thigh.L"));
+  world.Destroy(old->gameObject());
+  world.StepFrames(1);
+  ASSERT_FALSE(old);
+  Transform& made = Bone(a, "Thigh.L");
+  ASSERT_NE(made.Find("Shin.L"), nullptr) << "what hung under it is made again too";
+  world.StepFrames(8);
+  EXPECT_LT(Degrees(made.localRotation(), math::AngleAxis(-40, axis::right)), 0.05f);
+  EXPECT_EQ(&Bone(a, "Thigh.L"), &made);
+}
+
 TEST_F(AnimationPoseTest, TheBonesFollowTheClockWhereverItIsSetAndWhateverMovedThemBetweenFrames) {
   Animation& a = Soldier();
   a.State("run")->wrapMode = WrapMode::Loop;
