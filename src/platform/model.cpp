@@ -1,6 +1,7 @@
 #include "platform/model.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -13,6 +14,19 @@ namespace {
 // The file's right-handed axes to the world's left-handed ones: x is mirrored.
 vec3 Mirror(vec3 v) { return {-v.x, v.y, v.z}; }
 vec4 MirrorRotation(vec4 q) { return {q.x, -q.y, -q.z, q.w}; }
+quat AsQuat(vec4 v) { return quat(v.w, v.x, v.y, v.z); }
+
+// The shorter arc from one key to the next, as the spherical blend measures it.
+void FindArcs(ModelChannel& c) {
+  c.arcs.assign(c.values.size() > 1 ? c.values.size() - 1 : 0, glm::vec2(0));
+  for (size_t k = 0; k < c.arcs.size(); ++k) {
+    float cosTheta = std::fabs(glm::dot(AsQuat(c.values[k]), AsQuat(c.values[k + 1])));
+    if (cosTheta > 1 - glm::epsilon<float>()) continue;
+    float angle = glm::acos(cosTheta);
+    c.arcs[k] = {angle, glm::sin(angle)};
+  }
+}
+
 glm::mat4 Mirror(const glm::mat4& m) {
   const glm::mat4 s = glm::scale(glm::mat4(1), vec3(-1, 1, 1));
   return s * m * s;
@@ -162,6 +176,8 @@ struct Reader {
         v = channel.property == ModelProperty::Rotation ? MirrorRotation(v)
             : channel.property == ModelProperty::Position ? vec4(Mirror(vec3(v)), 0)
                                                           : v;
+      if (channel.property == ModelProperty::Rotation && channel.interpolation == ModelInterpolation::Linear)
+        FindArcs(channel);
       clip.length = std::max(clip.length, channel.times.back());
       clip.channels.push_back(std::move(channel));
     }
@@ -311,6 +327,18 @@ bool Model::ReadGlb(const std::string& file, Model& model, std::string& error) {
   return true;
 }
 
+namespace {
+
+// The spherical blend of two keys, the same floats as glm::slerp's, from the arc found when the clip was read.
+quat Slerp(quat x, quat y, float u, const glm::vec2* arc) {
+  if (!arc) return glm::slerp(x, y, u);
+  quat z = glm::dot(x, y) < 0 ? -y : y;
+  if (arc->y == 0) return quat(glm::mix(x.w, z.w, u), glm::mix(x.x, z.x, u), glm::mix(x.y, z.y, u), glm::mix(x.z, z.z, u));
+  return (glm::sin((1 - u) * arc->x) * x + glm::sin(u * arc->x) * z) / arc->y;
+}
+
+}  // namespace
+
 vec4 SampleChannel(const ModelChannel& c, float time) {
   std::uint32_t key = 0;
   return SampleChannel(c, time, key);
@@ -342,8 +370,7 @@ vec4 SampleChannel(const ModelChannel& c, float time, std::uint32_t& key) {
     }
     case ModelInterpolation::Linear:
       if (c.property == ModelProperty::Rotation) {
-        vec4 a = value(k), b = value(k + 1);
-        quat q = glm::slerp(quat(a.w, a.x, a.y, a.z), quat(b.w, b.x, b.y, b.z), u);
+        quat q = Slerp(AsQuat(value(k)), AsQuat(value(k + 1)), u, k < c.arcs.size() ? &c.arcs[k] : nullptr);
         return {q.x, q.y, q.z, q.w};
       }
       result = glm::mix(value(k), value(k + 1), u);

@@ -63,6 +63,10 @@ struct ModelChannel {
   std::vector<float> times;
   // One value a key (x, y, z, w for rotations); cubic splines keep in-tangent, value, out-tangent.
   std::vector<vec4> values;
+  // For a linear rotation, per key and the next: the angle between them and its sine (both 0 where they are too
+  // close to part), found once when read, so that a sample takes two sines instead of an arc cosine and three.
+  // Empty: found at each sample, to the same values.
+  std::vector<glm::vec2> arcs;
 };
 
 struct ModelClip {
