@@ -11,6 +11,19 @@
 
 namespace platform {
 
+namespace {
+
+// The product of two matrices whose last rows are 0, 0, 0, 1, as the full product sums it, without the terms
+// that only add a zero.
+glm::mat4 AffineProduct(const glm::mat4& a, const glm::mat4& b) {
+  glm::mat4 r;
+  for (int j = 0; j < 3; ++j) r[j] = a[0] * b[j][0] + a[1] * b[j][1] + a[2] * b[j][2];
+  r[3] = a[0] * b[3][0] + a[1] * b[3][1] + a[2] * b[3][2] + a[3];
+  return r;
+}
+
+}  // namespace
+
 const std::shared_ptr<Life>& Transform::life() const { return owner_->life(); }
 
 Transform& Transform::root() {
@@ -167,7 +180,7 @@ const glm::mat4& Transform::localToWorldMatrix() const {
     glm::mat4 local(vec4(r[0] * localScale_.x, 0), vec4(r[1] * localScale_.y, 0), vec4(r[2] * localScale_.z, 0),
                     vec4(localPosition_, 1));
     if (parent_) {
-      world_ = parent_->localToWorldMatrix() * local;
+      world_ = AffineProduct(parent_->localToWorldMatrix(), local);
       worldRotation_ = parent_->worldRotation_ * localRotation_;
       worldScale_ = parent_->worldScale_ * localScale_;
     } else {
