@@ -59,8 +59,9 @@ class Room {
     server_ = std::make_unique<platform::net::RoomServer>(*serverTransport_, serverLog_, game::protocol::RoomServerChecks());
     for (int i = 0; i < players; ++i) Join("player" + std::to_string(i), mode, scene, bots);
     for (int i = 0; i < players; ++i) {
+      teams_.push_back(i % 2 ? game::protocol::kTeam2Name : game::protocol::kTeam1Name);
       worlds_[static_cast<size_t>(i)]->MakeCurrent();
-      game::RoomMultiplayerMenu::instance.get()->SpawnPlayer(i % 2 ? game::protocol::kTeam2Name : game::protocol::kTeam1Name);
+      game::RoomMultiplayerMenu::instance.get()->SpawnPlayer(teams_.back());
       Step(10);
     }
   }
@@ -78,6 +79,7 @@ class Room {
         w->Step(kFrame);
         if (w.get() == worlds_.front().get()) hostSeconds += ThreadCpuSeconds() - start;
       }
+      RespawnTheDead();
     }
     return hostSeconds;
   }
@@ -105,6 +107,15 @@ class Room {
     if (worlds_.size() == 1) game::ConnectMenu::instance.get()->maxAi = bots;
   }
 
+  // A player the bots killed spawns again at once, so the room keeps its ten characters.
+  void RespawnTheDead() {
+    for (size_t i = 0; i < teams_.size(); ++i) {
+      worlds_[i]->MakeCurrent();
+      auto menu = game::RoomMultiplayerMenu::instance.get();
+      if (menu && !menu->Player()) menu->SpawnPlayer(teams_[i]);
+    }
+  }
+
   template <class F>
   bool StepUntil(F done) {
     for (int i = 0; i < 600 && !done(); ++i) Step();
@@ -116,6 +127,7 @@ class Room {
   std::unique_ptr<platform::net::ServerTransport> serverTransport_;
   std::unique_ptr<platform::net::RoomServer> server_;
   std::vector<std::unique_ptr<TestWorld>> worlds_;
+  std::vector<std::string> teams_;  // each player's team, by world
 };
 
 // Ten players in a team match on Outpost; the host, the master, runs the bots (the argument).
