@@ -68,6 +68,34 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher, std::vector<Phys
   touching_ = std::move(now);
 }
 
+void ContactTracker::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                  const btDispatcherInfo& info) {
+  PhysicsCollider* a = bullet::ColliderOf(pair.m_pProxy0);
+  PhysicsCollider* b = bullet::ColliderOf(pair.m_pProxy1);
+  bool held = a && b && ((a->isTrigger() && Holds(*a, *pair.m_pProxy1)) || (b->isTrigger() && Holds(*b, *pair.m_pProxy0)));
+  if (held && pair.m_algorithm && Touching(*pair.m_algorithm)) return;
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+bool ContactTracker::Holds(const PhysicsCollider& trigger, const btBroadphaseProxy& other) {
+  if (trigger.kind_ != PhysicsCollider::Kind::Box) return false;
+  glm::vec3 min = bullet::ToGlm(other.m_aabbMin), max = bullet::ToGlm(other.m_aabbMax);
+  glm::mat3 toLocal = glm::transpose(glm::mat3_cast(trigger.pose_.rotation));
+  glm::vec3 centre = toLocal * ((min + max) * 0.5f - trigger.worldCenter());
+  glm::vec3 half = (max - min) * 0.5f;
+  glm::vec3 reach = glm::abs(toLocal[0]) * half.x + glm::abs(toLocal[1]) * half.y + glm::abs(toLocal[2]) * half.z;
+  return glm::all(glm::lessThanEqual(glm::abs(centre) + reach, trigger.halfExtents_));
+}
+
+bool ContactTracker::Touching(btCollisionAlgorithm& algorithm) {
+  btManifoldArray manifolds;
+  algorithm.getAllContactManifolds(manifolds);
+  for (int i = 0; i < manifolds.size(); ++i)
+    for (int j = 0; j < manifolds[i]->getNumContacts(); ++j)
+      if (manifolds[i]->getContactPoint(j).getDistance() <= kTouchSlop) return true;
+  return false;
+}
+
 void ContactTracker::Forget(const PhysicsCollider& collider) {
   std::erase_if(touching_, [&](const Touch& t) { return t.a == &collider || t.b == &collider; });
 }

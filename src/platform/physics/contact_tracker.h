@@ -5,7 +5,11 @@
 
 #include "platform/physics/physics_types.h"
 
+class btCollisionAlgorithm;
 class btCollisionDispatcher;
+struct btBroadphasePair;
+struct btBroadphaseProxy;
+struct btDispatcherInfo;
 
 namespace platform {
 
@@ -14,6 +18,11 @@ class ContactTracker {
   void Collect(btCollisionDispatcher& dispatcher, std::vector<PhysicsEvent>& out);
   // A destroyed collider's contacts end without events.
   void Forget(const PhysicsCollider& collider);
+
+  // Bullet's test of a pair of colliders whose bounds meet, save that a collider wholly inside a trigger box
+  // keeps the touch it has: the depth search of a shape deep in a box would only find it again, at a cost,
+  // every step.
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
  private:
   struct Touch {
@@ -26,6 +35,9 @@ class ContactTracker {
     glm::vec3 normal{0};
   };
   static bool Before(const Touch& x, const Touch& y);
+  // Whether a trigger box holds the other's bounds wholly.
+  static bool Holds(const PhysicsCollider& trigger, const btBroadphaseProxy& other);
+  static bool Touching(btCollisionAlgorithm& algorithm);
 
   std::vector<Touch> touching_;  // sorted by Before
 };

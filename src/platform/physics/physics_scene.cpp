@@ -35,6 +35,7 @@ PhysicsScene::PhysicsScene()
       tracker_(std::make_unique<ContactTracker>()) {
   pairFilter_->scene = this;
   world_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
+  dispatcher_->setNearCallback(&ContactTracker::NearCallback);
   world_->setGravity(bullet::ToBt(gravity_));
   // Objects that do not move keep their bounds; whatever moves them updates the broadphase.
   world_->setForceUpdateAllAabbs(false);

@@ -48,6 +48,37 @@ TEST(TriggerEvents, ABodyCrossingATriggerEntersStaysAndExitsOnce) {
   EXPECT_NEAR(body.velocity().z, 5, 1e-4f);
 }
 
+// A trigger as big as a map, turned square to the diagonal: a body well inside stays in it step after step, and
+// leaves it by the corner, though it is still within the trigger's upright bounds there.
+TEST(TriggerEvents, ABodyDeepInsideABigTurnedTriggerStaysUntilItLeavesByACorner) {
+  PhysicsScene scene;
+  PhysicsCollider& trigger = AddBox(scene, {0, 0, 0}, {20, 20, 20}, glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)));
+  trigger.SetTrigger(true);
+  PhysicsCollider& ball = scene.CreateCollider(SphereGeometry{{0, 0, 0}, 0.5f}, Pose{{0, 0, 0}});
+  PhysicsBody& body = scene.AddBody(ball);
+  body.SetUseGravity(false);
+  body.SetVelocity(glm::normalize(glm::vec3(1, 0, 1)) * 5.0f);
+
+  Recorder r;
+  r.Step(scene, 80);  // 8 m along the diagonal, of the 14 to the corner
+  EXPECT_EQ(r.Count(PhysicsEventKind::TriggerEnter), 1);
+  EXPECT_EQ(r.Count(PhysicsEventKind::TriggerStay), 79);
+  r.events.clear();
+  r.Step(scene, 40);  // out past the corner at 7.1, 7.1 to 8.5, 8.5
+  EXPECT_EQ(r.Count(PhysicsEventKind::TriggerExit), 1);
+  ASSERT_FALSE(r.events.empty());
+  EXPECT_EQ(r.events.back().kind, PhysicsEventKind::TriggerExit);
+  body.SetVelocity(glm::vec3(0));
+  r.events.clear();
+  r.Step(scene, 5);
+  EXPECT_TRUE(r.events.empty()) << "it stays in the trigger outside it";
+  body.SetVelocity(-glm::normalize(glm::vec3(1, 0, 1)) * 5.0f);
+  r.events.clear();
+  r.Step(scene, 60);
+  EXPECT_EQ(r.Count(PhysicsEventKind::TriggerEnter), 1) << "back in";
+  EXPECT_EQ(r.Count(PhysicsEventKind::TriggerExit), 0);
+}
+
 TEST(TriggerEvents, StaticCollidersInsideAStaticTriggerRaiseNothing) {
   PhysicsScene scene;
   AddBox(scene, {0, 0, 0}, {4, 4, 4}).SetTrigger(true);
