@@ -204,19 +204,21 @@ TEST_F(AnimationPoseTest, ABoneDestroyedWhileItsClipPlaysIsMadeAgainAndTheClipMo
 
 TEST(ModelSampling, ARotationBlendedOverTheArcsFoundWhenReadIsTheBlendOfItsKeys) {
   TestWorld world;
-  auto model = world.resources().LoadContent<Model>("resources/Models/Humanoid");
-  ASSERT_TRUE(model && !model->clips.empty());
-  int withArcs = 0;
-  for (const ModelClip& clip : model->clips)
-    for (const ModelChannel& c : clip.channels) {
-      if (c.arcs.empty()) continue;
-      ++withArcs;
-      ModelChannel plain = c;
-      plain.arcs.clear();
-      for (float t = -0.05f; t <= clip.length + 0.05f; t += 0.0137f)
-        EXPECT_EQ(SampleChannel(c, t), SampleChannel(plain, t)) << clip.name << " node " << c.node << " at " << t;
-    }
-  EXPECT_GT(withArcs, 0) << "the rotations of a read clip carry their arcs";
+  for (const char* path : {"resources/Models/Humanoid", "resources/Models/Characters/Zombie", "resources/Models/Characters/Mercenary"}) {
+    auto model = world.resources().LoadContent<Model>(path);
+    ASSERT_TRUE(model && !model->clips.empty()) << path;
+    int withArcs = 0;
+    for (const ModelClip& clip : model->clips)
+      for (const ModelChannel& c : clip.channels) {
+        if (c.arcs.empty()) continue;
+        ++withArcs;
+        ModelChannel plain = c;
+        plain.arcs.clear();
+        for (float t = -0.05f; t <= clip.length + 0.05f; t += 0.0137f)
+          EXPECT_EQ(SampleChannel(c, t), SampleChannel(plain, t)) << path << " " << clip.name << " node " << c.node << " at " << t;
+      }
+    EXPECT_GT(withArcs, 0) << path << ": the rotations of a read clip carry their arcs";
+  }
 }
 
 TEST_F(AnimationPoseTest, TheBonesFollowTheClockWhereverItIsSetAndWhateverMovedThemBetweenFrames) {
