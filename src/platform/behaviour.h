@@ -88,6 +88,7 @@ class Behaviour : public Object {
   friend class GameObject;
   friend class Scheduler;
   friend struct ComponentDelete;
+  friend struct Routine::promise_type;
 
   // Kept to 56 bytes, so that in its pool's slot a component's first fields share the header's cache line.
   GameObject* gameObject_ = nullptr;

@@ -1,10 +1,36 @@
 #include "platform/routine.h"
 
+#include <cstring>
 #include <exception>
 
 #include "platform/world.h"
 
 namespace platform {
+
+namespace {
+// Behind each frame, the pool it came from (none: the general heap), since delete is told only the frame's size.
+size_t TagAt(size_t bytes) { return (bytes + alignof(FramePool*) - 1) / alignof(FramePool*) * alignof(FramePool*); }
+}  // namespace
+
+void* Routine::promise_type::AllocateFrame(size_t bytes, const Behaviour* owner) {
+  const size_t tag = TagAt(bytes), total = tag + sizeof(FramePool*);
+  FramePool* pool = owner && owner->world_ ? &owner->world_->scheduler().frames() : nullptr;
+  void* frame = pool ? pool->Allocate(total) : nullptr;
+  if (!frame) {
+    pool = nullptr;
+    frame = ::operator new(total);
+  }
+  std::memcpy(static_cast<std::byte*>(frame) + tag, &pool, sizeof pool);
+  return frame;
+}
+
+void Routine::promise_type::operator delete(void* frame, size_t bytes) {
+  const size_t tag = TagAt(bytes), total = tag + sizeof(FramePool*);
+  FramePool* pool;
+  std::memcpy(&pool, static_cast<std::byte*>(frame) + tag, sizeof pool);
+  if (pool) pool->Free(frame, total);
+  else ::operator delete(frame, total);
+}
 
 void Routine::promise_type::unhandled_exception() {
   std::string what = "unknown error";
@@ -37,7 +63,7 @@ bool Routine::Nested::await_suspend(Handle parent) {
 bool RoutineHandle::await_suspend(Routine::Handle h) const {
   Scheduler& scheduler = h.promise().world->scheduler();
   if (!scheduler.IsRunning(id)) return false;
-  scheduler.AwaitRoutine(h.promise().id, id);
+  scheduler.AwaitRoutine(h, id);
   return true;
 }
 
@@ -54,7 +80,7 @@ void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
 }
 
 void WaitUntil::await_suspend(Routine::Handle h) {
-  h.promise().world->scheduler().AwaitCondition(h.promise().id, std::move(condition));
+  h.promise().world->scheduler().AwaitCondition(h, std::move(condition));
 }
 
 }  // namespace platform

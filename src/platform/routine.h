@@ -14,35 +14,50 @@
 
 namespace platform {
 
+class Behaviour;
 class World;
 
 // What a suspended routine waits for, as the scheduler's pass reads it. The awaiters set the kind and the time;
-// the scheduler stamps the frame of suspension and keeps the flags. A condition and an awaited routine are kept
-// by the scheduler apart, since a pass reads them only for those kinds.
+// the scheduler stamps the frame of suspension and keeps the flag. A condition and an awaited routine are kept
+// by the scheduler apart, since a pass reads them only for those kinds. A routine waiting as it did before
+// leaves the record unwritten, so that its line is not written back.
 struct Wait {
   enum class Kind : uint8_t { Frame, EndOfFrame, FixedStep, GameTime, RealTime, Condition, Routine };
   double until = 0;
   uint64_t frame = 0;  // frame of suspension: a frame wait resumes on a later one
+  uint32_t slot = 0;   // the scheduler's, so that a routine's awaiters reach its record
   Kind kind = Kind::Frame;
-  bool running = false;
   bool stopRequested = false;
+
+  void Await(Kind k) {
+    if (kind != k) kind = k;
+  }
 };
 class Routine {
  public:
+  // Small, so that a short routine's whole frame fits in one cache line.
   struct promise_type {
     World* world = nullptr;
-    uint64_t id = 0;
     Wait* wait = nullptr;  // kept by the scheduler
-    bool done = false;
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept {
-      done = true;
-      return {};
-    }
+    std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+
+    // A component's own routine takes its frame from the component's world, beside those started before it.
+    // (Pointers are asked about: a lambda's own type is not complete inside its body.)
+    template <class Owner, class... Args>
+      requires std::is_convertible_v<Owner*, const Behaviour*>
+    static void* operator new(size_t bytes, Owner& owner, Args&...) {
+      return AllocateFrame(bytes, &owner);
+    }
+    static void* operator new(size_t bytes) { return AllocateFrame(bytes, nullptr); }
+    static void operator delete(void* frame, size_t bytes);
+
+   private:
+    static void* AllocateFrame(size_t bytes, const Behaviour* owner);
   };
   using Handle = std::coroutine_handle<promise_type>;
 
@@ -105,21 +120,21 @@ struct WaitForSecondsRealtime {
 // Resumes on the next frame, after that frame's updates.
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const noexcept { h.promise().wait->kind = Wait::Kind::Frame; }
+  void await_suspend(Routine::Handle h) const noexcept { h.promise().wait->Await(Wait::Kind::Frame); }
   void await_resume() const noexcept {}
 };
 
 // Resumes after this frame's GUI pass.
 struct WaitForEndOfFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const noexcept { h.promise().wait->kind = Wait::Kind::EndOfFrame; }
+  void await_suspend(Routine::Handle h) const noexcept { h.promise().wait->Await(Wait::Kind::EndOfFrame); }
   void await_resume() const noexcept {}
 };
 
 // Resumes after the next physics step.
 struct WaitForFixedUpdate {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const noexcept { h.promise().wait->kind = Wait::Kind::FixedStep; }
+  void await_suspend(Routine::Handle h) const noexcept { h.promise().wait->Await(Wait::Kind::FixedStep); }
   void await_resume() const noexcept {}
 };
 

@@ -50,12 +50,11 @@ uint64_t Scheduler::Add(Behaviour& owner, Routine::Handle h) {
   owner.firstRoutine_ = slot;
   r.handle = h;
   r.wait = Wait{};
+  r.wait.slot = slot;
   order_.push_back(slot);
-  uint64_t id = IdOf(slot);
   h.promise().world = &world_;
-  h.promise().id = id;
   h.promise().wait = &r.wait;
-  return id;
+  return IdOf(slot);
 }
 
 void Scheduler::Unlink(Cold& c) {
@@ -74,9 +73,8 @@ RoutineHandle Scheduler::Start(Behaviour& owner, Routine routine) {
 }
 
 bool Scheduler::StartNested(Routine::Handle parent, Routine child) {
-  uint64_t parentId = parent.promise().id;
-  uint32_t p = Find(parentId);
-  if (p == kNone) return false;
+  uint32_t p = parent.promise().wait->slot;
+  uint64_t parentId = IdOf(p);
   Routine::Handle h = child.Release();
   if (!h) return false;
   // A parent whose owner was freed while it ran is stopped: its child would have no owner.
@@ -91,36 +89,34 @@ bool Scheduler::StartNested(Routine::Handle parent, Routine child) {
   ColdOf(static_cast<uint32_t>(id)).waiter = parentId;
   if (uint32_t p2 = Find(parentId); p2 != kNone) {
     ColdOf(p2).nested = id;
-    AwaitRoutine(parentId, id);
+    AwaitRoutine(p2, id);
   }
   return true;
 }
 
-void Scheduler::AwaitCondition(uint64_t id, std::function<bool()> condition) {
-  uint32_t slot = Find(id);
-  if (slot == kNone) return;
+void Scheduler::AwaitCondition(Routine::Handle h, std::function<bool()> condition) {
+  uint32_t slot = h.promise().wait->slot;
   HotOf(slot).wait.kind = Wait::Kind::Condition;
   ColdOf(slot).condition = std::move(condition);
 }
 
-void Scheduler::AwaitRoutine(uint64_t id, uint64_t routine) {
-  uint32_t slot = Find(id);
-  if (slot == kNone) return;
+void Scheduler::AwaitRoutine(Routine::Handle h, uint64_t routine) { AwaitRoutine(h.promise().wait->slot, routine); }
+
+void Scheduler::AwaitRoutine(uint32_t slot, uint64_t routine) {
   HotOf(slot).wait.kind = Wait::Kind::Routine;
   ColdOf(slot).awaited = routine;
 }
 
-void Scheduler::Resume(uint32_t slot) {
+void Scheduler::Resume(uint32_t slot, bool stamp) {
   Hot& r = HotOf(slot);
-  if (!r.handle || r.wait.running) return;
-  r.wait.running = true;
-  ++depth_;
+  if (!r.handle || (!running_.empty() && Runs(slot))) return;
+  running_.push_back(slot);
   r.handle.resume();
-  --depth_;
+  running_.pop_back();
   // Slots are only taken again between passes, and chunks never move: the record is where it was.
-  r.wait.running = false;
-  r.wait.frame = world_.time().frameCount();
-  if (r.handle && (r.wait.stopRequested || r.handle.promise().done)) Finish(slot);
+  if (stamp) r.wait.frame = world_.time().frameCount();
+  suspended_ |= Bit(r.wait.kind);
+  if (r.handle && (r.wait.stopRequested || r.handle.done())) Finish(slot);
 }
 
 void Scheduler::Finish(uint32_t slot) {
@@ -150,7 +146,7 @@ void Scheduler::StopSlot(uint32_t slot) {
   Hot& r = HotOf(slot);
   r.wait.stopRequested = true;
   uint64_t nested = ColdOf(slot).nested;
-  if (!r.wait.running) Finish(slot);
+  if (!Runs(slot)) Finish(slot);
   if (nested) Stop(nested);
 }
 
@@ -216,13 +212,19 @@ void Scheduler::ResumeWhere(uint32_t kinds) {
   const uint64_t frame = world_.time().frameCount();
   // Routines started during this pass wait for the next one.
   size_t n = order_.size();
+  // The fixed-step and end-of-frame waits are all over by their pass, so it can tell when none is left.
+  if (kinds != kAfterUpdate) {
+    if (!(suspended_ & kinds)) n = 0;
+    suspended_ &= ~kinds;
+  }
   for (size_t i = 0; i < n; ++i) {
-    if (i + kAhead < n) __builtin_prefetch(HotOf(order_[i + kAhead]).handle.address());
+    if (i + kAhead < n)
+      if (const Hot& a = HotOf(order_[i + kAhead]); kinds & Bit(a.wait.kind)) __builtin_prefetch(a.handle.address());
     uint32_t slot = order_[i];
     Hot& r = HotOf(slot);
     const Wait& w = r.wait;
-    if (!r.handle || w.running || w.stopRequested || !(kinds & Bit(w.kind))) continue;
-    if (w.kind == Wait::Kind::Frame ? frame > w.frame : ReadySlow(slot, w)) Resume(slot);
+    if (!r.handle || w.stopRequested || !(kinds & Bit(w.kind))) continue;
+    if (w.kind == Wait::Kind::Frame ? frame > w.frame : ReadySlow(slot, w)) Resume(slot, kinds != kAfterUpdate);
   }
   Compact();
 }
@@ -232,7 +234,7 @@ void Scheduler::ResumeAfterFixedStep() { ResumeWhere(kAfterFixedStep); }
 void Scheduler::ResumeAtEndOfFrame() { ResumeWhere(kAtEndOfFrame); }
 
 void Scheduler::Compact() {
-  if (depth_ > 0 || !anyFinished_) return;
+  if (!running_.empty() || !anyFinished_) return;
   anyFinished_ = false;
   std::erase_if(order_, [&](uint32_t slot) {
     if (HotOf(slot).handle) return false;

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the world's routines and timed calls.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/frame_pool.h"
 #include "platform/ref.h"
 #include "platform/routine.h"
 
@@ -32,11 +34,12 @@ class Scheduler {
   // Stops the routines of an owner that is being freed; one still running ends when it next waits.
   void Disown(Behaviour& owner);
   bool IsRunning(uint64_t id) const;
+  FramePool& frames() { return frames_; }
   int CountOwnedBy(const Behaviour& owner) const;
 
   // What a suspending routine waits for beyond its kind.
-  void AwaitCondition(uint64_t id, std::function<bool()> condition);
-  void AwaitRoutine(uint64_t id, uint64_t routine);
+  void AwaitCondition(Routine::Handle h, std::function<bool()> condition);
+  void AwaitRoutine(Routine::Handle h, uint64_t routine);
 
   // Resume points of the frame.
   void ResumeAfterUpdate();
@@ -82,13 +85,16 @@ class Scheduler {
   Hot& HotOf(uint32_t slot) const { return hot_[slot / kChunk][slot % kChunk]; }
   Cold& ColdOf(uint32_t slot) const { return cold_[slot / kChunk][slot % kChunk]; }
   uint64_t IdOf(uint32_t slot) const { return (uint64_t{ColdOf(slot).generation} << 32) | slot; }
+  void AwaitRoutine(uint32_t slot, uint64_t routine);
   // Takes a slot for the routine, links it to its owner and appends it to the start order; its id.
   uint64_t Add(Behaviour& owner, Routine::Handle h);
   // The slot of a routine that has not ended, or kNone.
   uint32_t Find(uint64_t id) const;
   void Unlink(Cold& c);
-  // Runs the routine to its next wait; finishes it (and resumes its waiter) when it ends.
-  void Resume(uint32_t slot);
+  bool Runs(uint32_t slot) const { return std::find(running_.begin(), running_.end(), slot) != running_.end(); }
+  // Runs the routine to its next wait; finishes it (and resumes its waiter) when it ends. The frame of suspension
+  // is left as it was only by the after-update pass, which visits a routine once a frame.
+  void Resume(uint32_t slot, bool stamp = true);
   void Finish(uint32_t slot);
   void StopSlot(uint32_t slot);
   // The waits a pass cannot tell from the slot's hot half alone; a condition's error stops the routine.
@@ -97,14 +103,16 @@ class Scheduler {
   void Compact();
 
   World& world_;
+  FramePool frames_;  // before the routines, which give their frames back to it
   std::vector<std::unique_ptr<Hot[]>> hot_;
   std::vector<std::unique_ptr<Cold[]>> cold_;
   uint32_t slots_ = 0;          // slots made so far
   std::vector<uint32_t> free_;  // slots to take again
   std::vector<uint32_t> order_;  // the slots of the routines, in start order
   bool anyFinished_ = false;
+  uint32_t suspended_ = 0;  // kinds waited for since their pass last ran: a pass none waits for is skipped
   std::vector<TimedCall> timed_;
-  int depth_ = 0;
+  std::vector<uint32_t> running_;  // the routines running now, the innermost last
 };
 
 }  // namespace platform

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <tuple>
+
 #include "platform/test_world.h"
 #include "probe.h"
 
@@ -242,6 +248,122 @@ TEST_F(Routines, AnOwnerFreedByItsOwnRoutineStopsItWhereItIs) {
   next.StartRoutine(Counting(world, trace, 2, 0));
   world.StepFrames(2);
   EXPECT_EQ(trace.steps.back(), "done");
+}
+
+TEST_F(Routines, AFrameWaitAfterAFixedStepOrAnAwaitedEndStillWaitsForTheNextFrame) {
+  owner.StartRoutine([](Trace& t) -> Routine {
+    co_await WaitForFixedUpdate{};
+    t.steps.push_back("fixed step");
+    co_await NextFrame{};
+    t.steps.push_back("frame after the fixed step");
+  }(trace));
+  // The waiter comes after the routine it waits for, so the pass reaches it again after it went on.
+  RoutineHandle awaited = owner.StartRoutine([](Trace& t) -> Routine {
+    co_await NextFrame{};
+    t.steps.push_back("awaited ends");
+  }(trace));
+  owner.StartRoutine([](Trace& t, RoutineHandle h) -> Routine {
+    co_await h;
+    t.steps.push_back("waiter goes on");
+    co_await NextFrame{};
+    t.steps.push_back("frame after the awaited end");
+  }(trace, awaited));
+  world.Step(0.02f);
+  EXPECT_EQ(trace.steps, (std::vector<std::string>{"fixed step", "awaited ends", "waiter goes on"}));
+  trace.steps.clear();
+  world.Step(0.02f);
+  EXPECT_EQ(trace.steps, (std::vector<std::string>{"frame after the fixed step", "frame after the awaited end"}));
+}
+
+TEST_F(Routines, ARoutineWaitingAtEachPointOfTheFrameInTurnMissesNone) {
+  int fixedSteps = 0;
+  owner.StartRoutine([](int& n) -> Routine {
+    for (;;) {
+      co_await WaitForFixedUpdate{};
+      ++n;
+    }
+  }(fixedSteps));
+  owner.StartRoutine([](Trace& t) -> Routine {
+    for (;;) {
+      co_await NextFrame{};
+      t.steps.push_back("frame");
+      co_await WaitForEndOfFrame{};
+      t.steps.push_back("end");
+    }
+  }(trace));
+  world.Step(0.005f);
+  world.Step(0.005f);
+  EXPECT_EQ(fixedSteps, 0);
+  world.Step(0.07f);
+  EXPECT_EQ(fixedSteps, 4) << "every step of a long frame";
+  world.Step(0.005f);
+  EXPECT_EQ(fixedSteps, 4);
+  EXPECT_EQ(trace.steps, (std::vector<std::string>{"frame", "end", "frame", "end", "frame", "end", "frame", "end"}));
+}
+
+// Routines of a component, as the game writes them: member functions, or functions given the component first.
+class Walker : public platform::Behaviour {
+ public:
+  int steps = 0;
+  const void* frameLocal = nullptr;  // where a local of the short routine lives: in its frame
+  Routine Walk() {
+    for (int walked = 0;; ++walked) {
+      frameLocal = &walked;
+      steps = walked;
+      co_await NextFrame{};
+    }
+  }
+  Routine Remember() {
+    std::array<int, 400> seen{};  // too big a frame to share the short routines' lines
+    for (size_t i = 0;; ++i) {
+      seen[i % seen.size()] = steps;
+      co_await NextFrame{};
+      if (seen[i % seen.size()] + 1 != steps) throw std::runtime_error("frame lost its locals");
+    }
+  }
+};
+
+Routine Follow(Walker& walker, int& followed) {
+  for (;;) {
+    followed = walker.steps;
+    co_await NextFrame{};
+  }
+}
+
+TEST(RoutineFrames, AComponentsRoutinesLiveInItsWorldBesideEachOtherAndGoWithIt) {
+  TestWorld a;
+  auto b = std::make_unique<TestWorld>();
+  std::vector<Walker*> inA, inB;
+  int followedA = 0, followedB = 0;
+  for (int i = 0; i < 40; ++i)
+    for (auto [world, list, followed] : {std::tuple{&a, &inA, &followedA}, std::tuple{b.get(), &inB, &followedB}}) {
+      Walker& w = world->CreateObject("walker").AddComponent<Walker>();
+      w.StartRoutine(w.Walk());
+      w.StartRoutine(w.Remember());
+      w.StartRoutine(Follow(w, *followed));
+      list->push_back(&w);
+    }
+  // Started in turn, the first short routines of one world sit a whole number of lines apart, one after another.
+  auto at = [](const Walker* w) { return reinterpret_cast<uintptr_t>(w->frameLocal); };
+  for (size_t i = 1; i < 8; ++i) {
+    ASSERT_GT(at(inA[i]), at(inA[i - 1]));
+    EXPECT_EQ((at(inA[i]) - at(inA[i - 1])) % 64, 0u);
+  }
+  a.StepFrames(3);
+  b->StepFrames(3);
+  b.reset();  // goes with its routines suspended
+  for (int i = 0; i < 20; ++i) a.Destroy(inA[i]->gameObject());
+  a.StepFrames(2);
+  for (int i = 0; i < 20; ++i) {
+    Walker& w = a.CreateObject("late walker").AddComponent<Walker>();
+    w.StartRoutine(w.Walk());
+    w.StartRoutine(w.Remember());
+  }
+  a.StepFrames(5);
+  EXPECT_EQ(inA.back()->steps, 10);
+  EXPECT_EQ(followedA, 10) << "a follower runs after its walker, in start order";
+  EXPECT_FALSE(a.log().Contains("routine stopped by an error"));
+  EXPECT_EQ(a.scheduler().CountOwnedBy(*inA.back()), 3);
 }
 
 TEST_F(Routines, TimedCallsRepeatInGameTimeAndStopWhenCancelled) {
