@@ -183,6 +183,7 @@ const glm::mat4& Transform::localToWorldMatrix() const {
       world_ = AffineProduct(parent_->localToWorldMatrix(), local);
       worldRotation_ = parent_->worldRotation_ * localRotation_;
       worldScale_ = parent_->worldScale_ * localScale_;
+      parent_->cleanChild_ = true;
     } else {
       world_ = local;
       worldRotation_ = localRotation_;
@@ -265,6 +266,8 @@ void Transform::MarkDirty() {
   dirty_ = true;
   ++version_;
   NotifyWatchers();
+  if (!cleanChild_) return;
+  cleanChild_ = false;
   for (auto& c : children_) c->transform().MarkDirty();
 }
 

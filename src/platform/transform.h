@@ -121,6 +121,9 @@ class Transform {
   mutable quat worldRotation_{1, 0, 0, 0};
   mutable vec3 worldScale_{1};
   mutable bool dirty_ = true;
+  // Some child may hold a clean pose. A child is dirty whenever this is (a pose is read parents first), so
+  // while none has been read since the last mark, marking again need not visit them.
+  mutable bool cleanChild_ = false;
   mutable uint64_t version_ = 0;
 };
 

@@ -114,4 +114,46 @@ TEST(Transforms, ASetToThePoseHeldChangesNothingAndTheSmallestChangeStillReaches
   hand.Unwatch(listening);
 }
 
+// Marking a subtree skips children no one has read since the last mark; a read in between, in any order and
+// after a move to another parent, must still bring each grandchild the next move.
+TEST(Transforms, EveryMoveReachesAGrandchildHoweverOftenItIsReadBetween) {
+  TestWorld world(TestWorld::Quiet());
+  Transform& body = world.CreateObject("Body").transform();
+  Transform& arm = world.CreateObject("Arm").transform();
+  Transform& hand = world.CreateObject("Hand").transform();
+  Transform& other = world.CreateObject("Other").transform();
+  arm.SetParent(&body, false);
+  hand.SetParent(&arm, false);
+  arm.SetLocalPosition(vec3(0, 1, 0));
+  hand.SetLocalPosition(vec3(0, 0, 1));
+  Listening listening;
+  hand.Watch(listening);
+
+  struct Step {
+    Transform* moved;
+    vec3 to;
+    bool readArmFirst;
+    bool readHand;
+  };
+  const Step steps[] = {
+      {&body, vec3(1, 0, 0), false, true},  {&body, vec3(2, 0, 0), false, false}, {&body, vec3(3, 0, 0), false, true},
+      {&body, vec3(4, 0, 0), true, false},  {&body, vec3(5, 0, 0), false, true},  {&arm, vec3(0, 2, 0), false, true},
+      {&body, vec3(6, 0, 0), true, true},   {&other, vec3(0, 0, 7), false, true},
+  };
+  // The hand's watcher hears of a move once the hand was read after the last one it heard of.
+  (void)hand.position();
+  bool handRead = true;
+  for (const Step& step : steps) {
+    int heard = listening.heard;
+    if (step.moved == &other) arm.SetParent(&other, false);
+    if (step.readArmFirst) (void)arm.position();
+    step.moved->SetLocalPosition(step.to);
+    EXPECT_EQ(listening.heard > heard, handRead) << "move to " << step.to.x << "," << step.to.y << "," << step.to.z;
+    handRead = step.readHand;
+    if (step.readHand) ExpectNear(hand.position(), arm.parent()->position() + arm.localPosition() + vec3(0, 0, 1));
+  }
+  ExpectNear(hand.position(), vec3(0, 2, 8));
+  hand.Unwatch(listening);
+}
+
 }  // namespace
