@@ -173,7 +173,7 @@ void PhysicsCollider::PlaceObject(bool teleport) {
     object_->setInterpolationAngularVelocity(btVector3(0, 0, 0));
   }
   if (isDynamic()) object_->activate(true);
-  if (inWorld_) scene_->world_->updateSingleAabb(object_.get());
+  scene_->MoveBounds(*this);
 }
 
 void PhysicsCollider::TakeSimulatedPose() {

@@ -3,6 +3,7 @@
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/physics_controller.h"
 #include "platform/physics/contact_tracker.h"
+#include "platform/physics/deferred_pairs.h"
 #include "platform/physics/physics_body.h"
 
 namespace platform {
@@ -32,7 +33,8 @@ PhysicsScene::PhysicsScene()
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get())),
       pairFilter_(std::make_unique<PairFilter>()),
-      tracker_(std::make_unique<ContactTracker>()) {
+      tracker_(std::make_unique<ContactTracker>()),
+      deferredPairs_(std::make_unique<DeferredPairs>(static_cast<btDbvtBroadphase&>(*broadphase_))) {
   pairFilter_->scene = this;
   world_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
   dispatcher_->setNearCallback(&ContactTracker::NearCallback);
@@ -150,6 +152,7 @@ void PhysicsScene::SetGravity(glm::vec3 gravity) {
 void PhysicsScene::Step(float dt) {
   events_.clear();
   if (!(dt > 0)) return;
+  deferredPairs_->Pair();
   world_->stepSimulation(dt, 0, dt);
   // Dynamic bodies carry their colliders, and whatever owns those reads the new poses.
   const auto& moving = world_->getNonStaticRigidBodies();
@@ -165,12 +168,18 @@ void PhysicsScene::AddToWorld(PhysicsCollider& collider) {
   if (collider.inWorld_ || !collider.object_) return;
   world_->addRigidBody(collider.object_.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
   collider.inWorld_ = true;
+  deferredPairs_->Added(collider, *collider.object_);
 }
 
 void PhysicsScene::RemoveFromWorld(PhysicsCollider& collider) {
   if (!collider.inWorld_) return;
+  deferredPairs_->Removed(*collider.object_);
   world_->removeRigidBody(collider.object_.get());
   collider.inWorld_ = false;
+}
+
+void PhysicsScene::MoveBounds(PhysicsCollider& collider) {
+  if (collider.inWorld_) deferredPairs_->Moved(*world_, collider, *collider.object_);
 }
 
 bool QueryFilter::Accepts(const PhysicsCollider& c) const {

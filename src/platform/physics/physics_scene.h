@@ -26,6 +26,7 @@ namespace platform {
 
 class PhysicsController;
 class ContactTracker;
+class DeferredPairs;
 struct PairFilter;
 
 inline constexpr float kInfiniteDistance = std::numeric_limits<float>::infinity();
@@ -107,6 +108,8 @@ class PhysicsScene {
   void RemoveJointsOf(const PhysicsBody* body);
   void AddToWorld(PhysicsCollider& collider);
   void RemoveFromWorld(PhysicsCollider& collider);
+  // The collider's bounds in the broadphase follow its pose.
+  void MoveBounds(PhysicsCollider& collider);
   std::vector<PhysicsHit> RayHits(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                   const QueryFilter& filter, bool all) const;
   std::vector<PhysicsHit> ShapeCastHits(const btConvexShape& shape, glm::vec3 from, glm::quat rotation,
@@ -123,6 +126,7 @@ class PhysicsScene {
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
   std::unique_ptr<PairFilter> pairFilter_;
   std::unique_ptr<ContactTracker> tracker_;
+  std::unique_ptr<DeferredPairs> deferredPairs_;
   glm::vec3 gravity_{0, -9.81f, 0};
   bool (*ownerAlive_)(const void*) = nullptr;
   int nextId_ = 1;

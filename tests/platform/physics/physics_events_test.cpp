@@ -93,6 +93,62 @@ TEST(TriggerEvents, StaticCollidersInsideAStaticTriggerRaiseNothing) {
   EXPECT_EQ(r.Count(PhysicsEventKind::CollisionEnter), 0);
 }
 
+// A box walked into something in short moves, two between steps, as a character's hit box is moved by its walk
+// and its animation: it meets falling bodies and triggers in the step after it reaches them, is seen by rays
+// where it now is, and raises nothing with what it can never meet.
+TEST(TriggerEvents, ABoxWalkedIntoABodyOrATriggerMeetsItInTheNextStep) {
+  enum class Kind { Fixed, Kinematic, RestingBody, FixedTrigger, KinematicTrigger };
+  struct Case {
+    const char* name;
+    Kind mover, other;
+    int enters, collisions;
+  };
+  const Case cases[] = {
+      {"a fixed box into a resting body", Kind::Fixed, Kind::RestingBody, 0, 1},
+      {"a kinematic box into a resting body", Kind::Kinematic, Kind::RestingBody, 0, 1},
+      {"a fixed box into a kinematic trigger", Kind::Fixed, Kind::KinematicTrigger, 1, 0},
+      {"a kinematic box into a fixed trigger", Kind::Kinematic, Kind::FixedTrigger, 1, 0},
+      {"a fixed box into a fixed trigger", Kind::Fixed, Kind::FixedTrigger, 0, 0},
+      {"a fixed box into a fixed box", Kind::Fixed, Kind::Fixed, 0, 0},
+      {"a kinematic box into a kinematic box", Kind::Kinematic, Kind::Kinematic, 0, 0},
+  };
+  auto make = [](PhysicsScene& scene, Kind kind, glm::vec3 at) -> PhysicsCollider& {
+    PhysicsCollider& c = kind == Kind::RestingBody ? scene.CreateCollider(SphereGeometry{}, Pose{at})
+                                                   : AddBox(scene, at, {1, 1, 1});
+    if (kind == Kind::FixedTrigger || kind == Kind::KinematicTrigger) c.SetTrigger(true);
+    if (kind == Kind::Kinematic || kind == Kind::KinematicTrigger) scene.AddBody(c).SetKinematic(true);
+    if (kind == Kind::RestingBody) scene.AddBody(c).SetUseGravity(false);
+    return c;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsScene scene;
+    PhysicsCollider& other = make(scene, c.other, {1, 0, 0});
+    PhysicsCollider& mover = make(scene, c.mover, {-10, 0, 0});
+    Recorder r;
+    r.Step(scene, 3);  // long enough unmoved for the broadphase to count both as settled
+    ASSERT_TRUE(r.events.empty());
+    for (float x = -10; x < 0.3f;) {
+      for (int move = 0; move < 2; ++move) mover.SetPose(Pose{{x = std::min(x + 0.25f, 0.3f), 0, 0}});
+      r.Step(scene);
+    }
+    r.Step(scene);
+    auto names = [&](const PhysicsEvent& e) {
+      return (e.a == &mover && e.b == &other) || (e.a == &other && e.b == &mover);
+    };
+    EXPECT_TRUE(std::all_of(r.events.begin(), r.events.end(), names));
+    EXPECT_EQ(r.Count(PhysicsEventKind::TriggerEnter), c.enters);
+    EXPECT_EQ(r.Count(PhysicsEventKind::CollisionEnter), c.collisions);
+    if (c.other == Kind::RestingBody) {
+      EXPECT_GT(other.pose().position.x, 1.01f) << "the body is pushed away";
+    }
+    auto down = scene.Raycast({0.3f, 10, 0}, {0, -1, 0});
+    ASSERT_TRUE(down.has_value());
+    EXPECT_EQ(down->collider, &mover);
+    EXPECT_NEAR(down->distance, 9.5f, 1e-3f);
+  }
+}
+
 TEST(TriggerEvents, DisablingEndsTheOverlapWithAnExitAndDestroyingEndsItSilently) {
   PhysicsScene scene;
   PhysicsCollider& trigger = AddBox(scene, {0, 0, 0}, {4, 4, 4});
