@@ -26,6 +26,8 @@ constexpr int kNearCorners = DT_CROWDAGENT_MAX_CORNERS;
 constexpr vec3 kPlaceExtents{2, 4, 2};
 // Steps between an agent's turns to look for shortcuts past the corners ahead of it (a fifteenth of a second).
 constexpr unsigned kShortcutSteps = 4;
+// Wall segments an agent steers round, as many as it gathers.
+constexpr int kMaxWallSegments = 8;
 constexpr unsigned char kSteering = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
                                     DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
 
@@ -95,28 +97,39 @@ bool Avoids(const dtCrowdAgent& a, bool packTurn) {
 
 }  // namespace
 
-NavCrowd::NavCrowd(NavMesh& mesh) : mesh_(mesh), crowd_(dtAllocCrowd()), tails_(kMaxAgents) {
-  ok_ = crowd_ && crowd_->init(kMaxAgents, kMaxAgentRadius, &mesh.detour());
+NavCrowd::NavCrowd(NavMesh& mesh)
+    : mesh_(mesh),
+      crowd_(dtAllocCrowd()),
+      avoidance_(dtAllocObstacleAvoidanceQuery()),
+      tails_(kMaxAgents),
+      searched_(kMaxAgents) {
+  ok_ = crowd_ && crowd_->init(kMaxAgents, kMaxAgentRadius, &mesh.detour()) && avoidance_ &&
+        avoidance_->init(DT_CROWDAGENT_MAX_NEIGHBOURS, kMaxWallSegments);
   if (!ok_) return;
   // Velocities sampled round the wanted one, refined a few times: enough to slip past the others.
-  dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(0);
-  avoid.velBias = 0.5f;
+  avoidParams_ = *crowd_->getObstacleAvoidanceParams(0);
+  avoidParams_.velBias = 0.5f;
   // Odd: with an even count the library's sample pattern leaves its last direction unset, and agents
   // steer by whatever the stack held, so two runs of the same steps walk apart.
-  avoid.adaptiveDivs = 5;
-  avoid.adaptiveRings = 2;
-  avoid.adaptiveDepth = 2;
-  crowd_->setObstacleAvoidanceParams(0, &avoid);
+  avoidParams_.adaptiveDivs = 5;
+  avoidParams_.adaptiveRings = 2;
+  avoidParams_.adaptiveDepth = 2;
 }
 
-NavCrowd::~NavCrowd() { dtFreeCrowd(crowd_); }
+NavCrowd::~NavCrowd() {
+  dtFreeObstacleAvoidanceQuery(avoidance_);
+  dtFreeCrowd(crowd_);
+}
 
 int NavCrowd::Add(vec3 position, float radius) {
   auto nearest = mesh_.Nearest(position, kPlaceExtents);
   if (!nearest) return -1;
   dtCrowdAgentParams p = Params(0, radius);
   int agent = crowd_->addAgent(&nearest->position.x, &p);
-  if (agent >= 0) ++count_;
+  if (agent >= 0) {
+    ++count_;
+    searched_[static_cast<size_t>(agent)].valid = false;
+  }
   return agent;
 }
 
@@ -146,29 +159,32 @@ bool NavCrowd::PathTo(int agent, vec3 target) {
     return true;
   }
   DropPath(agent);
-  if (!end) return false;
+  return end && Plan(a, end->poly, end->position, false);
+}
+
+bool NavCrowd::Plan(dtCrowdAgent& a, dtPolyRef endPoly, vec3 end, bool partial) {
   dtPolyRef polys[kMaxPathPolys];
   int count = 0;
-  dtStatus status = mesh_.query().findPath(a.corridor.getFirstPoly(), end->poly, a.npos, &end->position.x,
-                                           &mesh_.filter(), polys, &count, kMaxPathPolys);
+  dtStatus status = mesh_.query().findPath(a.corridor.getFirstPoly(), endPoly, a.npos, &end.x, &mesh_.filter(),
+                                           polys, &count, kMaxPathPolys);
   if (dtStatusFailed(status) || count == 0) return false;
   // A search cut short by its own limits still heads the right way, and the crowd finds the rest near its
   // end; anything else that stops short of the target's polygon means the target lies on a part of the mesh
   // this one does not reach.
   bool truncated = dtStatusDetail(status, DT_OUT_OF_NODES) || dtStatusDetail(status, DT_BUFFER_TOO_SMALL);
-  if (polys[count - 1] != end->poly && !truncated) return false;
-  vec3 goal = end->position;
-  if (polys[count - 1] != end->poly) {
+  if (polys[count - 1] != endPoly && !truncated && !partial) return false;
+  vec3 goal = end;
+  if (polys[count - 1] != endPoly) {
     float closest[3];
-    if (dtStatusFailed(mesh_.query().closestPointOnPoly(polys[count - 1], &end->position.x, closest, nullptr)))
+    if (dtStatusFailed(mesh_.query().closestPointOnPoly(polys[count - 1], &end.x, closest, nullptr)))
       return false;
     goal = ToVec3(closest);
   }
   a.corridor.setCorridor(&goal.x, polys, count);
   a.boundary.reset();
-  a.partial = polys[count - 1] != end->poly;
-  a.targetRef = end->poly;
-  dtVcopy(a.targetPos, &end->position.x);
+  a.partial = polys[count - 1] != endPoly;
+  a.targetRef = endPoly;
+  dtVcopy(a.targetPos, &end.x);
   a.targetPathqRef = DT_PATHQ_INVALID;
   a.targetReplan = false;
   a.targetReplanTime = 0;
@@ -232,32 +248,16 @@ void NavCrowd::SetPace(int agent, float speed, float radius) {
   crowd_->updateAgentParameters(agent, &p);
 }
 
-void NavCrowd::Update(float deltaTime) {
-  if (!(deltaTime > 0)) return;
-  // Agents without a path hold their ground: the others steer round them and are pushed off them alone.
-  struct Held {
-    dtCrowdAgent* agent;
-    dtPolyRef poly;
-    vec3 position;
-  };
-  std::vector<Held> held;
+void NavCrowd::ChooseSteering() {
   ++steps_;
-  for (int i = 0; i < crowd_->getAgentCount(); ++i) {
-    dtCrowdAgent* a = crowd_->getEditableAgent(i);
-    if (!a->active) continue;
-    if (!HasPath(i)) held.push_back({a, a->corridor.getFirstPoly(), ToVec3(a->npos)});
+  for (int i : active_) {
+    dtCrowdAgent& a = Agent(i);
     // The corridor only straightens past what its corners already cut, so each agent looks in its own turn.
     unsigned turn = steps_ + static_cast<unsigned>(i);
     unsigned char flags = kSteering;
     if (turn % kShortcutSteps != 0) flags &= ~DT_CROWD_OPTIMIZE_VIS;
-    if (!Avoids(*a, turn % 2 == 0)) flags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
-    a->params.updateFlags = flags;
-  }
-  crowd_->update(deltaTime, nullptr);
-  for (const Held& h : held) {
-    dtVcopy(h.agent->npos, &h.position.x);
-    dtVset(h.agent->vel, 0, 0, 0);
-    h.agent->corridor.reset(h.poly, &h.position.x);
+    if (!Avoids(a, turn % 2 == 0)) flags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+    a.params.updateFlags = flags;
   }
 }
 

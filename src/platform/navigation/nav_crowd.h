@@ -7,9 +7,11 @@
 #include <vector>
 
 #include <DetourCrowd.h>
+#include <DetourObstacleAvoidance.h>
 
 #include "platform/math.h"
 #include "platform/navigation/nav_mesh.h"
+#include "platform/navigation/nav_neighbour_grid.h"
 
 namespace platform {
 
@@ -56,12 +58,43 @@ class NavCrowd {
     float length = 0;
   };
 
+  // The corridor and place an agent's steering corners were last searched on.
+  struct Searched {
+    std::vector<dtPolyRef> path;
+    vec3 target{0};
+    vec3 from{0};
+    bool valid = false;
+  };
+
   // What is left of the path with `near`, its first corners, as seen from where the agent stands.
   Route Measure(int agent, const Corners& near);
+  dtCrowdAgent& Agent(int agent) { return *crowd_->getEditableAgent(agent); }
+  // A corridor from where the agent stands to `end` on `endPoly`; one that stops short of it only when the
+  // search ran out of room or `partial` allows it. False, leaving the corridor as it was, without one.
+  bool Plan(dtCrowdAgent& a, dtPolyRef endPoly, vec3 end, bool partial);
+
+  // The stages of a step, in order (nav_crowd_step.cpp).
+  void ChooseSteering();
+  void CheckPaths(float deltaTime);
+  void OptimizeTopology(float deltaTime);
+  void FindNeighbours();
+  void FindCorners();
+  bool CornersHold(int agent) const;
+  void Steer();
+  void AvoidOthers();
+  void Advance(float deltaTime);
+  void PushApart();
+  void KeepOnMesh();
 
   NavMesh& mesh_;
-  dtCrowd* crowd_;
-  std::vector<Tail> tails_;  // by agent
+  dtCrowd* crowd_;  // holds the agents; the steps are ours
+  dtObstacleAvoidanceQuery* avoidance_;
+  dtObstacleAvoidanceParams avoidParams_{};
+  NavNeighbourGrid grid_;
+  std::vector<NavNeighbourGrid::Item> gridItems_;
+  std::vector<int> active_;          // this step's agents
+  std::vector<Tail> tails_;          // by agent
+  std::vector<Searched> searched_;   // by agent
   unsigned steps_ = 0;
   bool ok_ = false;
   int count_ = 0;

@@ -1,0 +1,404 @@
+// One step of the crowd: paths checked and searched again where the mesh changed under them, neighbours and
+// walls gathered, each agent steered along its corridor and round the others, moved, pushed apart from those it
+// overlaps and kept on the mesh.
+
+#include <algorithm>
+#include <cmath>
+
+#include <DetourCommon.h>
+
+#include "platform/navigation/nav_crowd.h"
+
+namespace platform {
+
+namespace {
+
+// How far round an agent that lost its floor a new place for it is looked for.
+constexpr float kPlaceAgainExtents[3] = {4, 3, 4};
+// Polygons of the corridor ahead that are checked each step.
+constexpr int kCheckedAhead = 10;
+// Seconds a path that stops short of its target is kept before it is searched again.
+constexpr float kReplanDelay = 1;
+// Seconds between looks for a shorter way through the polygons ahead; one agent looks per step.
+constexpr float kTopologyPeriod = 0.5f;
+// Overlaps are resolved in this many rounds, each taking away this share of what is left.
+constexpr int kPushRounds = 4;
+constexpr float kPushShare = 0.7f;
+// Nearer than this an agent is at a corner of its path.
+constexpr float kAtCorner = 0.01f;
+
+bool Walking(const dtCrowdAgent& a) { return a.state == DT_CROWDAGENT_STATE_WALKING; }
+
+bool FollowsPath(const dtCrowdAgent& a) {
+  return a.targetState != DT_CROWDAGENT_TARGET_NONE && a.targetState != DT_CROWDAGENT_TARGET_VELOCITY;
+}
+
+// Keeps the agent's nearest neighbours, nearest first.
+void AddNeighbour(dtCrowdAgent& a, int other, float distanceSqr) {
+  int n = a.nneis;
+  int at = n;
+  while (at > 0 && a.neis[at - 1].dist > distanceSqr) --at;
+  if (at >= DT_CROWDAGENT_MAX_NEIGHBOURS) return;
+  int kept = std::min(n, DT_CROWDAGENT_MAX_NEIGHBOURS - 1);
+  for (int k = kept; k > at; --k) a.neis[k] = a.neis[k - 1];
+  a.neis[at] = {other, distanceSqr};
+  a.nneis = std::min(n + 1, DT_CROWDAGENT_MAX_NEIGHBOURS);
+}
+
+// Towards the first corner, turned towards the next by as much as the first is near, so it rounds the corner.
+void TurnDirection(const dtCrowdAgent& a, float* dir) {
+  if (a.ncorners == 0) {
+    dtVset(dir, 0, 0, 0);
+    return;
+  }
+  const float* first = &a.cornerVerts[0];
+  const float* next = &a.cornerVerts[std::min(1, a.ncorners - 1) * 3];
+  float toFirst[3], toNext[3];
+  dtVsub(toFirst, first, a.npos);
+  dtVsub(toNext, next, a.npos);
+  toFirst[1] = 0;
+  toNext[1] = 0;
+  float firstLength = dtVlen(toFirst);
+  float nextLength = dtVlen(toNext);
+  if (nextLength > 0.001f) dtVscale(toNext, toNext, 1.0f / nextLength);
+  dtVset(dir, toFirst[0] - toNext[0] * firstLength * 0.5f, 0, toFirst[2] - toNext[2] * firstLength * 0.5f);
+  dtVnormalize(dir);
+}
+
+void StraightDirection(const dtCrowdAgent& a, float* dir) {
+  if (a.ncorners == 0) {
+    dtVset(dir, 0, 0, 0);
+    return;
+  }
+  dtVsub(dir, &a.cornerVerts[0], a.npos);
+  dir[1] = 0;
+  dtVnormalize(dir);
+}
+
+// How far the path's end is, up to `range`; `range` while it lies beyond the corners.
+float ToEnd(const dtCrowdAgent& a, float range) {
+  if (a.ncorners == 0) return range;
+  if (!(a.cornerFlags[a.ncorners - 1] & DT_STRAIGHTPATH_END)) return range;
+  return std::min(dtVdist2D(a.npos, &a.cornerVerts[(a.ncorners - 1) * 3]), range);
+}
+
+}  // namespace
+
+void NavCrowd::Update(float deltaTime) {
+  if (!(deltaTime > 0)) return;
+  active_.clear();
+  for (int i = 0; i < crowd_->getAgentCount(); ++i)
+    if (crowd_->getAgent(i)->active) active_.push_back(i);
+  // Agents without a path hold their ground: the others steer round them and are pushed off them alone.
+  struct Held {
+    int agent;
+    dtPolyRef poly;
+    vec3 position;
+  };
+  std::vector<Held> held;
+  for (int i : active_)
+    if (!HasPath(i)) held.push_back({i, Agent(i).corridor.getFirstPoly(), ToVec3(Agent(i).npos)});
+  ChooseSteering();
+  CheckPaths(deltaTime);
+  OptimizeTopology(deltaTime);
+  FindNeighbours();
+  FindCorners();
+  Steer();
+  AvoidOthers();
+  Advance(deltaTime);
+  PushApart();
+  KeepOnMesh();
+  for (const Held& h : held) {
+    dtCrowdAgent& a = Agent(h.agent);
+    dtVcopy(a.npos, &h.position.x);
+    dtVset(a.vel, 0, 0, 0);
+    a.corridor.reset(h.poly, &h.position.x);
+  }
+}
+
+void NavCrowd::CheckPaths(float deltaTime) {
+  dtNavMeshQuery& query = mesh_.query();
+  const dtQueryFilter* filter = &mesh_.filter();
+  for (int i : active_) {
+    dtCrowdAgent& a = Agent(i);
+    if (!Walking(a)) continue;
+    a.targetReplanTime += deltaTime;
+    bool replan = false;
+    // The floor under it was built again: it takes the nearest place on the new one, keeping the rest of its
+    // corridor for the new search to start from.
+    if (!query.isValidPolyRef(a.corridor.getFirstPoly(), filter)) {
+      dtPolyRef poly = 0;
+      float nearest[3];
+      dtVcopy(nearest, a.npos);
+      query.findNearestPoly(a.npos, kPlaceAgainExtents, filter, &poly, nearest);
+      if (!poly) {
+        a.corridor.reset(0, a.npos);
+        a.partial = false;
+        a.boundary.reset();
+        a.state = DT_CROWDAGENT_STATE_INVALID;
+        continue;
+      }
+      a.corridor.fixPathStart(poly, nearest);
+      a.boundary.reset();
+      dtVcopy(a.npos, nearest);
+      replan = true;
+    }
+    if (!FollowsPath(a)) continue;
+    if (a.targetState != DT_CROWDAGENT_TARGET_FAILED && !query.isValidPolyRef(a.targetRef, filter)) {
+      float nearest[3];
+      dtVcopy(nearest, a.targetPos);
+      a.targetRef = 0;
+      query.findNearestPoly(a.targetPos, kPlaceAgainExtents, filter, &a.targetRef, nearest);
+      dtVcopy(a.targetPos, nearest);
+      replan = true;
+      if (!a.targetRef) {
+        a.corridor.reset(a.corridor.getFirstPoly(), a.npos);
+        a.partial = false;
+        a.targetState = DT_CROWDAGENT_TARGET_NONE;
+        continue;
+      }
+    }
+    if (!a.corridor.isValid(kCheckedAhead, &query, filter)) replan = true;
+    // Near the end of a path that stops short of the target, the way on may have opened.
+    if (a.targetState == DT_CROWDAGENT_TARGET_VALID && a.targetReplanTime > kReplanDelay &&
+        a.corridor.getPathCount() < kCheckedAhead && a.corridor.getLastPoly() != a.targetRef)
+      replan = true;
+    if (!replan) continue;
+    // Searched at once; when nothing of the way is left the agent stands where it is.
+    if (!Plan(a, a.targetRef, ToVec3(a.targetPos), true)) {
+      a.corridor.reset(a.corridor.getFirstPoly(), a.npos);
+      a.partial = false;
+      a.targetState = DT_CROWDAGENT_TARGET_FAILED;
+    }
+  }
+}
+
+void NavCrowd::OptimizeTopology(float deltaTime) {
+  dtCrowdAgent* longest = nullptr;
+  for (int i : active_) {
+    dtCrowdAgent& a = Agent(i);
+    if (!Walking(a) || !FollowsPath(a) || !(a.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO)) continue;
+    a.topologyOptTime += deltaTime;
+    if (a.topologyOptTime >= kTopologyPeriod && (!longest || a.topologyOptTime > longest->topologyOptTime))
+      longest = &a;
+  }
+  if (!longest) return;
+  longest->corridor.optimizePathTopology(&mesh_.query(), &mesh_.filter());
+  longest->topologyOptTime = 0;
+}
+
+void NavCrowd::FindNeighbours() {
+  gridItems_.clear();
+  float widest = 0;
+  for (int i : active_) {
+    const dtCrowdAgent& a = Agent(i);
+    gridItems_.push_back({i, a.npos[0], a.npos[2]});
+    widest = std::max(widest, a.params.collisionQueryRange);
+  }
+  // Cells half as wide as the widest look round an agent, so it looks at few agents beyond its reach.
+  grid_.Build(gridItems_, std::max(widest * 0.5f, 0.1f));
+  dtNavMeshQuery& query = mesh_.query();
+  const dtQueryFilter* filter = &mesh_.filter();
+  for (int i : active_) {
+    dtCrowdAgent& a = Agent(i);
+    if (!Walking(a)) continue;
+    float range = a.params.collisionQueryRange;
+    // Walls are gathered again after it went a quarter of its reach, or when the mesh under them changed.
+    if (dtVdist2DSqr(a.npos, a.boundary.getCenter()) > dtSqr(range * 0.25f) || !a.boundary.isValid(&query, filter))
+      a.boundary.update(a.corridor.getFirstPoly(), a.npos, range, &query, filter);
+    a.nneis = 0;
+    grid_.ForEachNear(a.npos[0], a.npos[2], range, [&](int j) {
+      if (j == i) return;
+      const dtCrowdAgent& b = Agent(j);
+      if (std::abs(a.npos[1] - b.npos[1]) >= (a.params.height + b.params.height) * 0.5f) return;
+      float dx = a.npos[0] - b.npos[0], dz = a.npos[2] - b.npos[2];
+      float distanceSqr = dx * dx + dz * dz;
+      if (distanceSqr > range * range) return;
+      AddNeighbour(a, j, distanceSqr);
+    });
+  }
+}
+
+bool NavCrowd::CornersHold(int agent) const {
+  const Searched& s = searched_[static_cast<size_t>(agent)];
+  const dtCrowdAgent& a = *crowd_->getAgent(agent);
+  if (!s.valid || a.ncorners == 0) return false;
+  const dtPolyRef* path = a.corridor.getPath();
+  if (!std::equal(path, path + a.corridor.getPathCount(), s.path.begin(), s.path.end())) return false;
+  bool reachEnd = a.cornerFlags[a.ncorners - 1] & DT_STRAIGHTPATH_END;
+  if (reachEnd && ToVec3(a.corridor.getTarget()) != s.target) return false;
+  // Passed its first corner, or at it: the corners from here on are others.
+  float toCornerX = a.cornerVerts[0] - a.npos[0], toCornerZ = a.cornerVerts[2] - a.npos[2];
+  if (toCornerX * toCornerX + toCornerZ * toCornerZ <= kAtCorner * kAtCorner) return false;
+  float fromX = a.cornerVerts[0] - s.from.x, fromZ = a.cornerVerts[2] - s.from.z;
+  return toCornerX * fromX + toCornerZ * fromZ > 0;
+}
+
+void NavCrowd::FindCorners() {
+  dtNavMeshQuery& query = mesh_.query();
+  const dtQueryFilter* filter = &mesh_.filter();
+  for (int i : active_) {
+    dtCrowdAgent& a = Agent(i);
+    if (!Walking(a) || !FollowsPath(a)) continue;
+    // The corners depend on the corridor and the place along it; while it keeps to the same polygons, and
+    // short of its first corner, they stay as they were.
+    if (!CornersHold(i)) {
+      a.ncorners = a.corridor.findCorners(a.cornerVerts, a.cornerFlags, a.cornerPolys, DT_CROWDAGENT_MAX_CORNERS,
+                                          &query, filter);
+      Searched& s = searched_[static_cast<size_t>(i)];
+      s.path.assign(a.corridor.getPath(), a.corridor.getPath() + a.corridor.getPathCount());
+      s.target = ToVec3(a.corridor.getTarget());
+      s.from = ToVec3(a.npos);
+      s.valid = true;
+    }
+    // Straight to the corner after next when nothing stands between.
+    if ((a.params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && a.ncorners > 0) {
+      const float* next = &a.cornerVerts[std::min(1, a.ncorners - 1) * 3];
+      a.corridor.optimizePathVisibility(next, a.params.pathOptimizationRange, &query, filter);
+    }
+  }
+}
+
+void NavCrowd::Steer() {
+  for (int i : active_) {
+    dtCrowdAgent& a = Agent(i);
+    if (!Walking(a) || a.targetState == DT_CROWDAGENT_TARGET_NONE) continue;
+    float dvel[3] = {0, 0, 0};
+    if (a.targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
+      dtVcopy(dvel, a.targetPos);
+      a.desiredSpeed = dtVlen(a.targetPos);
+    } else {
+      if (a.params.updateFlags & DT_CROWD_ANTICIPATE_TURNS)
+        TurnDirection(a, dvel);
+      else
+        StraightDirection(a, dvel);
+      // Slowing over the last two radii.
+      float slowing = a.params.radius * 2;
+      a.desiredSpeed = a.params.maxSpeed;
+      dtVscale(dvel, dvel, a.desiredSpeed * ToEnd(a, slowing) / slowing);
+    }
+    if (a.params.updateFlags & DT_CROWD_SEPARATION) {
+      // Away from each neighbour, the more the nearer, within its reach.
+      float reach = a.params.collisionQueryRange;
+      float inverseReach = 1.0f / reach;
+      float count = 0;
+      float away[3] = {0, 0, 0};
+      for (int j = 0; j < a.nneis; ++j) {
+        const dtCrowdAgent& b = Agent(a.neis[j].idx);
+        float diff[3];
+        dtVsub(diff, a.npos, b.npos);
+        diff[1] = 0;
+        float distanceSqr = dtVlenSqr(diff);
+        if (distanceSqr < 0.00001f || distanceSqr > dtSqr(reach)) continue;
+        float distance = std::sqrt(distanceSqr);
+        float weight = a.params.separationWeight * (1.0f - dtSqr(distance * inverseReach));
+        dtVmad(away, away, diff, weight / distance);
+        count += 1;
+      }
+      if (count > 0.0001f) {
+        dtVmad(dvel, dvel, away, 1.0f / count);
+        float speedSqr = dtVlenSqr(dvel);
+        float wantedSqr = dtSqr(a.desiredSpeed);
+        if (speedSqr > wantedSqr) dtVscale(dvel, dvel, wantedSqr / speedSqr);
+      }
+    }
+    dtVcopy(a.dvel, dvel);
+  }
+}
+
+void NavCrowd::AvoidOthers() {
+  for (int i : active_) {
+    dtCrowdAgent& a = Agent(i);
+    if (!Walking(a)) continue;
+    if (!(a.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)) {
+      dtVcopy(a.nvel, a.dvel);
+      continue;
+    }
+    avoidance_->reset();
+    for (int j = 0; j < a.nneis; ++j) {
+      const dtCrowdAgent& b = Agent(a.neis[j].idx);
+      avoidance_->addCircle(b.npos, b.params.radius, b.vel, b.dvel);
+    }
+    // Only the walls it faces.
+    for (int j = 0; j < a.boundary.getSegmentCount(); ++j) {
+      const float* s = a.boundary.getSegment(j);
+      if (dtTriArea2D(a.npos, s, s + 3) < 0) continue;
+      avoidance_->addSegment(s, s + 3);
+    }
+    avoidance_->sampleVelocityAdaptive(a.npos, a.params.radius, a.desiredSpeed, a.vel, a.dvel, a.nvel, &avoidParams_,
+                                       nullptr);
+  }
+}
+
+void NavCrowd::Advance(float deltaTime) {
+  for (int i : active_) {
+    dtCrowdAgent& a = Agent(i);
+    if (!Walking(a)) continue;
+    float maxChange = a.params.maxAcceleration * deltaTime;
+    float change[3];
+    dtVsub(change, a.nvel, a.vel);
+    float size = dtVlen(change);
+    if (size > maxChange) dtVscale(change, change, maxChange / size);
+    dtVadd(a.vel, a.vel, change);
+    if (dtVlen(a.vel) > 0.0001f)
+      dtVmad(a.npos, a.npos, a.vel, deltaTime);
+    else
+      dtVset(a.vel, 0, 0, 0);
+  }
+}
+
+void NavCrowd::PushApart() {
+  for (int round = 0; round < kPushRounds; ++round) {
+    for (int i : active_) {
+      dtCrowdAgent& a = Agent(i);
+      if (!Walking(a)) continue;
+      dtVset(a.disp, 0, 0, 0);
+      float count = 0;
+      for (int j = 0; j < a.nneis; ++j) {
+        int other = a.neis[j].idx;
+        const dtCrowdAgent& b = Agent(other);
+        float diff[3];
+        dtVsub(diff, a.npos, b.npos);
+        diff[1] = 0;
+        float reach = a.params.radius + b.params.radius;
+        float distanceSqr = dtVlenSqr(diff);
+        if (distanceSqr > dtSqr(reach)) continue;
+        float distance = std::sqrt(distanceSqr);
+        float push;
+        if (distance < 0.0001f) {
+          // On top of each other: the two go opposite ways, across the way they want.
+          if (i > other)
+            dtVset(diff, -a.dvel[2], 0, a.dvel[0]);
+          else
+            dtVset(diff, a.dvel[2], 0, -a.dvel[0]);
+          push = 0.01f;
+        } else {
+          push = (1.0f / distance) * ((reach - distance) * 0.5f) * kPushShare;
+        }
+        dtVmad(a.disp, a.disp, diff, push);
+        count += 1;
+      }
+      if (count > 0.0001f) dtVscale(a.disp, a.disp, 1.0f / count);
+    }
+    for (int i : active_) {
+      dtCrowdAgent& a = Agent(i);
+      if (Walking(a)) dtVadd(a.npos, a.npos, a.disp);
+    }
+  }
+}
+
+void NavCrowd::KeepOnMesh() {
+  for (int i : active_) {
+    dtCrowdAgent& a = Agent(i);
+    if (!Walking(a)) continue;
+    a.corridor.movePosition(a.npos, &mesh_.query(), &mesh_.filter());
+    dtVcopy(a.npos, a.corridor.getPos());
+    // Without a path the corridor is only the polygon it stands on.
+    if (!FollowsPath(a)) {
+      a.corridor.reset(a.corridor.getFirstPoly(), a.npos);
+      a.partial = false;
+    }
+  }
+}
+
+}  // namespace platform
