@@ -106,6 +106,7 @@ NavCrowd::NavCrowd(NavMesh& mesh)
   ok_ = crowd_ && crowd_->init(kMaxAgents, kMaxAgentRadius, &mesh.detour()) && avoidance_ &&
         avoidance_->init(DT_CROWDAGENT_MAX_NEIGHBOURS, kMaxWallSegments);
   if (!ok_) return;
+  for (int i = 0; i < kMaxAgents; ++i) agents_.push_back(crowd_->getEditableAgent(i));
   // Velocities sampled round the wanted one, refined a few times: enough to slip past the others.
   avoidParams_ = *crowd_->getObstacleAvoidanceParams(0);
   avoidParams_.velBias = 0.5f;

@@ -3,7 +3,9 @@
 // the others and the mesh's edges, and agents that meet are pushed apart; one without a path holds its ground. Paths are searched when asked, so
 // none is ever pending. Internal to the navigation layer.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <DetourCrowd.h>
@@ -68,16 +70,18 @@ class NavCrowd {
 
   // What is left of the path with `near`, its first corners, as seen from where the agent stands.
   Route Measure(int agent, const Corners& near);
-  dtCrowdAgent& Agent(int agent) { return *crowd_->getEditableAgent(agent); }
+  dtCrowdAgent& Agent(int agent) { return *agents_[static_cast<size_t>(agent)]; }
   // A corridor from where the agent stands to `end` on `endPoly`; one that stops short of it only when the
   // search ran out of room or `partial` allows it. False, leaving the corridor as it was, without one.
   bool Plan(dtCrowdAgent& a, dtPolyRef endPoly, vec3 end, bool partial);
 
   // The stages of a step, in order (nav_crowd_step.cpp).
   void ChooseSteering();
-  void CheckPaths(float deltaTime);
+  // `tilesChanged`: polygons may have gone since the last step, so every reference is checked.
+  void CheckPaths(float deltaTime, bool tilesChanged);
+  void Replan(dtCrowdAgent& a);
   void OptimizeTopology(float deltaTime);
-  void FindNeighbours();
+  void FindNeighbours(bool tilesChanged);
   void FindCorners();
   bool CornersHold(int agent) const;
   void Steer();
@@ -88,6 +92,8 @@ class NavCrowd {
 
   NavMesh& mesh_;
   dtCrowd* crowd_;  // holds the agents; the steps are ours
+  std::vector<dtCrowdAgent*> agents_;  // the crowd's, by index
+  std::optional<uint64_t> checkedTiles_;  // the mesh's tiles as of the last step
   dtObstacleAvoidanceQuery* avoidance_;
   dtObstacleAvoidanceParams avoidParams_{};
   NavNeighbourGrid grid_;

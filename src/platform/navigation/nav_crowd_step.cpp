@@ -33,6 +33,12 @@ bool FollowsPath(const dtCrowdAgent& a) {
   return a.targetState != DT_CROWDAGENT_TARGET_NONE && a.targetState != DT_CROWDAGENT_TARGET_VELOCITY;
 }
 
+// Near the end of a path that stops short of its target, kept a while: the way on may have opened.
+bool NearShortEnd(const dtCrowdAgent& a) {
+  return a.targetReplanTime > kReplanDelay && a.corridor.getPathCount() < kCheckedAhead &&
+         a.corridor.getLastPoly() != a.targetRef;
+}
+
 // Keeps the agent's nearest neighbours, nearest first.
 void AddNeighbour(dtCrowdAgent& a, int other, float distanceSqr) {
   int n = a.nneis;
@@ -98,10 +104,12 @@ void NavCrowd::Update(float deltaTime) {
   std::vector<Held> held;
   for (int i : active_)
     if (!HasPath(i)) held.push_back({i, Agent(i).corridor.getFirstPoly(), ToVec3(Agent(i).npos)});
+  bool tilesChanged = checkedTiles_ != mesh_.tilesVersion();
+  checkedTiles_ = mesh_.tilesVersion();
   ChooseSteering();
-  CheckPaths(deltaTime);
+  CheckPaths(deltaTime, tilesChanged);
   OptimizeTopology(deltaTime);
-  FindNeighbours();
+  FindNeighbours(tilesChanged);
   FindCorners();
   Steer();
   AvoidOthers();
@@ -116,7 +124,7 @@ void NavCrowd::Update(float deltaTime) {
   }
 }
 
-void NavCrowd::CheckPaths(float deltaTime) {
+void NavCrowd::CheckPaths(float deltaTime, bool tilesChanged) {
   dtNavMeshQuery& query = mesh_.query();
   const dtQueryFilter* filter = &mesh_.filter();
   for (int i : active_) {
@@ -124,6 +132,11 @@ void NavCrowd::CheckPaths(float deltaTime) {
     if (!Walking(a)) continue;
     a.targetReplanTime += deltaTime;
     bool replan = false;
+    // Paths are searched on the mesh as it is, so only a change to it can leave them on polygons that are gone.
+    if (!tilesChanged) {
+      if (a.targetState == DT_CROWDAGENT_TARGET_VALID && NearShortEnd(a)) Replan(a);
+      continue;
+    }
     // The floor under it was built again: it takes the nearest place on the new one, keeping the rest of its
     // corridor for the new search to start from.
     if (!query.isValidPolyRef(a.corridor.getFirstPoly(), filter)) {
@@ -159,18 +172,17 @@ void NavCrowd::CheckPaths(float deltaTime) {
       }
     }
     if (!a.corridor.isValid(kCheckedAhead, &query, filter)) replan = true;
-    // Near the end of a path that stops short of the target, the way on may have opened.
-    if (a.targetState == DT_CROWDAGENT_TARGET_VALID && a.targetReplanTime > kReplanDelay &&
-        a.corridor.getPathCount() < kCheckedAhead && a.corridor.getLastPoly() != a.targetRef)
-      replan = true;
-    if (!replan) continue;
-    // Searched at once; when nothing of the way is left the agent stands where it is.
-    if (!Plan(a, a.targetRef, ToVec3(a.targetPos), true)) {
-      a.corridor.reset(a.corridor.getFirstPoly(), a.npos);
-      a.partial = false;
-      a.targetState = DT_CROWDAGENT_TARGET_FAILED;
-    }
+    if (a.targetState == DT_CROWDAGENT_TARGET_VALID && NearShortEnd(a)) replan = true;
+    if (replan) Replan(a);
   }
+}
+
+void NavCrowd::Replan(dtCrowdAgent& a) {
+  // Searched at once; when nothing of the way is left the agent stands where it is.
+  if (Plan(a, a.targetRef, ToVec3(a.targetPos), true)) return;
+  a.corridor.reset(a.corridor.getFirstPoly(), a.npos);
+  a.partial = false;
+  a.targetState = DT_CROWDAGENT_TARGET_FAILED;
 }
 
 void NavCrowd::OptimizeTopology(float deltaTime) {
@@ -187,7 +199,7 @@ void NavCrowd::OptimizeTopology(float deltaTime) {
   longest->topologyOptTime = 0;
 }
 
-void NavCrowd::FindNeighbours() {
+void NavCrowd::FindNeighbours(bool tilesChanged) {
   gridItems_.clear();
   float widest = 0;
   for (int i : active_) {
@@ -195,27 +207,34 @@ void NavCrowd::FindNeighbours() {
     gridItems_.push_back({i, a.npos[0], a.npos[2]});
     widest = std::max(widest, a.params.collisionQueryRange);
   }
-  // Cells half as wide as the widest look round an agent, so it looks at few agents beyond its reach.
-  grid_.Build(gridItems_, std::max(widest * 0.5f, 0.1f));
+  // Cells a quarter as wide as the widest look round an agent: in a pack its nearest are in the cells next to its own.
+  grid_.Build(gridItems_, std::max(widest * 0.25f, 0.1f));
   dtNavMeshQuery& query = mesh_.query();
   const dtQueryFilter* filter = &mesh_.filter();
   for (int i : active_) {
     dtCrowdAgent& a = Agent(i);
     if (!Walking(a)) continue;
     float range = a.params.collisionQueryRange;
-    // Walls are gathered again after it went a quarter of its reach, or when the mesh under them changed.
-    if (dtVdist2DSqr(a.npos, a.boundary.getCenter()) > dtSqr(range * 0.25f) || !a.boundary.isValid(&query, filter))
+    // Walls are gathered again after it went a quarter of its reach, or when the mesh under them changed; none
+    // found may mean none looked for.
+    const dtLocalBoundary& walls = a.boundary;
+    bool check = tilesChanged || walls.getSegmentCount() == 0;
+    if (dtVdist2DSqr(a.npos, walls.getCenter()) > dtSqr(range * 0.25f) || (check && !a.boundary.isValid(&query, filter)))
       a.boundary.update(a.corridor.getFirstPoly(), a.npos, range, &query, filter);
     a.nneis = 0;
-    grid_.ForEachNear(a.npos[0], a.npos[2], range, [&](int j) {
-      if (j == i) return;
-      const dtCrowdAgent& b = Agent(j);
-      if (std::abs(a.npos[1] - b.npos[1]) >= (a.params.height + b.params.height) * 0.5f) return;
-      float dx = a.npos[0] - b.npos[0], dz = a.npos[2] - b.npos[2];
-      float distanceSqr = dx * dx + dz * dz;
-      if (distanceSqr > range * range) return;
-      AddNeighbour(a, j, distanceSqr);
-    });
+    float rangeSqr = range * range;
+    // Once it has all the neighbours it keeps, only nearer ones count.
+    auto bound = [&] {
+      return a.nneis < DT_CROWDAGENT_MAX_NEIGHBOURS ? rangeSqr : a.neis[DT_CROWDAGENT_MAX_NEIGHBOURS - 1].dist;
+    };
+    grid_.ForEachNear(
+        a.npos[0], a.npos[2],
+        [&](int j, float distanceSqr) {
+          const dtCrowdAgent& b = Agent(j);
+          if (j == i || std::abs(a.npos[1] - b.npos[1]) >= (a.params.height + b.params.height) * 0.5f) return;
+          AddNeighbour(a, j, distanceSqr);
+        },
+        bound);
   }
 }
 

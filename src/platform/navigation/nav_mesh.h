@@ -1,6 +1,7 @@
 #pragma once
 // A built navigation mesh with the query object that searches it. Internal to the navigation layer.
 
+#include <cstdint>
 #include <optional>
 
 #include <DetourNavMesh.h>
@@ -41,8 +42,13 @@ class NavMesh {
   // The point of the mesh nearest to `point` inside the box of half size `halfExtents` around it. The last
   // answer is kept: a crowd chasing one target asks the same each step.
   std::optional<Point> Nearest(vec3 point, vec3 halfExtents);
-  // Tiles were built again or taken away: the kept answer may be gone.
-  void TilesChanged() { asked_.reset(); }
+  // Tiles were built again or taken away: the kept answer may be gone, and polygons with it.
+  void TilesChanged() {
+    asked_.reset();
+    ++tilesVersion_;
+  }
+  // Counts the changes: while it stays the same, every polygon once found is still there.
+  uint64_t tilesVersion() const { return tilesVersion_; }
 
  private:
   std::optional<Point> Search(vec3 point, vec3 halfExtents);
@@ -52,6 +58,7 @@ class NavMesh {
   dtNavMeshQuery* query_;
   dtQueryFilter filter_;
   bool ok_ = false;
+  uint64_t tilesVersion_ = 0;
   struct Asked {
     vec3 point, halfExtents;
     std::optional<Point> found;

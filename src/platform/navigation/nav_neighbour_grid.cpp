@@ -1,26 +1,45 @@
 #include "platform/navigation/nav_neighbour_grid.h"
 
-#include <algorithm>
-#include <bit>
-
 namespace platform {
 
+namespace {
+// Cells per item at most, beyond a few to start with: agents strewn over a large map get wider cells, so the
+// grid stays about as large as the crowd.
+constexpr size_t kCellsPerItem = 16;
+constexpr size_t kFewCells = 4096;
+}  // namespace
+
 void NavNeighbourGrid::Build(const std::vector<Item>& items, float cell) {
-  inverseCell_ = 1 / cell;
-  // About two buckets an item, so few cells share one.
-  size_t buckets = std::bit_ceil(std::max<size_t>(2 * items.size(), 1));
-  mask_ = buckets - 1;
-  starts_.assign(buckets + 1, 0);
-  entries_.resize(items.size());
-  unsorted_.clear();
+  entries_.clear();
+  if (items.empty()) return;
+  float maxX = items[0].x, maxZ = items[0].z;
+  minX_ = maxX;
+  minZ_ = maxZ;
   for (const Item& item : items) {
-    Entry e{item.id, Cell(item.x), Cell(item.z)};
-    ++starts_[Bucket(e.cx, e.cz) + 1];
-    unsorted_.push_back(e);
+    minX_ = std::min(minX_, item.x);
+    minZ_ = std::min(minZ_, item.z);
+    maxX = std::max(maxX, item.x);
+    maxZ = std::max(maxZ, item.z);
   }
-  for (size_t b = 1; b <= buckets; ++b) starts_[b] += starts_[b - 1];
+  size_t most = kCellsPerItem * items.size() + kFewCells;
+  for (cell_ = cell;; cell_ *= 2) {
+    columns_ = static_cast<int>((maxX - minX_) / cell_) + 1;
+    rows_ = static_cast<int>((maxZ - minZ_) / cell_) + 1;
+    if (static_cast<size_t>(columns_) * static_cast<size_t>(rows_) <= most) break;
+  }
+  size_t cells = static_cast<size_t>(columns_) * static_cast<size_t>(rows_);
+  starts_.assign(cells + 1, 0);
+  cells_.clear();
+  for (const Item& item : items) {
+    int c = std::min(static_cast<int>((item.x - minX_) / cell_), columns_ - 1);
+    int r = std::min(static_cast<int>((item.z - minZ_) / cell_), rows_ - 1);
+    cells_.push_back(static_cast<uint32_t>(r * columns_ + c));
+    ++starts_[cells_.back() + 1];
+  }
+  for (size_t c = 1; c <= cells; ++c) starts_[c] += starts_[c - 1];
   next_.assign(starts_.begin(), starts_.end() - 1);
-  for (const Entry& e : unsorted_) entries_[next_[Bucket(e.cx, e.cz)]++] = e;
+  entries_.resize(items.size());
+  for (size_t i = 0; i < items.size(); ++i) entries_[next_[cells_[i]]++] = {items[i].id, items[i].x, items[i].z};
 }
 
 }  // namespace platform

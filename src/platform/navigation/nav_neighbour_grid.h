@@ -1,8 +1,9 @@
 #pragma once
 // The crowd's agents by where they stand on the x-z plane, gathered afresh each step into one flat array of
-// square cells, so an agent's neighbours are found by looking only at the cells round it. Internal to the
-// navigation layer.
+// square cells over the ground they cover, so an agent's neighbours are found by looking only at the cells
+// round it, nearest rows first. Internal to the navigation layer.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -16,42 +17,57 @@ class NavNeighbourGrid {
     float x, z;
   };
 
-  // Replaces what the grid holds with `items`, in cells `cell` wide.
+  // Replaces what the grid holds with `items`, in cells `cell` wide (wider when they are strewn far apart).
   void Build(const std::vector<Item>& items, float cell);
 
-  // Calls visit(id) once for each item in a cell that the square of half width `range` round (x, z) touches;
-  // the caller checks the real distance.
-  template <class Visit>
-  void ForEachNear(float x, float z, float range, Visit&& visit) const {
+  // Calls visit(id, distanceSqr) for each item whose squared distance from (x, z) is at most bound(), looking
+  // at the rows of cells round it from the nearest outwards, each as far along as the bound reaches, and
+  // stopping at the first row wholly beyond. The caller may lower the bound as it finds what it looks for.
+  template <class Visit, class Bound>
+  void ForEachNear(float x, float z, Visit&& visit, Bound&& bound) const {
     if (entries_.empty()) return;
-    int x0 = Cell(x - range), x1 = Cell(x + range), z0 = Cell(z - range), z1 = Cell(z + range);
-    for (int cz = z0; cz <= z1; ++cz)
-      for (int cx = x0; cx <= x1; ++cx) {
-        size_t bucket = Bucket(cx, cz);
-        for (uint32_t i = starts_[bucket]; i < starts_[bucket + 1]; ++i)
-          if (entries_[i].cx == cx && entries_[i].cz == cz) visit(entries_[i].id);
+    int row = std::clamp(static_cast<int>(std::floor((z - minZ_) / cell_)), 0, rows_ - 1);
+    // False when the row lies beyond the bound, and so all rows past it the same way.
+    auto lookRow = [&](int r) {
+      float top = minZ_ + static_cast<float>(r) * cell_;
+      float gap = std::max({top - z, z - (top + cell_), 0.0f});
+      float left = bound() - gap * gap;
+      if (left < 0) return false;
+      float reach = std::sqrt(left);
+      int first = static_cast<int>(std::floor((x - reach - minX_) / cell_));
+      int last = static_cast<int>(std::floor((x + reach - minX_) / cell_));
+      if (last < 0 || first >= columns_) return true;
+      // A row's cells lie one after another, so those in reach are one run of entries.
+      size_t base = static_cast<size_t>(r) * static_cast<size_t>(columns_);
+      uint32_t end = starts_[base + static_cast<size_t>(std::min(last, columns_ - 1)) + 1];
+      for (uint32_t i = starts_[base + static_cast<size_t>(std::max(first, 0))]; i < end; ++i) {
+        const Entry& e = entries_[i];
+        float dx = e.x - x, dz = e.z - z;
+        float distanceSqr = dx * dx + dz * dz;
+        if (distanceSqr <= bound()) visit(e.id, distanceSqr);
       }
+      return true;
+    };
+    bool down = lookRow(row), up = down;
+    for (int k = 1; down || up; ++k) {
+      down = down && row - k >= 0 && lookRow(row - k);
+      up = up && row + k < rows_ && lookRow(row + k);
+    }
   }
 
  private:
   struct Entry {
     int id;
-    int cx, cz;
+    float x, z;
   };
 
-  int Cell(float v) const { return static_cast<int>(std::floor(v * inverseCell_)); }
-  // Cells share buckets by a hash of where they are; an entry keeps its own cell to tell them apart.
-  size_t Bucket(int cx, int cz) const {
-    uint32_t h = static_cast<uint32_t>(cx) * 73856093u ^ static_cast<uint32_t>(cz) * 19349663u;
-    return h & mask_;
-  }
-
-  float inverseCell_ = 1;
-  size_t mask_ = 0;
-  std::vector<uint32_t> starts_;  // by bucket, where its entries begin; one more at the end
-  std::vector<Entry> entries_;    // by bucket
+  float cell_ = 1;
+  float minX_ = 0, minZ_ = 0;
+  int columns_ = 0, rows_ = 0;
+  std::vector<uint32_t> starts_;  // by cell, row by row, where its entries begin; one more at the end
+  std::vector<Entry> entries_;    // by cell
   // Kept between builds so a step allocates nothing.
-  std::vector<Entry> unsorted_;
+  std::vector<uint32_t> cells_;  // of each item
   std::vector<uint32_t> next_;
 };
 
