@@ -24,6 +24,10 @@ constexpr float kTopologyPeriod = 0.5f;
 // Overlaps are resolved in this many rounds, each taking away this share of what is left.
 constexpr int kPushRounds = 4;
 constexpr float kPushShare = 0.7f;
+// How much farther than a step ago an agent's farthest kept neighbour may be, at first guess.
+constexpr float kNeighbourDrift = 0.25f;
+// Beyond the speed it wants, how far an agent's sampled velocities may reach in a second.
+constexpr float kReachSlack = 0.01f;
 // Nearer than this an agent is at a corner of its path.
 constexpr float kAtCorner = 0.01f;
 
@@ -221,20 +225,26 @@ void NavCrowd::FindNeighbours(bool tilesChanged) {
     bool check = tilesChanged || walls.getSegmentCount() == 0;
     if (dtVdist2DSqr(a.npos, walls.getCenter()) > dtSqr(range * 0.25f) || (check && !a.boundary.isValid(&query, filter)))
       a.boundary.update(a.corridor.getFirstPoly(), a.npos, range, &query, filter);
-    a.nneis = 0;
+    // Looked for first no farther than its farthest kept neighbour was a step ago, and a little more, since
+    // in a step no one goes far; only when that does not find them all is the whole reach looked at.
     float rangeSqr = range * range;
+    float limit = rangeSqr;
+    if (a.nneis == DT_CROWDAGENT_MAX_NEIGHBOURS)
+      limit = std::min(rangeSqr, dtSqr(std::sqrt(a.neis[DT_CROWDAGENT_MAX_NEIGHBOURS - 1].dist) + kNeighbourDrift));
     // Once it has all the neighbours it keeps, only nearer ones count.
-    auto bound = [&] {
-      return a.nneis < DT_CROWDAGENT_MAX_NEIGHBOURS ? rangeSqr : a.neis[DT_CROWDAGENT_MAX_NEIGHBOURS - 1].dist;
+    auto bound = [&] { return a.nneis < DT_CROWDAGENT_MAX_NEIGHBOURS ? limit : a.neis[DT_CROWDAGENT_MAX_NEIGHBOURS - 1].dist; };
+    auto add = [&](int j, float distanceSqr) {
+      const dtCrowdAgent& b = Agent(j);
+      if (j == i || std::abs(a.npos[1] - b.npos[1]) >= (a.params.height + b.params.height) * 0.5f) return;
+      AddNeighbour(a, j, distanceSqr);
     };
-    grid_.ForEachNear(
-        a.npos[0], a.npos[2],
-        [&](int j, float distanceSqr) {
-          const dtCrowdAgent& b = Agent(j);
-          if (j == i || std::abs(a.npos[1] - b.npos[1]) >= (a.params.height + b.params.height) * 0.5f) return;
-          AddNeighbour(a, j, distanceSqr);
-        },
-        bound);
+    a.nneis = 0;
+    grid_.ForEachNear(a.npos[0], a.npos[2], add, bound);
+    if (a.nneis < DT_CROWDAGENT_MAX_NEIGHBOURS && limit < rangeSqr) {
+      a.nneis = 0;
+      limit = rangeSqr;
+      grid_.ForEachNear(a.npos[0], a.npos[2], add, bound);
+    }
   }
 }
 
@@ -338,10 +348,14 @@ void NavCrowd::AvoidOthers() {
       const dtCrowdAgent& b = Agent(a.neis[j].idx);
       avoidance_->addCircle(b.npos, b.params.radius, b.vel, b.dvel);
     }
-    // Only the walls it faces.
+    // Only the walls it faces, and of those only the ones it touches or could reach within the second ahead
+    // that sampling looks at: no velocity it samples is faster than it wants to go.
+    float reach = std::max(a.params.radius, a.desiredSpeed + kReachSlack);
     for (int j = 0; j < a.boundary.getSegmentCount(); ++j) {
       const float* s = a.boundary.getSegment(j);
       if (dtTriArea2D(a.npos, s, s + 3) < 0) continue;
+      float along;
+      if (dtDistancePtSegSqr2D(a.npos, s, s + 3, along) > dtSqr(reach)) continue;
       avoidance_->addSegment(s, s + 3);
     }
     avoidance_->sampleVelocityAdaptive(a.npos, a.params.radius, a.desiredSpeed, a.vel, a.dvel, a.nvel, &avoidParams_,
@@ -410,8 +424,11 @@ void NavCrowd::KeepOnMesh() {
   for (int i : active_) {
     dtCrowdAgent& a = Agent(i);
     if (!Walking(a)) continue;
-    a.corridor.movePosition(a.npos, &mesh_.query(), &mesh_.filter());
-    dtVcopy(a.npos, a.corridor.getPos());
+    // One that did not move stands where the corridor already has it.
+    if (!std::equal(a.npos, a.npos + 3, a.corridor.getPos())) {
+      a.corridor.movePosition(a.npos, &mesh_.query(), &mesh_.filter());
+      dtVcopy(a.npos, a.corridor.getPos());
+    }
     // Without a path the corridor is only the polygon it stands on.
     if (!FollowsPath(a)) {
       a.corridor.reset(a.corridor.getFirstPoly(), a.npos);

@@ -26,7 +26,7 @@ class NavNeighbourGrid {
   template <class Visit, class Bound>
   void ForEachNear(float x, float z, Visit&& visit, Bound&& bound) const {
     if (entries_.empty()) return;
-    int row = std::clamp(static_cast<int>(std::floor((z - minZ_) / cell_)), 0, rows_ - 1);
+    int row = std::clamp(Index(z - minZ_), 0, rows_ - 1);
     // False when the row lies beyond the bound, and so all rows past it the same way.
     auto lookRow = [&](int r) {
       float top = minZ_ + static_cast<float>(r) * cell_;
@@ -34,8 +34,7 @@ class NavNeighbourGrid {
       float left = bound() - gap * gap;
       if (left < 0) return false;
       float reach = std::sqrt(left);
-      int first = static_cast<int>(std::floor((x - reach - minX_) / cell_));
-      int last = static_cast<int>(std::floor((x + reach - minX_) / cell_));
+      int first = Index(x - reach - minX_), last = Index(x + reach - minX_);
       if (last < 0 || first >= columns_) return true;
       // A row's cells lie one after another, so those in reach are one run of entries.
       size_t base = static_cast<size_t>(r) * static_cast<size_t>(columns_);
@@ -56,6 +55,10 @@ class NavNeighbourGrid {
   }
 
  private:
+  // The cell along one axis `offset` from the grid's corner; rounded towards zero, which short of the corner
+  // gives 0 where the cell would be -1, and so looks at a cell too many at worst.
+  int Index(float offset) const { return static_cast<int>(offset / cell_); }
+
   struct Entry {
     int id;
     float x, z;
