@@ -256,6 +256,9 @@ bool NavCrowd::CornersHold(int agent) const {
   if (!std::equal(path, path + a.corridor.getPathCount(), s.path.begin(), s.path.end())) return false;
   bool reachEnd = a.cornerFlags[a.ncorners - 1] & DT_STRAIGHTPATH_END;
   if (reachEnd && ToVec3(a.corridor.getTarget()) != s.target) return false;
+  // Pushed or walked as far as its own width since: the funnel from here may cut a corner it did not.
+  float movedX = a.npos[0] - s.from.x, movedZ = a.npos[2] - s.from.z;
+  if (movedX * movedX + movedZ * movedZ > dtSqr(a.params.radius)) return false;
   // Passed its first corner, or at it: the corners from here on are others.
   float toCornerX = a.cornerVerts[0] - a.npos[0], toCornerZ = a.cornerVerts[2] - a.npos[2];
   if (toCornerX * toCornerX + toCornerZ * toCornerZ <= kAtCorner * kAtCorner) return false;
