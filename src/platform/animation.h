@@ -69,7 +69,9 @@ struct AnimationState {
   std::vector<AnimationEvent> events;  // by time, within the length
 };
 
-class Animation : public Behaviour {
+// Only the bones something has read (a hit box on them, a weapon in a hand, the renderer drawing them, a script)
+// are set every frame; the others take the frame's pose the moment anything reads or writes them.
+class Animation : public Behaviour, private PoseSource {
  public:
   std::vector<AnimationClip> clips;
   std::string clip;  // the default clip
@@ -103,6 +105,7 @@ class Animation : public Behaviour {
 
   void Awake() override;
   void OnEnable() override;
+  void OnDestroy() override;
   void Advance(float dt);
   // Sets the bones to the blend of the playing clips: higher layers first, each taking up to all
   // the weight that is left; within a layer the weights share it; what is left holds the rest pose.
@@ -117,6 +120,14 @@ class Animation : public Behaviour {
     float remaining = 1;  // weight the lower layers may still take
     float layerSum = 0;   // weight the current layer asks for
   };
+  // A playing clip as a frame's pose took it.
+  struct Posing {
+    size_t state;  // into states_
+    int modelClip;
+    float time;  // into the clip
+    float weight;
+    int layer;
+  };
   // One event a frame's playback passed: indices into the states and their events.
   struct Passed {
     size_t state;
@@ -128,13 +139,29 @@ class Animation : public Behaviour {
   void PassEvents(size_t state, float from, float to);
   void SendPassedEvents();
   float ClipTime(const AnimationState& s) const;
+  // Sets the bones of the pose of `clips`: every read bone (node < 0), noting in moved_ what the pose moves
+  // of each bone, or that one node's bone alone.
+  void Pose(const std::vector<Posing>& clips, const Model& model, const ModelTree& tree, int node);
   // The one clip that holds all the weight sets the bones it moves straight from its keys.
-  void ApplyAlone(AnimationState& s, const Model& model, const ModelTree& tree);
-  void ApplyBlend(const Model& model, const ModelTree& tree);
+  void ApplyAlone(const Posing& p, const Model& model, const ModelTree& tree, int node);
+  void ApplyBlend(const std::vector<Posing>& clips, const Model& model, const ModelTree& tree, int node);
+  // After a frame's pose: the bones it did not set lag behind it, and ask when read.
+  void LeaveUnread(const Model& model, const ModelTree& tree);
+  void PoseNow(Transform& bone) override;
+  // Each lagging bone lets go of this animation: set from the last pose when it can still be.
+  void CatchUpAll();
   WrapMode WrapOf(const AnimationState& s) const { return s.wrapMode == WrapMode::Default ? wrapMode : s.wrapMode; }
   std::vector<AnimationState> states_;
   Ref<MeshRenderer> model_;  // the renderer whose model the clips move
-  std::vector<AnimationState*> playing_;  // reused every frame
+  std::vector<Posing> posing_;  // the pose being made, reused every frame
+  std::vector<Posing> posed_;   // the last pose made, which lagging bones take when read
+  Ref<Model> posedModel_;
+  const ModelTree* posedTree_ = nullptr;  // the renderer's, alive while model_ is
+  uint64_t posedGeneration_ = 0;
+  // Per node of the posed model: something read its bone, so every pose sets it; the properties (a bit per
+  // ModelProperty) of the last pose it lags behind; those the pose being made moves.
+  std::vector<std::uint8_t> read_, pending_, moved_;
+  std::vector<Ref<Transform>> lagging_;  // the bones pending_ is about, for when this is destroyed
   std::vector<Slot> slots_;  // per node and property, reused every frame
   std::vector<Passed> passed_;  // reused every frame
   std::string message_;         // the event being sent, safe from a receiver changing the clips

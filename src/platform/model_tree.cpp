@@ -16,10 +16,19 @@ void ModelTree::Bind(Transform& root, const Model& model) {
   // Nothing made, destroyed or moved in the world since the last look: the nodes found then are alive still.
   const World& world = root.gameObject().world();
   if (model_ == &model && !live_.empty() && boundAt_ == world.hierarchyVersion()) return;
-  if (!bound(model)) Make(root, model);
+  if (!bound(model)) {
+    Make(root, model);
+    ++generation_;  // a new node object may sit where a destroyed one was
+  }
   live_.resize(nodes_.size());
   for (size_t i = 0; i < nodes_.size(); ++i) live_[i] = nodes_[i].get();
   boundAt_ = world.hierarchyVersion();
+}
+
+int ModelTree::IndexOf(const Transform& object) const {
+  for (size_t i = 0; i < live_.size(); ++i)
+    if (live_[i] == &object && nodes_[i]) return static_cast<int>(i);
+  return -1;
 }
 
 void ModelTree::Make(Transform& root, const Model& model) {

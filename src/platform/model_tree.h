@@ -26,6 +26,10 @@ class ModelTree {
   // alive then, so no handle is asked (that costs a pose pass a cache miss a bone).
   Transform* boundNode(int index) const { return index >= 0 && index < static_cast<int>(live_.size()) ? live_[index] : nullptr; }
   Transform* Find(const Model& model, std::string_view name) const { return node(model.FindNode(name)); }
+  // The node a live object of the tree is, as last bound; -1 for any other.
+  int IndexOf(const Transform& object) const;
+  // Grows whenever a Bind makes node objects (or finds those of another model).
+  uint64_t generation() const { return generation_; }
 
   // The matrices that take a skin's vertices from the rest pose to where its joints are in the world.
   void SkinMatrices(const Model& model, int skin, std::vector<glm::mat4>& out) const;
@@ -37,6 +41,7 @@ class ModelTree {
   std::vector<Ref<Transform>> nodes_;
   std::vector<Transform*> live_;  // what nodes_ held when last found bound
   uint64_t boundAt_ = 0;          // the world's hierarchy version then
+  uint64_t generation_ = 0;
 };
 
 }  // namespace platform

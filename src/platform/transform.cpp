@@ -150,22 +150,25 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   owner_->PropagateActive(parent_ ? parent_->gameObject().activeInHierarchy() : true);
 }
 
-vec3 Transform::localEulerAngles() const { return math::EulerAngles(localRotation_); }
+vec3 Transform::localEulerAngles() const { return math::EulerAngles(localRotation()); }
 
 // A set to the value already held leaves the subtree's poses and the watchers alone: a bot turning to where it
 // already faces, or a copy at rest where it follows its owner, would mark every bone each frame.
 void Transform::SetLocalPosition(vec3 p) {
+  CatchUp();
   if (p == localPosition_) return;
   localPosition_ = p;
   MarkDirty();
 }
 void Transform::SetLocalRotation(quat r) {
+  CatchUp();
   r = glm::normalize(r);
   if (r == localRotation_) return;
   localRotation_ = r;
   MarkDirty();
 }
 void Transform::SetLocalScale(vec3 s) {
+  CatchUp();
   if (s == localScale_) return;
   localScale_ = s;
   MarkDirty();
@@ -174,6 +177,7 @@ void Transform::SetLocalEulerAngles(vec3 degrees) { SetLocalRotation(math::Euler
 
 const glm::mat4& Transform::localToWorldMatrix() const {
   if (dirty_) {
+    CatchUp();
     // Translation, rotation and scale put together directly: the same matrix as their product, without
     // two full matrix products per bone.
     glm::mat3 r = glm::mat3_cast(localRotation_);
@@ -239,13 +243,13 @@ void Transform::Translate(vec3 delta, Space relativeTo) {
 
 void Transform::Rotate(vec3 eulerDegrees, Space relativeTo) {
   quat q = math::Euler(eulerDegrees);
-  if (relativeTo == Space::Self) SetLocalRotation(localRotation_ * q);
+  if (relativeTo == Space::Self) SetLocalRotation(localRotation() * q);
   else SetRotation(q * rotation());
 }
 
 void Transform::Rotate(vec3 axisOf, float degrees, Space relativeTo) {
   quat q = math::AngleAxis(degrees, axisOf);
-  if (relativeTo == Space::Self) SetLocalRotation(localRotation_ * q);
+  if (relativeTo == Space::Self) SetLocalRotation(localRotation() * q);
   else SetRotation(q * rotation());
 }
 
@@ -257,6 +261,19 @@ vec3 Transform::TransformVector(vec3 v) const { return vec3(localToWorldMatrix()
 vec3 Transform::InverseTransformVector(vec3 v) const { return vec3(glm::inverse(localToWorldMatrix()) * vec4(v, 0)); }
 
 void Transform::Unwatch(TransformWatcher& watcher) { std::erase(watchers_, &watcher); }
+
+void Transform::SetPoseSource(PoseSource* source) {
+  if (source && poseSource_ && poseSource_ != source) CatchUp();  // one source at a time
+  if (source && !poseSource_) MarkDirty();
+  poseSource_ = source;
+}
+
+void Transform::TakePose() const {
+  // Cleared first: the source writes the pose through the setters.
+  PoseSource* source = poseSource_;
+  poseSource_ = nullptr;
+  source->PoseNow(const_cast<Transform&>(*this));
+}
 
 void Transform::MarkDirty() {
   // A dirty transform's subtree is dirty too (reading a pose cleans its ancestors first), and its watchers

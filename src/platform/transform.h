@@ -13,6 +13,7 @@
 namespace platform {
 
 class GameObject;
+class Transform;
 
 enum class Space { Self, World };
 
@@ -24,6 +25,16 @@ class TransformWatcher {
 
  protected:
   ~TransformWatcher() = default;
+};
+
+// What left a transform's local pose behind (an animation that poses only the bones something reads) and
+// brings it up to date the moment anything reads or writes that transform.
+class PoseSource {
+ public:
+  virtual void PoseNow(Transform& bone) = 0;
+
+ protected:
+  ~PoseSource() = default;
 };
 
 class Transform {
@@ -55,9 +66,18 @@ class Transform {
   GameObject& AdoptChild(std::unique_ptr<GameObject> child);
 
   // Local pose.
-  vec3 localPosition() const { return localPosition_; }
-  quat localRotation() const { return localRotation_; }
-  vec3 localScale() const { return localScale_; }
+  vec3 localPosition() const {
+    CatchUp();
+    return localPosition_;
+  }
+  quat localRotation() const {
+    CatchUp();
+    return localRotation_;
+  }
+  vec3 localScale() const {
+    CatchUp();
+    return localScale_;
+  }
   vec3 localEulerAngles() const;
   void SetLocalPosition(vec3 p);
   void SetLocalRotation(quat r);
@@ -96,6 +116,15 @@ class Transform {
   // Grows whenever this transform's world pose may have changed.
   uint64_t poseVersion() const { return version_; }
 
+  // The local pose lags behind `source` (none: it is up to date), which poses it before it is next read or
+  // written. The world pose of this transform and those below it counts as changed from then.
+  void SetPoseSource(PoseSource* source);
+  const PoseSource* poseSource() const { return poseSource_; }
+  // Takes the pose it lags behind, if any, now.
+  void CatchUp() const {
+    if (poseSource_) TakePose();
+  }
+
   void Watch(TransformWatcher& watcher) { watchers_.push_back(&watcher); }
   void Unwatch(TransformWatcher& watcher);
   void NotifyWatchers() const {
@@ -107,6 +136,7 @@ class Transform {
   friend class World;
 
   void MarkDirty();
+  void TakePose() const;
   std::vector<std::unique_ptr<GameObject>>* Siblings() const;
 
   GameObject* owner_;
@@ -125,6 +155,8 @@ class Transform {
   // while none has been read since the last mark, marking again need not visit them.
   mutable bool cleanChild_ = false;
   mutable uint64_t version_ = 0;
+  // Set only while dirty_ is: a read of this pose or one below it makes the world pose, which asks first.
+  mutable PoseSource* poseSource_ = nullptr;
 };
 
 }  // namespace platform

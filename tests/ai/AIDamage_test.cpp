@@ -1,7 +1,13 @@
 // Hits on offline enemies: the player's gun turning an enemy on the player, the one flinch per life, death
 // into a ragdoll in the same skin with the kill counted, and the kill-streak announcements.
 
+#include <algorithm>
+#include <optional>
+
 #include "ai/randomTexture.h"
+#include "platform/animation.h"
+#include "platform/model.h"
+#include "platform/presentation.h"
 #include "singleplayer/offline_map.h"
 
 namespace game::testing {
@@ -74,6 +80,48 @@ TEST_F(EnemyHits, TheFirstShotTurnsItOnThePlayerAndMakesItFlinchOnceAndTheLastLe
   EXPECT_EQ(Manager().upgradePoints(), 2500 + 3 * 25 + 100);
   EXPECT_EQ(StreakText(), "1");
   EXPECT_EQ(TimesPlayed("1"), 1) << "the first kill of a match announces the first clip";
+}
+
+// Nothing draws a headless enemy's legs; the ragdoll it leaves must still start from the stride the walk had.
+TEST_F(EnemyHits, AnEnemyKilledMidStrideLeavesARagdollWithItsLegsWhereItsWalkHadThem) {
+  AI& walker = Enemy("Zombies/Walker", {0, 0, 14});
+  walker.ApplyDamage(1);  // after the player, walking
+  const platform::Model& model = *walker.GetComponentInChildren<platform::MeshRenderer>()->model;
+  const int thigh = model.FindNode("Thigh.L");
+  ASSERT_GE(thigh, 0);
+  // The thigh's turn in the hips by the playing walk's keys, a frame on from now.
+  auto thighNextFrame = [&]() -> std::optional<platform::quat> {
+    const platform::AnimationState* s = walker.animation->current();
+    const platform::ModelClip* clip = s && s->weight >= 1 ? model.Clip(s->name) : nullptr;
+    bool walking = clip && std::any_of(walker.walkClips.begin(), walker.walkClips.end(),
+                                       [&](const auto& w) { return w.animationClip.name == s->name; });
+    if (!walking) return std::nullopt;
+    float t = s->time + s->speed / 60.0f;
+    auto wrap = s->wrapMode == platform::WrapMode::Default ? walker.animation->wrapMode : s->wrapMode;
+    t = wrap == platform::WrapMode::Loop ? platform::math::Repeat(t, s->length) : std::clamp(t, 0.0f, s->length);
+    for (const platform::ModelChannel& c : clip->channels)
+      if (c.node == thigh && c.property == platform::ModelProperty::Rotation) {
+        platform::vec4 v = platform::SampleChannel(c, t);
+        return glm::normalize(platform::quat(v.w, v.x, v.y, v.z));
+      }
+    return std::nullopt;
+  };
+  const platform::quat rest = model.nodes[static_cast<size_t>(thigh)].rotation;
+  std::optional<platform::quat> expected;
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        expected = thighNextFrame();
+        return expected && platform::math::Angle(*expected, rest) > 15;
+      },
+      6))
+      << "the walker strides";
+  walker.ApplyDamage(1000);
+  world.StepFrames(1);
+  auto ragdoll = world.Find("ZombieRagdoll");
+  ASSERT_TRUE(ragdoll);
+  auto body = ragdoll->GetComponentInChildren<platform::MeshRenderer>();
+  platform::quat inHips = platform::math::Inverse(body->FindBone("Hips")->rotation()) * body->FindBone("Thigh.L")->rotation();
+  EXPECT_LT(platform::math::Angle(inHips, *expected), 0.5f);
 }
 
 TEST_F(EnemyHits, DamageEqualToTheHealthLeftKillsAndDamageToTheDeadChangesNothing) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/animation.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/ragdoll.h"
 #include "platform/physics/shape_colliders.h"
 #include "platform/model.h"
 #include "platform/presentation.h"
@@ -243,6 +247,132 @@ TEST_F(AnimationPoseTest, TheBonesFollowTheClockWhereverItIsSetAndWhateverMovedT
   world.StepFrames(1);
   EXPECT_LT(Degrees(Rotation(a, "Thigh.L"), math::AngleAxis(20, axis::right)), 0.05f);
   EXPECT_NEAR(Bone(a, "Hips").localPosition().y, 0.97f, 1e-4f);
+}
+
+// Two soldiers in the same place play the same clips; every bone of the first is read after each frame, as
+// a renderer drawing it would, and none of the second's until the script ends. Then each bone of the second is
+// where the first's is, read from the feet up (so a bone is first reached through one below it) and again.
+TEST_F(AnimationPoseTest, ABoneNothingReadUntilNowIsWhereTheClipHasItTheMomentItIsRead) {
+  struct Case {
+    const char* name;
+    std::function<void(Animation&, int frame)> script;  // before each frame
+    int frames;
+  };
+  auto loop = [](Animation& a) { a.wrapMode = WrapMode::Loop; };
+  const std::vector<Case> cases = {
+      {"mid run", [&](Animation& a, int f) { if (f == 0) { loop(a); a.Play("run"); } }, 17},
+      {"half way through a cross-fade",
+       [&](Animation& a, int f) {
+         if (f == 0) { loop(a); a.Play("idle"); }
+         if (f == 10) a.CrossFade("run", 0.5f);
+       },
+       25},
+      {"a wave mixed onto the arm over a run",
+       [&](Animation& a, int f) {
+         if (f != 0) return;
+         loop(a);
+         a.Play("run");
+         AnimationState& wave = *a.State("wave");
+         wave.layer = 1;
+         wave.AddMixingTransform(Bone(a, "Shoulder.R"));
+         a.Play("wave");
+       },
+       21},
+      {"a run followed by clips that move other bones",
+       [&](Animation& a, int f) {
+         if (f == 0) { loop(a); a.Play("run"); }
+         if (f == 9) a.Play("wave");
+         if (f == 15) a.Play("crouch");
+       },
+       22},
+      {"a clip stopped", [&](Animation& a, int f) { if (f == 0) { loop(a); a.Play("run"); } if (f == 11) a.Stop(); }, 20},
+      {"the clips destroyed mid run",
+       [&](Animation& a, int f) {
+         if (f == 0) { loop(a); a.Play("run"); }
+         if (f == 13) world.Destroy(a);
+       },
+       18},
+      {"a script moving the hips between frames",
+       [&](Animation& a, int f) {
+         if (f == 0) { loop(a); a.Play("crouch"); }
+         if (f == 7) Bone(a, "Hips").SetLocalPosition({0.3f, 2, 0});
+       },
+       8},
+  };
+  for (const Case& c : cases) {
+    Animation& drawn = Soldier({1, 0, 2});
+    Animation& unread = Soldier({1, 0, 2});
+    const Model& model = *drawn.GetComponent<MeshRenderer>()->model;
+    auto bones = [&](Animation& a) {
+      std::vector<Transform*> all;
+      for (const ModelNode& n : model.nodes) all.push_back(&Bone(a, n.name.c_str()));
+      return all;
+    };
+    std::vector<Transform*> seen = bones(drawn), lagging = bones(unread);
+    for (int f = 0; f < c.frames; ++f) {
+      c.script(drawn, f);
+      c.script(unread, f);
+      world.StepFrames(1);
+      for (Transform* b : seen) b->localToWorldMatrix();
+    }
+    for (size_t i = lagging.size(); i-- > 0;)
+      EXPECT_EQ(lagging[i]->localToWorldMatrix(), seen[i]->localToWorldMatrix()) << c.name << ": " << model.nodes[i].name;
+    for (size_t i = 0; i < lagging.size(); ++i) {
+      EXPECT_EQ(lagging[i]->localRotation(), seen[i]->localRotation()) << c.name << ": " << model.nodes[i].name;
+      EXPECT_EQ(lagging[i]->localPosition(), seen[i]->localPosition()) << c.name << ": " << model.nodes[i].name;
+    }
+    world.Destroy(drawn.gameObject());
+    world.Destroy(unread.gameObject());
+    world.StepFrames(1);
+  }
+}
+
+// Something put in a hand mid-clip (a weapon) and a ragdoll taking the pose of a body nobody drew both find the
+// bones where the clip has them that frame.
+TEST_F(AnimationPoseTest, WhatTakesHoldOfAnUnreadBoneMidClipFindsItPosedThatFrame) {
+  Animation& drawn = Soldier({0, 0, 3});
+  Animation& unread = Soldier({0, 0, 3});
+  for (Animation* a : {&drawn, &unread}) {
+    a->wrapMode = WrapMode::Loop;
+    a->Play("run");
+  }
+  Transform& seenHand = Bone(drawn, "Forearm.R");
+  for (int f = 0; f < 13; ++f) {
+    world.StepFrames(1);
+    seenHand.localToWorldMatrix();
+  }
+  GameObject& gun = world.CreateObject("Gun");
+  gun.transform().SetParent(&Bone(unread, "Forearm.R"), false);
+  gun.transform().SetLocalPosition({0, -0.1f, 0.2f});
+  auto held = [&](int frame) {
+    EXPECT_EQ(gun.transform().parent()->localToWorldMatrix(), seenHand.localToWorldMatrix()) << frame;
+    EXPECT_LT(glm::distance(gun.transform().position(), seenHand.TransformPoint({0, -0.1f, 0.2f})), 1e-5f) << frame;
+  };
+  held(-1);  // as soon as it is held
+  for (int f = 0; f < 7; ++f) {
+    world.StepFrames(1);
+    held(f);
+  }
+
+  Animation& watched = Soldier({4, 0, 0});
+  Animation& dying = Soldier({4, 0, 0});
+  for (Animation* a : {&watched, &dying}) {
+    a->wrapMode = WrapMode::Loop;
+    a->Play("run");
+  }
+  const Model& model = *watched.GetComponent<MeshRenderer>()->model;
+  for (int f = 0; f < 19; ++f) {
+    world.StepFrames(1);
+    for (const ModelNode& n : model.nodes) Bone(watched, n.name.c_str()).localToWorldMatrix();
+  }
+  auto template_ = world.resources().LoadContent<Template>("resources/Models/HumanoidRagdoll");
+  Ragdoll& ragdoll = *world.Instantiate(*template_, vec3(4, 0, 0), kIdentity).GetComponent<Ragdoll>();
+  ragdoll.TakePose(dying.transform(), vec3(0));
+  for (size_t i = 0; i < ragdoll.bones.size(); ++i) {
+    Transform& from = Bone(watched, ragdoll.bones[i].bone.c_str());
+    EXPECT_LT(glm::distance(ragdoll.Bone(static_cast<int>(i))->position(), from.position()), 1e-5f) << ragdoll.bones[i].bone;
+    EXPECT_LT(Degrees(ragdoll.Bone(static_cast<int>(i))->rotation(), from.rotation()), 0.01f) << ragdoll.bones[i].bone;
+  }
 }
 
 }  // namespace
