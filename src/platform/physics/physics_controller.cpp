@@ -14,6 +14,9 @@ namespace {
 constexpr glm::vec3 kUp{0, 1, 0};
 constexpr int kSlideIterations = 4;
 constexpr int kDepenetrationIterations = 4;
+// How far a capsule may be from where its last depenetration started and still be taken to stand there:
+// a tenth of the overlap that counts as none.
+constexpr float kSettledDrift = 1e-5f;
 constexpr float kProbeOffset = 0.02f;
 constexpr float kProbeHeight = 0.1f;
 constexpr float kContactEpsilon = 1e-3f;
@@ -110,9 +113,13 @@ void PhysicsController::SetCenter(glm::vec3 center) {
   UpdateShape();
 }
 
-void PhysicsController::UpdateShape() { collider_->SetShape(CapsuleGeometry{center_, radius_, height_, 1}); }
+void PhysicsController::UpdateShape() {
+  settled_.valid = false;
+  collider_->SetShape(CapsuleGeometry{center_, radius_, height_, 1});
+}
 
 void PhysicsController::SetEnabled(bool enabled) {
+  settled_.valid = false;
   enabled_ = enabled;
   collider_->SetEnabled(enabled);
 }
@@ -163,14 +170,71 @@ CollisionFlags PhysicsController::Move(glm::vec3 motion, float deltaTime) {
 }
 
 void PhysicsController::Depenetrate() {
+  // Resting on the ground, a capsule's sweeps leave it a hair from where it was each move.
+  glm::vec3 drift = position_ - settled_.from;
+  if (settled_.valid && glm::dot(drift, drift) <= kSettledDrift * kSettledDrift) {
+    Around(settled_.boundsMin, settled_.boundsMax, aroundNow_);
+    if (aroundNow_ == settled_.around) {
+      if (settled_.to != settled_.from) {
+        position_ = settled_.to + drift;
+        Place(false);
+      }
+      return;
+    }
+  }
+  settled_.valid = true;
+  settled_.from = position_;
+  btCollisionObject* self = collider_->object_.get();
+  btVector3 searchedMin, searchedMax;
+  self->getCollisionShape()->getAabb(self->getWorldTransform(), searchedMin, searchedMax);
   QueryFilter filter{kAllLayers, false, collider_};
   for (int i = 0; i < kDepenetrationIterations; ++i) {
-    OverlapCallback overlap(filter, collider_->object_.get());
-    scene_->world_->contactTest(collider_->object_.get(), overlap);
-    if (overlap.deepest > -1e-4f) return;
+    if (i > 0) {
+      btVector3 min, max;
+      self->getCollisionShape()->getAabb(self->getWorldTransform(), min, max);
+      searchedMin.setMin(min);
+      searchedMax.setMax(max);
+    }
+    OverlapCallback overlap(filter, self);
+    scene_->world_->contactTest(self, overlap);
+    if (overlap.deepest > -1e-4f) break;
     position_ += overlap.push * (-overlap.deepest + 1e-3f);
     Place(false);
   }
+  settled_.to = position_;
+  settled_.boundsMin = bullet::ToGlm(searchedMin);
+  settled_.boundsMax = bullet::ToGlm(searchedMax);
+  Around(settled_.boundsMin, settled_.boundsMax, settled_.around);
+}
+
+void PhysicsController::Around(glm::vec3 boundsMin, glm::vec3 boundsMax, std::vector<Neighbour>& out) const {
+  // Every collider in the box the overlap test would look at, as it stands.
+  struct Collect : btBroadphaseAabbCallback {
+    Collect(const QueryFilter& filter, std::vector<Neighbour>& out) : filter(filter), out(out) {}
+
+    bool process(const btBroadphaseProxy* proxy) override {
+      PhysicsCollider* c = bullet::ColliderOf(proxy);
+      if (!c || c->controller() || !filter.Accepts(*c)) return true;
+      const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      const btTransform& t = object->getWorldTransform();
+      const btMatrix3x3& b = t.getBasis();
+      out.push_back(Neighbour{object, proxy->m_uniqueId, object->getCollisionShape(),
+                              glm::mat3(bullet::ToGlm(b.getColumn(0)), bullet::ToGlm(b.getColumn(1)),
+                                        bullet::ToGlm(b.getColumn(2))),
+                              bullet::ToGlm(t.getOrigin()), bullet::ToGlm(proxy->m_aabbMin),
+                              bullet::ToGlm(proxy->m_aabbMax)});
+      return true;
+    }
+
+    const QueryFilter& filter;
+    std::vector<Neighbour>& out;
+  };
+  QueryFilter filter{kAllLayers, false, collider_};
+  Collect callback(filter, out);
+  out.clear();
+  scene_->world_->getBroadphase()->aabbTest(bullet::ToBt(boundsMin), bullet::ToBt(boundsMax), callback);
+  // The broadphase's own order changes as its tree is rebalanced.
+  std::sort(out.begin(), out.end(), [](const Neighbour& a, const Neighbour& b) { return a.proxy < b.proxy; });
 }
 
 PhysicsController::Attempt PhysicsController::Run(glm::vec3 motion, float step) {

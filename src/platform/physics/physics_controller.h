@@ -59,6 +59,25 @@ class PhysicsController {
     glm::vec3 normal{0};
     PhysicsCollider* collider = nullptr;
   };
+  // A collider a depenetration could have met, as it stood then.
+  struct Neighbour {
+    const void* object = nullptr;
+    int proxy = 0;  // a collider rebuilt or put back into the world gets a new one
+    const void* shape = nullptr;
+    glm::mat3 basis{1};
+    glm::vec3 origin{0};
+    glm::vec3 boundsMin{0}, boundsMax{0};
+    friend bool operator==(const Neighbour&, const Neighbour&) = default;
+  };
+  // The last depenetration: where it started and ended, the box it searched and what it found there.
+  // Started from the same place among the same colliders standing as they stood, it would end where it
+  // ended, so a character standing still does not search again every move.
+  struct Settled {
+    bool valid = false;
+    glm::vec3 from{0}, to{0};
+    glm::vec3 boundsMin{0}, boundsMax{0};
+    std::vector<Neighbour> around;
+  };
   struct Attempt {
     glm::vec3 end{0};
     CollisionFlags flags = CollisionFlags::None;
@@ -72,6 +91,8 @@ class PhysicsController {
   void Place(bool teleport);
   float bottomOffset() const { return center_.y - height_ * 0.5f; }
   void Depenetrate();
+  // The colliders a depenetration would test in that box, in a fixed order.
+  void Around(glm::vec3 boundsMin, glm::vec3 boundsMax, std::vector<Neighbour>& out) const;
   Attempt Run(glm::vec3 motion, float step);
   glm::vec3 Slide(glm::vec3 from, glm::vec3 motion, Attempt& attempt);
   Sweep SweepCapsule(glm::vec3 from, glm::vec3 delta) const;
@@ -90,6 +111,8 @@ class PhysicsController {
   CollisionFlags flags_ = CollisionFlags::None;
   glm::vec3 velocity_{0};
   std::vector<PhysicsControllerHit> hits_;
+  Settled settled_;
+  std::vector<Neighbour> aroundNow_;  // kept to spare an allocation every move
 };
 
 }  // namespace platform

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "platform/physics/physics_test_util.h"
@@ -182,6 +184,78 @@ TEST_F(ControllerScene, ControllersBlockEachOther) {
   Walk(player, {0, 0, 3}, 2);
   EXPECT_NEAR(player.position().z, 3 - 1 - kSkin, 5e-3f);
   EXPECT_NEAR(other.position().z, 3, 1e-4f);
+}
+
+
+// A controller standing still is not searched for overlaps again while nothing around it changes; each
+// of these changes puts something into it, and its next move must still push it out.
+TEST(ControllerStandingStill, IsPushedOutOfWhateverComesIntoIt) {
+  using Setup = std::function<void(PhysicsScene&, PhysicsController&, PhysicsCollider& box)>;
+  // What now stands in the capsule's way.
+  using Change = std::function<PhysicsCollider&(PhysicsScene&, PhysicsController&, PhysicsCollider& box)>;
+  struct Case {
+    const char* name;
+    Setup before;
+    Change change;
+    float radius = 0.5f;
+  };
+  const glm::vec3 inside{0, 1, 1.2f};
+  const Case cases[] = {
+      {"a box slid onto it", [](auto&, auto&, auto& box) { box.SetPose(Pose{{0, 1, 6}}); },
+       [&](auto&, auto&, auto& box) -> PhysicsCollider& { box.SetPose(Pose{inside}); return box; }},
+      {"a box made on it", [](auto& scene, auto&, auto& box) { scene.DestroyCollider(box); },
+       [&](auto& scene, auto&, auto&) -> PhysicsCollider& { return AddBox(scene, inside, {2, 2, 2}); }},
+      {"a box grown into it", [](auto&, auto&, auto& box) { box.SetShape(BoxGeometry{{0, 0, 1.5f}, {2, 2, 1}}); },
+       [](auto&, auto&, auto& box) -> PhysicsCollider& { box.SetShape(BoxGeometry{{0, 0, 0}, {2, 2, 2}}); return box; }},
+      {"a box switched on", [](auto&, auto&, auto& box) { box.SetEnabled(false); },
+       [](auto&, auto&, auto& box) -> PhysicsCollider& { box.SetEnabled(true); return box; }},
+      {"a trigger made solid", [](auto&, auto&, auto& box) { box.SetTrigger(true); },
+       [](auto&, auto&, auto& box) -> PhysicsCollider& { box.SetTrigger(false); return box; }},
+      {"a box it stops ignoring",
+       [](auto& scene, auto& player, auto& box) { scene.IgnoreCollision(player.collider(), box); },
+       [](auto& scene, auto& player, auto& box) -> PhysicsCollider& {
+         scene.IgnoreCollision(player.collider(), box, false);
+         return box;
+       }},
+      {"its own capsule grown into a box beside it", [](auto&, auto&, auto& box) { box.SetPose(Pose{{0, 1, 2}}); },
+       [](auto&, auto& player, auto& box) -> PhysicsCollider& { player.SetRadius(0.8f); return box; }, 0.8f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsScene scene;
+    testing::AddGround(scene);
+    PhysicsController& player = AddPlayer(scene, {0, 1, 0});
+    PhysicsCollider& box = AddBox(scene, inside, {2, 2, 2});
+    c.before(scene, player, box);
+    Walk(player, {0, 0, 0}, 1);
+    ASSERT_NEAR(player.position().z, 0, 1e-4f);
+    PhysicsCollider& solid = c.change(scene, player, box);
+    Walk(player, {0, 0, 0}, 0.02f);
+    for (float y : {0.5f, 1.0f, 1.5f}) {
+      glm::vec3 axis = player.position() + glm::vec3(0, y, 0);
+      EXPECT_GE(glm::distance(solid.ClosestPoint(axis), axis), c.radius - 1e-2f) << "at height " << y;
+    }
+  }
+}
+
+// Wedged between two boxes, a controller standing still ends every move where one searched afresh ends it.
+TEST(ControllerStandingStill, WedgedEndsEveryMoveWhereAFreshSearchWould) {
+  auto wedge = [](PhysicsScene& scene) {
+    testing::AddGround(scene);
+    AddBox(scene, {0, 1, 0.7f}, {2, 2, 1});
+    AddBox(scene, {0, 1, -0.75f}, {2, 2, 1});
+    return &AddPlayer(scene, {0, 0.1f, 0});
+  };
+  PhysicsScene kept, fresh;
+  PhysicsController& player = *wedge(kept);
+  PhysicsController& searched = *wedge(fresh);
+  for (int move = 0; move < 30; ++move) {
+    SCOPED_TRACE(move);
+    searched.SetRadius(searched.radius());  // forgets what it found last
+    player.Move({0, -0.3f, 0}, 0.02f);
+    searched.Move({0, -0.3f, 0}, 0.02f);
+    ASSERT_LE(glm::distance(player.position(), searched.position()), 1e-4f);
+  }
 }
 
 }  // namespace
