@@ -20,6 +20,18 @@ thread_local World* current = nullptr;
 constexpr int kFixed = 0, kUpdate = 1, kLate = 2, kGui = 3;
 constexpr uint32_t kPassHooks[4] = {kHookFixedUpdate, kHookUpdate, kHookLateUpdate, kHookGui};
 
+// Takes `count` destroyed components (`dead`, sorted) out of a list, keeping the others' order. The list is
+// in the order components came; the destroyed are mostly the newest, so only the tail from the oldest of
+// them is looked at, and without reading the components themselves.
+void EraseDead(std::vector<Behaviour*>& list, const std::vector<Behaviour*>& dead, size_t count) {
+  if (count == 0) return;
+  auto isDead = [&](Behaviour* c) { return std::binary_search(dead.begin(), dead.end(), c); };
+  auto from = list.end();
+  for (size_t found = 0; found < count && from != list.begin();)
+    if (isDead(*--from)) ++found;
+  list.erase(std::remove_if(from, list.end(), isDead), list.end());
+}
+
 // Makes a world current for the length of a step.
 class CurrentScope {
  public:
@@ -333,7 +345,7 @@ void World::MarkDestroyed(Behaviour& c) {
   scheduler_.StopAll(c);
   scheduler_.CancelInvoke(c, {});
   c.Object::MarkDestroyed();
-  needsCompact_ = true;
+  destroyedSinceCompact_.push_back(&c);
 }
 
 void World::MarkDestroyed(GameObject& o) {
@@ -502,18 +514,22 @@ void World::ProcessDelayedDestroys() {
 }
 
 void World::Compact() {
-  if (!needsCompact_) return;
-  needsCompact_ = false;
-  auto gone = [](Behaviour* c) { return c->destroyed_; };
+  if (destroyedSinceCompact_.empty()) return;
+  std::vector<Behaviour*> dead = std::move(destroyedSinceCompact_);
+  destroyedSinceCompact_.clear();
+  std::sort(dead.begin(), dead.end());
+  auto deadIn = [&](auto holds) { return static_cast<size_t>(std::count_if(dead.begin(), dead.end(), holds)); };
   // The searches look at the newest components before all_ closes up under them.
   for (auto& [type, search] : typeSearches_) OfType(type, search.matches);
-  std::erase_if(all_, gone);
+  EraseDead(all_, dead, deadIn([](const Behaviour* c) { return c->tracked_; }));
   for (auto& [type, search] : typeSearches_) {
-    std::erase_if(search.found, gone);
+    EraseDead(search.found, dead, deadIn([&](const Behaviour* c) { return c->tracked_ && search.matches(c); }));
     search.scanned = all_.size();
   }
-  for (auto& pass : passes_) std::erase_if(pass, gone);
-  std::erase_if(pendingStart_, gone);
+  for (int p = 0; p < 4; ++p)
+    EraseDead(passes_[p], dead,
+              deadIn([&](const Behaviour* c) { return c->tracked_ && (c->type().hooks & kPassHooks[p]); }));
+  std::erase_if(pendingStart_, [&](Behaviour* c) { return std::binary_search(dead.begin(), dead.end(), c); });
 }
 
 void World::UnloadSceneObjects(Scene& scene) {

@@ -242,6 +242,7 @@ class World {
   mutable std::unordered_map<std::type_index, TypeSearch> typeSearches_;
   std::vector<Behaviour*> passes_[4];  // by hook: fixed update, update, late update, GUI
   std::vector<Behaviour*> pendingStart_;
+  std::vector<Behaviour*> destroyedSinceCompact_;  // still in the lists above until they are compacted
   std::vector<std::unique_ptr<GameObject>> doomedObjects_;
   std::vector<ComponentPtr> doomedComponents_;
   std::vector<std::unique_ptr<GameObject>> graveyardObjects_;
@@ -253,7 +254,6 @@ class World {
   int cleanUpHolds_ = 0;
   uint64_t hierarchyVersion_ = 0;
   bool inFrame_ = false;
-  bool needsCompact_ = false;
   bool tearingDown_ = false;
 };
 

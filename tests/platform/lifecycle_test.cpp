@@ -159,6 +159,45 @@ TEST_F(Lifecycle, DestroyedComponentGetsNoFurtherCallbacks) {
   EXPECT_EQ(CallsOf("p"), (std::vector<std::string>{"Awake", "OnEnable", "Start", "OnDisable", "OnDestroy"}));
 }
 
+// The oldest, a middle one and the newest destroyed in one frame, then one made and destroyed within a frame:
+// each leaves the passes and the searches, the others keep their order, and the components made afterwards
+// (in the destroyed ones' memory) are updated once a frame.
+TEST_F(Lifecycle, DestroyedComponentsOfAnyAgeLeaveEveryListAndTheOthersKeepTheirOrder) {
+  std::vector<std::string> order;
+  std::vector<Ref<GameObject>> objects;
+  auto make = [&](const std::string& name) -> Probe& {
+    auto& o = world.CreateObject(name);
+    objects.emplace_back(o);
+    auto& p = Add(o, name);
+    p.onUpdate = [&order](Probe& self) { order.push_back(self.tag); };
+    return p;
+  };
+  auto searched = [&] {
+    std::vector<std::string> tags;
+    for (const auto& p : world.FindObjectsOfType<Probe>()) tags.push_back(p->tag);
+    return tags;
+  };
+  for (const char* name : {"p0", "p1", "p2", "p3", "p4", "p5"}) make(name);
+  world.StepFrames(1);
+  EXPECT_EQ(searched(), (std::vector<std::string>{"p0", "p1", "p2", "p3", "p4", "p5"}));
+  for (int i : {0, 3, 5}) world.Destroy(*objects[static_cast<size_t>(i)]);
+  Probe& brief = make("brief");
+  world.Destroy(brief);
+  order.clear();
+  world.StepFrames(1);
+  EXPECT_EQ(order, (std::vector<std::string>{"p1", "p2", "p4"}));
+  EXPECT_EQ(searched(), (std::vector<std::string>{"p1", "p2", "p4"}));
+
+  std::vector<Probe*> later;
+  for (const char* name : {"n0", "n1", "n2", "n3"}) later.push_back(&make(name));
+  world.Destroy(*objects[1]);
+  order.clear();
+  world.StepFrames(3);
+  EXPECT_EQ(searched(), (std::vector<std::string>{"p2", "p4", "n0", "n1", "n2", "n3"}));
+  EXPECT_EQ(order.size(), 3u * 6u);
+  for (Probe* p : later) EXPECT_EQ(p->updates, 3) << p->tag;
+}
+
 TEST_F(Lifecycle, DelayedDestroyWaitsForGameTime) {
   auto& o = world.CreateObject("a");
   Ref<GameObject> h(o);
