@@ -1,6 +1,5 @@
 #include "platform/physics/deferred_pairs.h"
 
-#include <algorithm>
 #include <utility>
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
@@ -12,12 +11,10 @@ namespace platform {
 
 namespace {
 
-bool Defers(const PhysicsCollider& c) { return !c.isTrigger() && !c.isDynamic() && !c.controller(); }
+// While no step runs (a paused game), the moves are paired now and then rather than piling up.
+constexpr std::size_t kMostWaiting = 4096;
 
-void SortOut(std::vector<btCollisionObject*>& objects) {
-  std::sort(objects.begin(), objects.end());
-  objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
-}
+bool Defers(const PhysicsCollider& c) { return !c.isTrigger() && !c.isDynamic() && !c.controller(); }
 
 }  // namespace
 
@@ -38,11 +35,11 @@ void DeferredPairs::Moved(btCollisionWorld& world, const PhysicsCollider& collid
   world.updateSingleAabb(&object);
   broadphase_.m_deferedcollide = false;
   (collider.isMoving() ? movedKinematic_ : movedFixed_).push_back(&object);
+  if (movedFixed_.size() + movedKinematic_.size() >= kMostWaiting) Pair();
 }
 
+// A collider moved more than once since the last step is met more than once; the pair cache keeps one pair.
 void DeferredPairs::Pair() {
-  SortOut(movedFixed_);
-  SortOut(movedKinematic_);
   for (btCollisionObject* object : partnersOfAll_) {
     auto& partner = *static_cast<btDbvtProxy*>(object->getBroadphaseHandle());
     PairWith(partner, movedFixed_);
