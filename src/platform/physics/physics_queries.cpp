@@ -108,10 +108,7 @@ struct MeshRayCallback : btCollisionWorld::RayResultCallback {
 struct RayWalk {
   RayWalk(RayCallback& result, const btVector3& from, const btVector3& to) : result(result), from(from), to(to) {
     btVector3 dir = (to - from).normalized();
-    for (int i = 0; i < 3; ++i) {
-      inverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
-      signs[i] = inverse[i] < 0;
-    }
+    for (int i = 0; i < 3; ++i) inverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
   }
 
   void Walk(const btDbvt& tree) {
@@ -120,13 +117,19 @@ struct RayWalk {
 
   void Walk(const btDbvtNode& node, float enter) {
     if (node.isleaf()) return Visit(*static_cast<const btBroadphaseProxy*>(node.data), enter);
-    std::array<std::pair<float, const btDbvtNode*>, 2> next;
-    int crossed = 0;
-    for (const btDbvtNode* child : node.childs)
-      if (float t; Enters(child->volume, t)) next[crossed++] = {t, child};
-    if (crossed == 2 && next[1].first < next[0].first) std::swap(next[0], next[1]);
-    for (int i = 0; i < crossed; ++i)
-      if (next[i].first <= reach()) Walk(*next[i].second, next[i].first);
+    const btDbvtNode* near = node.childs[0];
+    const btDbvtNode* far = node.childs[1];
+    float nearEnter = 0, farEnter = 0;
+    bool nearCrossed = Enters(near->volume, nearEnter);
+    bool farCrossed = Enters(far->volume, farEnter);
+    if (!nearCrossed || (farCrossed && farEnter < nearEnter)) {
+      std::swap(near, far);
+      std::swap(nearEnter, farEnter);
+      std::swap(nearCrossed, farCrossed);
+    }
+    if (!nearCrossed) return;
+    Walk(*near, nearEnter);
+    if (farCrossed && farEnter <= reach()) Walk(*far, farEnter);
   }
 
   void Finish() {
@@ -134,13 +137,19 @@ struct RayWalk {
       if (meshes[i].first <= reach()) RayMesh(*meshes[i].second);
   }
 
-  // Where along the ray it enters the bounds, if it does before its end.
+  // Where along the ray it enters the bounds, if it does before the nearest hit so far.
   bool Enters(const btDbvtVolume& volume, float& enter) const {
-    const btVector3 bounds[2] = {volume.Mins(), volume.Maxs()};
-    btScalar t = 0;
-    if (!btRayAabb2(from, inverse, signs, bounds, t, 0, result.length)) return false;
-    enter = t;
-    return true;
+    const btVector3& lo = volume.Mins();
+    const btVector3& hi = volume.Maxs();
+    float near = 0, far = reach();
+    for (int i = 0; i < 3; ++i) {
+      float a = (lo[i] - from[i]) * inverse[i];
+      float b = (hi[i] - from[i]) * inverse[i];
+      near = std::max(near, std::min(a, b));
+      far = std::min(far, std::max(a, b));
+    }
+    enter = near;
+    return near <= far;
   }
 
   float reach() const { return result.length * result.m_closestHitFraction; }
@@ -173,7 +182,6 @@ struct RayWalk {
   RayCallback& result;
   btVector3 from, to;
   btVector3 inverse;
-  unsigned signs[3];
   std::array<std::pair<float, btCollisionObject*>, 4> meshes;
   int waiting = 0;
 };
