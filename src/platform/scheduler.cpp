@@ -224,7 +224,19 @@ void Scheduler::ResumeWhere(uint32_t kinds) {
     Hot& r = HotOf(slot);
     const Wait& w = r.wait;
     if (!r.handle || w.stopRequested || !(kinds & Bit(w.kind))) continue;
-    if (w.kind == Wait::Kind::Frame ? frame > w.frame : ReadySlow(slot, w)) Resume(slot, kinds != kAfterUpdate);
+    if (w.kind != Wait::Kind::Frame) {
+      if (ReadySlow(slot, w)) Resume(slot, kinds != kAfterUpdate);
+      continue;
+    }
+    if (frame <= w.frame || (!running_.empty() && Runs(slot))) continue;
+    // The commonest step, a frame wait, resumed here with the record at hand rather than found again by Resume:
+    // the same steps, without a call and its saved registers around every routine's resume.
+    running_.push_back(slot);
+    r.handle.resume();
+    running_.pop_back();
+    suspended_ |= Bit(w.kind);
+    if (r.handle && (w.stopRequested || r.handle.done())) [[unlikely]]
+      Finish(slot);
   }
   Compact();
 }
