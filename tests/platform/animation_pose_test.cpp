@@ -302,6 +302,9 @@ TEST_F(AnimationPoseTest, ABoneNothingReadUntilNowIsWhereTheClipHasItTheMomentIt
   for (const Case& c : cases) {
     Animation& drawn = Soldier({1, 0, 2});
     Animation& unread = Soldier({1, 0, 2});
+    // Taken now: a script may destroy the clips' component, and the soldiers go at the end either way.
+    GameObject& drawnSoldier = drawn.gameObject();
+    GameObject& unreadSoldier = unread.gameObject();
     const Model& model = *drawn.GetComponent<MeshRenderer>()->model;
     auto bones = [&](Animation& a) {
       std::vector<Transform*> all;
@@ -321,8 +324,8 @@ TEST_F(AnimationPoseTest, ABoneNothingReadUntilNowIsWhereTheClipHasItTheMomentIt
       EXPECT_EQ(lagging[i]->localRotation(), seen[i]->localRotation()) << c.name << ": " << model.nodes[i].name;
       EXPECT_EQ(lagging[i]->localPosition(), seen[i]->localPosition()) << c.name << ": " << model.nodes[i].name;
     }
-    world.Destroy(drawn.gameObject());
-    world.Destroy(unread.gameObject());
+    world.Destroy(drawnSoldier);
+    world.Destroy(unreadSoldier);
     world.StepFrames(1);
   }
 }
