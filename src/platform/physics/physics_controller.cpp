@@ -20,8 +20,13 @@ constexpr float kSettledDrift = 1e-5f;
 constexpr float kProbeOffset = 0.02f;
 constexpr float kProbeHeight = 0.1f;
 constexpr float kContactEpsilon = 1e-3f;
+// Room round the box a resting capsule's move looks into, for the rounding of the sweeps.
+constexpr glm::vec3 kRestPad{0.01f};
 
 glm::vec3 Horizontal(glm::vec3 v) { return {v.x, 0, v.z}; }
+
+// A move with no sideways part that only presses down: one sweep straight down, nothing else.
+bool PressesDown(glm::vec3 motion) { return motion.x * motion.x + motion.z * motion.z <= 1e-12f && motion.y < 0; }
 
 // The closest sweep hit that moves into a surface; grazing and separating contacts do not block.
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
@@ -115,11 +120,13 @@ void PhysicsController::SetCenter(glm::vec3 center) {
 
 void PhysicsController::UpdateShape() {
   settled_.valid = false;
+  rest_.valid = false;
   collider_->SetShape(CapsuleGeometry{center_, radius_, height_, 1});
 }
 
 void PhysicsController::SetEnabled(bool enabled) {
   settled_.valid = false;
+  rest_.valid = false;
   enabled_ = enabled;
   collider_->SetEnabled(enabled);
 }
@@ -146,34 +153,75 @@ CollisionFlags PhysicsController::Move(glm::vec3 motion, float deltaTime) {
     return flags_;
   }
   glm::vec3 start = position_;
-  Depenetrate();
-  glm::vec3 from = position_;
-  glm::vec3 horizontal = Horizontal(motion);
-  bool canStep = stepOffset > 0 && isGrounded() && motion.y <= 0 && glm::dot(horizontal, horizontal) > 1e-12f;
-  Attempt attempt = Run(motion, canStep ? stepOffset : 0);
-  if (canStep) {
-    // A step that lands on a slope too steep, or climbs higher than the step offset, is not taken;
-    // nor one that gets less far than walking on would, as under a low ceiling.
-    bool refused = attempt.stepRefused || attempt.end.y - from.y > stepOffset + 1e-3f;
-    if (refused || Has(attempt.flags, CollisionFlags::Sides)) {
-      auto progress = [&](const Attempt& a) { return glm::length(Horizontal(a.end - from)); };
-      Attempt plain = Run(motion, 0);
-      if (refused || progress(plain) > progress(attempt) + 1e-4f) attempt = std::move(plain);
+  if (!StaysAtRest(motion)) {
+    Depenetrate();
+    glm::vec3 from = position_;
+    glm::vec3 horizontal = Horizontal(motion);
+    bool canStep = stepOffset > 0 && isGrounded() && motion.y <= 0 && glm::dot(horizontal, horizontal) > 1e-12f;
+    Attempt attempt = Run(motion, canStep ? stepOffset : 0);
+    if (canStep) {
+      // A step that lands on a slope too steep, or climbs higher than the step offset, is not taken;
+      // nor one that gets less far than walking on would, as under a low ceiling.
+      bool refused = attempt.stepRefused || attempt.end.y - from.y > stepOffset + 1e-3f;
+      if (refused || Has(attempt.flags, CollisionFlags::Sides)) {
+        auto progress = [&](const Attempt& a) { return glm::length(Horizontal(a.end - from)); };
+        Attempt plain = Run(motion, 0);
+        if (refused || progress(plain) > progress(attempt) + 1e-4f) attempt = std::move(plain);
+      }
     }
+    position_ = attempt.end;
+    flags_ = attempt.flags;
+    hits_ = std::move(attempt.hits);
+    Place(false);
+    RememberRest(start, from, motion);
   }
-  position_ = attempt.end;
-  flags_ = attempt.flags;
-  hits_ = std::move(attempt.hits);
-  Place(false);
   velocity_ = deltaTime > 0 ? (position_ - start) / deltaTime : glm::vec3(0);
   return flags_;
+}
+
+bool PhysicsController::StaysAtRest(glm::vec3 motion) {
+  if (!rest_.valid || !PressesDown(motion) || skinWidth != rest_.skinWidth || -motion.y < rest_.reach) return false;
+  glm::vec3 drift = position_ - rest_.from;
+  if (glm::dot(drift, drift) > kSettledDrift * kSettledDrift) return false;
+  Around(rest_.boundsMin, rest_.boundsMax, true, aroundNow_);
+  if (aroundNow_ != rest_.around) return false;
+  // The ground holds the capsule at its height wherever within the drift it started.
+  glm::vec3 end = rest_.to + Horizontal(drift);
+  flags_ = rest_.flags;
+  hits_ = rest_.hits;
+  for (PhysicsControllerHit& hit : hits_) hit.moveLength = -motion.y;
+  if (end != position_) {
+    position_ = end;
+    Place(false);
+  }
+  return true;
+}
+
+void PhysicsController::RememberRest(glm::vec3 start, glm::vec3 from, glm::vec3 motion) {
+  rest_.valid = PressesDown(motion) && isGrounded();
+  if (!rest_.valid) return;
+  rest_.from = start;
+  rest_.to = position_;
+  // The ground lies this far below where the sweep began; a press as deep or deeper meets it there.
+  rest_.reach = from.y - position_.y + kContactEpsilon;
+  rest_.skinWidth = skinWidth;
+  rest_.flags = flags_;
+  rest_.hits = hits_;
+  // What the depenetration searched, the skin capsule swept down to the ground, and the rays under its contact.
+  float skin = collider_->radius_ + std::max(skinWidth, 0.0f);
+  glm::vec3 half(skin, collider_->halfSegment_ + skin, skin);
+  glm::vec3 top = from + center_ + half + kRestPad;
+  glm::vec3 bottom = from + center_ - half - kUp * (rest_.reach + kProbeHeight) - kRestPad;
+  rest_.boundsMin = glm::min(settled_.boundsMin, bottom);
+  rest_.boundsMax = glm::max(settled_.boundsMax, top);
+  Around(rest_.boundsMin, rest_.boundsMax, true, rest_.around);
 }
 
 void PhysicsController::Depenetrate() {
   // Resting on the ground, a capsule's sweeps leave it a hair from where it was each move.
   glm::vec3 drift = position_ - settled_.from;
   if (settled_.valid && glm::dot(drift, drift) <= kSettledDrift * kSettledDrift) {
-    Around(settled_.boundsMin, settled_.boundsMax, aroundNow_);
+    Around(settled_.boundsMin, settled_.boundsMax, false, aroundNow_);
     if (aroundNow_ == settled_.around) {
       if (settled_.to != settled_.from) {
         position_ = settled_.to + drift;
@@ -204,17 +252,19 @@ void PhysicsController::Depenetrate() {
   settled_.to = position_;
   settled_.boundsMin = bullet::ToGlm(searchedMin);
   settled_.boundsMax = bullet::ToGlm(searchedMax);
-  Around(settled_.boundsMin, settled_.boundsMax, settled_.around);
+  Around(settled_.boundsMin, settled_.boundsMax, false, settled_.around);
 }
 
-void PhysicsController::Around(glm::vec3 boundsMin, glm::vec3 boundsMax, std::vector<Neighbour>& out) const {
+void PhysicsController::Around(glm::vec3 boundsMin, glm::vec3 boundsMax, bool controllers,
+                               std::vector<Neighbour>& out) const {
   // Every collider in the box the overlap test would look at, as it stands.
   struct Collect : btBroadphaseAabbCallback {
-    Collect(const QueryFilter& filter, std::vector<Neighbour>& out) : filter(filter), out(out) {}
+    Collect(const QueryFilter& filter, bool controllers, std::vector<Neighbour>& out)
+        : filter(filter), controllers(controllers), out(out) {}
 
     bool process(const btBroadphaseProxy* proxy) override {
       PhysicsCollider* c = bullet::ColliderOf(proxy);
-      if (!c || c->controller() || !filter.Accepts(*c)) return true;
+      if (!c || (c->controller() && !controllers) || !filter.Accepts(*c)) return true;
       const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
       const btTransform& t = object->getWorldTransform();
       const btMatrix3x3& b = t.getBasis();
@@ -227,10 +277,11 @@ void PhysicsController::Around(glm::vec3 boundsMin, glm::vec3 boundsMax, std::ve
     }
 
     const QueryFilter& filter;
+    bool controllers;
     std::vector<Neighbour>& out;
   };
   QueryFilter filter{kAllLayers, false, collider_};
-  Collect callback(filter, out);
+  Collect callback(filter, controllers, out);
   out.clear();
   scene_->world_->getBroadphase()->aabbTest(bullet::ToBt(boundsMin), bullet::ToBt(boundsMax), callback);
   // The broadphase's own order changes as its tree is rebalanced.

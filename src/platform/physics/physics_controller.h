@@ -78,6 +78,20 @@ class PhysicsController {
     glm::vec3 boundsMin{0}, boundsMax{0};
     std::vector<Neighbour> around;
   };
+  // The last move that only pressed the capsule onto the ground below it: where it started and ended, how
+  // far down the ground was, what it touched, and every collider standing in the box the move looked
+  // into. Pressed down again as far or farther from there among the same colliders standing as they
+  // stood, it would end the same way, so a character standing still does not sweep every move.
+  struct Rest {
+    bool valid = false;
+    glm::vec3 from{0}, to{0};
+    float reach = 0;
+    float skinWidth = 0;
+    CollisionFlags flags = CollisionFlags::None;
+    std::vector<PhysicsControllerHit> hits;
+    glm::vec3 boundsMin{0}, boundsMax{0};
+    std::vector<Neighbour> around;
+  };
   struct Attempt {
     glm::vec3 end{0};
     CollisionFlags flags = CollisionFlags::None;
@@ -91,8 +105,12 @@ class PhysicsController {
   void Place(bool teleport);
   float bottomOffset() const { return center_.y - height_ * 0.5f; }
   void Depenetrate();
-  // The colliders a depenetration would test in that box, in a fixed order.
-  void Around(glm::vec3 boundsMin, glm::vec3 boundsMax, std::vector<Neighbour>& out) const;
+  // The colliders a depenetration would test in that box, in a fixed order; with the other characters'
+  // capsules, which the sweeps meet, when asked.
+  void Around(glm::vec3 boundsMin, glm::vec3 boundsMax, bool controllers, std::vector<Neighbour>& out) const;
+  // Ends the move as the last one pressing down from here ended, if it would end the same way.
+  bool StaysAtRest(glm::vec3 motion);
+  void RememberRest(glm::vec3 start, glm::vec3 from, glm::vec3 motion);
   Attempt Run(glm::vec3 motion, float step);
   glm::vec3 Slide(glm::vec3 from, glm::vec3 motion, Attempt& attempt);
   Sweep SweepCapsule(glm::vec3 from, glm::vec3 delta) const;
@@ -112,6 +130,7 @@ class PhysicsController {
   glm::vec3 velocity_{0};
   std::vector<PhysicsControllerHit> hits_;
   Settled settled_;
+  Rest rest_;
   std::vector<Neighbour> aroundNow_;  // kept to spare an allocation every move
 };
 

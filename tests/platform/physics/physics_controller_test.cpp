@@ -258,5 +258,69 @@ TEST(ControllerStandingStill, WedgedEndsEveryMoveWhereAFreshSearchWould) {
   }
 }
 
+// A controller resting on the ground, pressed down every move as a first-person motor presses it, ends each
+// move where one that forgets everything between moves ends it, whatever changes under and around it.
+TEST(ControllerStandingStill, RestingEndsEveryMoveWhereAFreshSweepWould) {
+  using Change = std::function<void(PhysicsScene&, PhysicsController&, PhysicsCollider& ground, PhysicsCollider& box)>;
+  struct Case {
+    const char* name;
+    Change change;
+    float press = 0.3f;  // from the change on
+  };
+  const Case cases[] = {
+      {"nothing", [](auto&, auto&, auto&, auto&) {}},
+      {"a press too short to reach the ground", [](auto&, auto&, auto&, auto&) {}, 5e-4f},
+      {"the ground lowered", [](auto&, auto&, auto& ground, auto&) { ground.SetPose(Pose{{0, -0.6f, 0}}); }},
+      {"the ground raised into it", [](auto&, auto&, auto& ground, auto&) { ground.SetPose(Pose{{0, -0.45f, 0}}); }},
+      {"the ground switched off", [](auto&, auto&, auto& ground, auto&) { ground.SetEnabled(false); }},
+      {"the ground made a trigger", [](auto&, auto&, auto& ground, auto&) { ground.SetTrigger(true); }},
+      {"the ground ignored",
+       [](auto& scene, auto& player, auto& ground, auto&) { scene.IgnoreCollision(player.collider(), ground); }},
+      {"a slab slid under it", [](auto&, auto&, auto&, auto& box) { box.SetPose(Pose{{0, 0.05f, 0}}); }},
+      {"a slab made under it", [](auto& scene, auto&, auto&, auto&) { AddBox(scene, {0.3f, 0.04f, 0}, {1, 0.1f, 1}); }},
+      {"another character walked in under its edge",
+       [](auto& scene, auto&, auto&, auto&) { AddPlayer(scene, {0.6f, -1.7f, 0}); }},
+      {"its skin thinned", [](auto&, auto& player, auto&, auto&) { player.skinWidth = 0.02f; }},
+  };
+  auto run = [](const Case& c) {
+    PhysicsController* players[2];
+    PhysicsCollider* grounds[2];
+    PhysicsCollider* boxes[2];
+    PhysicsScene kept, fresh;
+    PhysicsScene* scenes[2] = {&kept, &fresh};
+    for (int i = 0; i < 2; ++i) {
+      grounds[i] = &testing::AddGround(*scenes[i]);
+      boxes[i] = &AddBox(*scenes[i], {0, 0.05f, 8}, {2, 0.1f, 2});
+      players[i] = &AddPlayer(*scenes[i], {0, 0.5f, 0});
+    }
+    for (int move = 0; move < 40; ++move) {
+      SCOPED_TRACE(move);
+      if (move == 20)
+        for (int i = 0; i < 2; ++i) c.change(*scenes[i], *players[i], *grounds[i], *boxes[i]);
+      players[1]->SetRadius(players[1]->radius());  // forgets what it found last
+      // Pressed down as the motor presses a grounded body, by a little more or less as the frame time varies.
+      float press = move < 20 ? 0.3f : c.press;
+      glm::vec3 motion{0, -press * (1 + 0.01f * static_cast<float>(move % 3)), 0};
+      if (!players[0]->isGrounded()) motion.y -= 0.1f;
+      for (PhysicsController* p : players) p->Move(motion, 0.02f);
+      const PhysicsController& a = *players[0];
+      const PhysicsController& b = *players[1];
+      ASSERT_LE(glm::distance(a.position(), b.position()), 1e-4f);
+      ASSERT_EQ(a.collisionFlags(), b.collisionFlags());
+      ASSERT_EQ(a.hits().size(), b.hits().size());
+      for (size_t h = 0; h < a.hits().size(); ++h) {
+        EXPECT_EQ(a.hits()[h].collider->id(), b.hits()[h].collider->id());
+        EXPECT_LE(glm::distance(a.hits()[h].point, b.hits()[h].point), 1e-4f);
+        EXPECT_LE(glm::distance(a.hits()[h].normal, b.hits()[h].normal), 1e-4f);
+        EXPECT_FLOAT_EQ(a.hits()[h].moveLength, b.hits()[h].moveLength);
+      }
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    run(c);
+  }
+}
+
 }  // namespace
 }  // namespace platform
