@@ -102,7 +102,9 @@ NavCrowd::NavCrowd(NavMesh& mesh)
       crowd_(dtAllocCrowd()),
       avoidance_(dtAllocObstacleAvoidanceQuery()),
       tails_(kMaxAgents),
-      searched_(kMaxAgents) {
+      searched_(kMaxAgents),
+      pushed_(kMaxAgents),
+      pushedBefore_(kMaxAgents) {
   ok_ = crowd_ && crowd_->init(kMaxAgents, kMaxAgentRadius, &mesh.detour()) && avoidance_ &&
         avoidance_->init(DT_CROWDAGENT_MAX_NEIGHBOURS, kMaxWallSegments);
   if (!ok_) return;
@@ -202,7 +204,7 @@ void NavCrowd::DropPath(int agent) {
 NavCrowd::Route NavCrowd::Measure(int agent) {
   dtCrowdAgent& a = *crowd_->getEditableAgent(agent);
   if (!HasPath(agent)) return {0, ToVec3(a.npos)};
-  return Measure(agent, Corners(a.corridor, kNearCorners, mesh_));
+  return Measure(agent, Corners(CaughtUp(a), kNearCorners, mesh_));
 }
 
 NavCrowd::Route NavCrowd::MeasureStepped(int agent) {
@@ -229,7 +231,7 @@ NavCrowd::Route NavCrowd::Measure(int agent, const Corners& near) {
   bool same = from != end && tail.corner == corner && tail.target == target &&
               std::equal(from, end, tail.polys.begin(), tail.polys.end());
   if (!same) {
-    Corners all(a.corridor, kMaxCorners, mesh_);
+    Corners all(CaughtUp(a), kMaxCorners, mesh_);
     int k = 0;
     while (k < all.count && all.at(k) != corner) ++k;
     if (k == all.count) return {all.Along(at) + all.Rest(target), route.steering};
@@ -240,6 +242,14 @@ NavCrowd::Route NavCrowd::Measure(int agent, const Corners& near) {
   }
   route.remaining += tail.length;
   return route;
+}
+
+dtPathCorridor& NavCrowd::CaughtUp(dtCrowdAgent& a) {
+  if (!std::equal(a.npos, a.npos + 3, a.corridor.getPos())) {
+    a.corridor.movePosition(a.npos, &mesh_.query(), &mesh_.filter());
+    dtVcopy(a.npos, a.corridor.getPos());
+  }
+  return a.corridor;
 }
 
 void NavCrowd::SetPace(int agent, float speed, float radius) {

@@ -71,6 +71,9 @@ class NavCrowd {
   // What is left of the path with `near`, its first corners, as seen from where the agent stands.
   Route Measure(int agent, const Corners& near);
   dtCrowdAgent& Agent(int agent) { return *agents_[static_cast<size_t>(agent)]; }
+  // The agent's corridor, its place brought up to where the agent stands: a step within one polygon leaves the
+  // corridor where it was, since only its corners and shortcuts read its place.
+  dtPathCorridor& CaughtUp(dtCrowdAgent& a);
   // A corridor from where the agent stands to `end` on `endPoly`; one that stops short of it only when the
   // search ran out of room or `partial` allows it. False, leaving the corridor as it was, without one.
   bool Plan(dtCrowdAgent& a, dtPolyRef endPoly, vec3 end, bool partial);
@@ -101,6 +104,7 @@ class NavCrowd {
   std::vector<int> active_;          // this step's agents
   std::vector<Tail> tails_;          // by agent
   std::vector<Searched> searched_;   // by agent
+  std::vector<unsigned char> pushed_, pushedBefore_;  // by agent: in this round of pushing apart, and in the one before
   unsigned steps_ = 0;
   bool ok_ = false;
   int count_ = 0;

@@ -199,7 +199,7 @@ void NavCrowd::OptimizeTopology(float deltaTime) {
       longest = &a;
   }
   if (!longest) return;
-  longest->corridor.optimizePathTopology(&mesh_.query(), &mesh_.filter());
+  CaughtUp(*longest).optimizePathTopology(&mesh_.query(), &mesh_.filter());
   longest->topologyOptTime = 0;
 }
 
@@ -275,7 +275,7 @@ void NavCrowd::FindCorners() {
     // The corners depend on the corridor and the place along it; while it keeps to the same polygons, and
     // short of its first corner, they stay as they were.
     if (!CornersHold(i)) {
-      a.ncorners = a.corridor.findCorners(a.cornerVerts, a.cornerFlags, a.cornerPolys, DT_CROWDAGENT_MAX_CORNERS,
+      a.ncorners = CaughtUp(a).findCorners(a.cornerVerts, a.cornerFlags, a.cornerPolys, DT_CROWDAGENT_MAX_CORNERS,
                                           &query, filter);
       Searched& s = searched_[static_cast<size_t>(i)];
       s.path.assign(a.corridor.getPath(), a.corridor.getPath() + a.corridor.getPathCount());
@@ -283,10 +283,12 @@ void NavCrowd::FindCorners() {
       s.from = ToVec3(a.npos);
       s.valid = true;
     }
-    // Straight to the corner after next when nothing stands between.
-    if ((a.params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && a.ncorners > 0) {
+    // Straight to the corner after next when nothing stands between. One whose only corner is its path's end
+    // already walks a straight line through its corridor, so no ray can find it a shorter one.
+    bool straightToEnd = a.ncorners == 1 && (a.cornerFlags[0] & DT_STRAIGHTPATH_END);
+    if ((a.params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && a.ncorners > 0 && !straightToEnd) {
       const float* next = &a.cornerVerts[std::min(1, a.ncorners - 1) * 3];
-      a.corridor.optimizePathVisibility(next, a.params.pathOptimizationRange, &query, filter);
+      CaughtUp(a).optimizePathVisibility(next, a.params.pathOptimizationRange, &query, filter);
     }
   }
 }
@@ -384,11 +386,18 @@ void NavCrowd::Advance(float deltaTime) {
 }
 
 void NavCrowd::PushApart() {
+  // After the first round only one pushed in the last, or standing by one that was, can overlap another.
+  std::fill(pushed_.begin(), pushed_.end(), 1);
   for (int round = 0; round < kPushRounds; ++round) {
+    std::swap(pushed_, pushedBefore_);
+    std::fill(pushed_.begin(), pushed_.end(), 0);
     for (int i : active_) {
       dtCrowdAgent& a = Agent(i);
       if (!Walking(a)) continue;
       dtVset(a.disp, 0, 0, 0);
+      bool near = pushedBefore_[static_cast<size_t>(i)];
+      for (int j = 0; j < a.nneis && !near; ++j) near = pushedBefore_[static_cast<size_t>(a.neis[j].idx)];
+      if (!near) continue;
       float count = 0;
       for (int j = 0; j < a.nneis; ++j) {
         int other = a.neis[j].idx;
@@ -414,7 +423,10 @@ void NavCrowd::PushApart() {
         dtVmad(a.disp, a.disp, diff, push);
         count += 1;
       }
-      if (count > 0.0001f) dtVscale(a.disp, a.disp, 1.0f / count);
+      if (count > 0.0001f) {
+        dtVscale(a.disp, a.disp, 1.0f / count);
+        pushed_[static_cast<size_t>(i)] = 1;
+      }
     }
     for (int i : active_) {
       dtCrowdAgent& a = Agent(i);
@@ -427,10 +439,15 @@ void NavCrowd::KeepOnMesh() {
   for (int i : active_) {
     dtCrowdAgent& a = Agent(i);
     if (!Walking(a)) continue;
-    // One that did not move stands where the corridor already has it.
+    // One that did not move stands where the corridor already has it; one still within the polygon it stood
+    // on, which is convex, went straight over its floor and only takes the floor's height there. Its corridor
+    // catches up when next read.
+    float height;
     if (!std::equal(a.npos, a.npos + 3, a.corridor.getPos())) {
-      a.corridor.movePosition(a.npos, &mesh_.query(), &mesh_.filter());
-      dtVcopy(a.npos, a.corridor.getPos());
+      if (dtStatusSucceed(mesh_.query().getPolyHeight(a.corridor.getFirstPoly(), a.npos, &height)))
+        a.npos[1] = height;
+      else
+        CaughtUp(a);
     }
     // Without a path the corridor is only the polygon it stands on.
     if (!FollowsPath(a)) {

@@ -5,8 +5,8 @@ namespace platform {
 namespace {
 // Cells per item at most, beyond a few to start with: agents strewn over a large map get wider cells, so the
 // grid stays about as large as the crowd.
-constexpr size_t kCellsPerItem = 16;
-constexpr size_t kFewCells = 4096;
+constexpr size_t kCellsPerItem = 4;
+constexpr size_t kFewCells = 256;
 }  // namespace
 
 void NavNeighbourGrid::Build(const std::vector<Item>& items, float cell) {
