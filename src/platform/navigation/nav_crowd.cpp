@@ -77,22 +77,32 @@ dtCrowdAgentParams Params(float speed, float radius) {
   return p;
 }
 
-// Whether the agent samples velocities round the others and the walls this step. One held to no pace takes no
-// step whatever it samples; one that the last step found alone with no wall before it, and that has not gone far
-// enough since to look for walls again, comes out with the velocity it wants. One in a pack as close as the crowd
-// looks at samples on every other step, in its own turn, and walks the way it wants between: in a pack no player
-// tells one step's dodge from the next.
-bool Avoids(const dtCrowdAgent& a, bool packTurn) {
-  if (!(a.params.maxSpeed > 0)) return false;
-  if (a.nneis >= DT_CROWDAGENT_MAX_NEIGHBOURS) return packTurn;
+// Steps between the turns of an agent in a close pack to sample its way past the others.
+constexpr unsigned kPackSampleSteps = 3;
+
+enum class Avoidance {
+  kNone,       // walks the velocity it wants
+  kSample,     // samples velocities round the others and the walls
+  kKeepDodge,  // keeps to the dodge it last sampled
+};
+
+// How the agent gets past the others and the walls this step. One held to no pace takes no step whatever it
+// samples; one that the last step found alone with no wall before it, and that has not gone far enough since to
+// look for walls again, comes out with the velocity it wants. One in a pack as close as the crowd looks at
+// samples one step in three, in its own turn, and keeps to that dodge between: in a pack no player tells one
+// step's dodge from the next, and the pushing apart still parts those that meet.
+Avoidance HowToAvoid(const dtCrowdAgent& a, unsigned turn) {
+  if (!(a.params.maxSpeed > 0)) return Avoidance::kNone;
+  if (a.nneis >= DT_CROWDAGENT_MAX_NEIGHBOURS)
+    return turn % kPackSampleSteps == 0 ? Avoidance::kSample : Avoidance::kKeepDodge;
   const dtLocalBoundary& walls = a.boundary;
   float moved = dtVdist2DSqr(a.npos, walls.getCenter());
-  if (a.nneis > 0 || !(moved <= dtSqr(a.params.collisionQueryRange * 0.25f))) return true;
+  if (a.nneis > 0 || !(moved <= dtSqr(a.params.collisionQueryRange * 0.25f))) return Avoidance::kSample;
   for (int i = 0; i < walls.getSegmentCount(); ++i) {
     const float* s = walls.getSegment(i);
-    if (dtTriArea2D(a.npos, s, s + 3) >= 0) return true;
+    if (dtTriArea2D(a.npos, s, s + 3) >= 0) return Avoidance::kSample;
   }
-  return false;
+  return Avoidance::kNone;
 }
 
 }  // namespace
@@ -103,6 +113,7 @@ NavCrowd::NavCrowd(NavMesh& mesh)
       avoidance_(dtAllocObstacleAvoidanceQuery()),
       tails_(kMaxAgents),
       searched_(kMaxAgents),
+      dodges_(kMaxAgents),
       pushed_(kMaxAgents),
       pushedBefore_(kMaxAgents) {
   ok_ = crowd_ && crowd_->init(kMaxAgents, kMaxAgentRadius, &mesh.detour()) && avoidance_ &&
@@ -132,6 +143,8 @@ int NavCrowd::Add(vec3 position, float radius) {
   if (agent >= 0) {
     ++count_;
     searched_[static_cast<size_t>(agent)].valid = false;
+    dodges_[static_cast<size_t>(agent)].valid = false;
+    joinedOrLeft_ = true;
   }
   return agent;
 }
@@ -141,6 +154,7 @@ bool NavCrowd::full() const { return count_ >= kMaxAgents; }
 void NavCrowd::Remove(int agent) {
   crowd_->removeAgent(agent);
   --count_;
+  joinedOrLeft_ = true;
 }
 
 vec3 NavCrowd::Position(int agent) const { return ToVec3(crowd_->getAgent(agent)->npos); }
@@ -267,7 +281,9 @@ void NavCrowd::ChooseSteering() {
     unsigned turn = steps_ + static_cast<unsigned>(i);
     unsigned char flags = kSteering;
     if (turn % kShortcutSteps != 0) flags &= ~DT_CROWD_OPTIMIZE_VIS;
-    if (!Avoids(a, turn % 2 == 0)) flags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+    Avoidance avoidance = HowToAvoid(a, turn);
+    if (avoidance != Avoidance::kSample) flags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+    if (avoidance == Avoidance::kNone) dodges_[static_cast<size_t>(i)].valid = false;
     a.params.updateFlags = flags;
   }
 }

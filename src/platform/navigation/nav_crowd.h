@@ -60,6 +60,16 @@ class NavCrowd {
     float length = 0;
   };
 
+  // How an agent's velocity turned off the one it wanted when it last sampled round the others, as a turn and
+  // stretch of it, so between samples it keeps to the same dodge as its way bends.
+  struct Dodge {
+    float along = 1, across = 0;
+    bool valid = false;
+  };
+  // The dodge of the velocity it sampled from the one it wanted; and that dodge of the one it wants now.
+  static Dodge DodgeOf(const dtCrowdAgent& a);
+  static void KeepDodge(const Dodge& dodge, dtCrowdAgent& a);
+
   // The corridor and place an agent's steering corners were last searched on.
   struct Searched {
     std::vector<dtPolyRef> path;
@@ -85,6 +95,9 @@ class NavCrowd {
   void Replan(dtCrowdAgent& a);
   void OptimizeTopology(float deltaTime);
   void FindNeighbours(bool tilesChanged);
+  // The agent's neighbours of the last step, measured again where they stand now and put nearest first; false,
+  // leaving them as they were, when one has left the crowd or the agent's floor.
+  bool MeasureNeighbours(dtCrowdAgent& a) const;
   void FindCorners();
   bool CornersHold(int agent) const;
   void Steer();
@@ -104,8 +117,10 @@ class NavCrowd {
   std::vector<int> active_;          // this step's agents
   std::vector<Tail> tails_;          // by agent
   std::vector<Searched> searched_;   // by agent
+  std::vector<Dodge> dodges_;        // by agent
   std::vector<unsigned char> pushed_, pushedBefore_;  // by agent: in this round of pushing apart, and in the one before
   unsigned steps_ = 0;
+  bool joinedOrLeft_ = true;  // since the last step: the neighbours kept from it may be others than the nearest
   bool ok_ = false;
   int count_ = 0;
 };

@@ -26,10 +26,14 @@ constexpr int kPushRounds = 4;
 constexpr float kPushShare = 0.7f;
 // How much farther than a step ago an agent's farthest kept neighbour may be, at first guess.
 constexpr float kNeighbourDrift = 0.25f;
+// Steps between the turns of an agent in a close pack to look for its nearest neighbours afresh.
+constexpr unsigned kPackLookSteps = 2;
 // Beyond the speed it wants, how far an agent's sampled velocities may reach in a second.
 constexpr float kReachSlack = 0.01f;
 // Nearer than this an agent is at a corner of its path.
 constexpr float kAtCorner = 0.01f;
+// Slower than this, in metres a second, an agent wants to stand rather than walk a way to dodge from.
+constexpr float kLeastWanted = 0.01f;
 
 bool Walking(const dtCrowdAgent& a) { return a.state == DT_CROWDAGENT_STATE_WALKING; }
 
@@ -238,6 +242,11 @@ void NavCrowd::FindNeighbours(bool tilesChanged) {
       if (j == i || std::abs(a.npos[1] - b.npos[1]) >= (a.params.height + b.params.height) * 0.5f) return;
       AddNeighbour(a, j, distanceSqr);
     };
+    // In a pack it looks afresh every other step, in its own turn; in the step between, no other comes far.
+    bool packTurn = (steps_ + static_cast<unsigned>(i)) % kPackLookSteps == 0;
+    if (a.nneis == DT_CROWDAGENT_MAX_NEIGHBOURS && !packTurn && !tilesChanged && !joinedOrLeft_ &&
+        MeasureNeighbours(a))
+      continue;
     a.nneis = 0;
     grid_.ForEachNear(a.npos[0], a.npos[2], add, bound);
     if (a.nneis < DT_CROWDAGENT_MAX_NEIGHBOURS && limit < rangeSqr) {
@@ -246,6 +255,24 @@ void NavCrowd::FindNeighbours(bool tilesChanged) {
       grid_.ForEachNear(a.npos[0], a.npos[2], add, bound);
     }
   }
+  joinedOrLeft_ = false;
+}
+
+bool NavCrowd::MeasureNeighbours(dtCrowdAgent& a) const {
+  dtCrowdNeighbour kept[DT_CROWDAGENT_MAX_NEIGHBOURS];
+  int count = a.nneis;
+  std::copy_n(a.neis, count, kept);
+  a.nneis = 0;
+  for (int k = 0; k < count; ++k) {
+    const dtCrowdAgent& b = *crowd_->getAgent(kept[k].idx);
+    if (!b.active || std::abs(a.npos[1] - b.npos[1]) >= (a.params.height + b.params.height) * 0.5f) {
+      a.nneis = count;
+      std::copy_n(kept, count, a.neis);
+      return false;
+    }
+    AddNeighbour(a, kept[k].idx, dtVdist2DSqr(a.npos, b.npos));
+  }
+  return true;
 }
 
 bool NavCrowd::CornersHold(int agent) const {
@@ -340,12 +367,34 @@ void NavCrowd::Steer() {
   }
 }
 
+// The sampled velocity as a turn and stretch of the wanted one, on the ground: the sampled one divided by the
+// wanted one, taking each as a complex number.
+NavCrowd::Dodge NavCrowd::DodgeOf(const dtCrowdAgent& a) {
+  float wantedSqr = a.dvel[0] * a.dvel[0] + a.dvel[2] * a.dvel[2];
+  if (wantedSqr < kLeastWanted * kLeastWanted) return {};
+  return {(a.nvel[0] * a.dvel[0] + a.nvel[2] * a.dvel[2]) / wantedSqr,
+          (a.nvel[2] * a.dvel[0] - a.nvel[0] * a.dvel[2]) / wantedSqr, true};
+}
+
+// The same turn and stretch of the velocity it wants now, no faster than it wants to go.
+void NavCrowd::KeepDodge(const Dodge& dodge, dtCrowdAgent& a) {
+  float x = dodge.along * a.dvel[0] - dodge.across * a.dvel[2];
+  float z = dodge.across * a.dvel[0] + dodge.along * a.dvel[2];
+  float speedSqr = x * x + z * z;
+  float scale = speedSqr > dtSqr(a.desiredSpeed) ? a.desiredSpeed / std::sqrt(speedSqr) : 1.0f;
+  dtVset(a.nvel, x * scale, a.dvel[1], z * scale);
+}
+
 void NavCrowd::AvoidOthers() {
   for (int i : active_) {
     dtCrowdAgent& a = Agent(i);
     if (!Walking(a)) continue;
+    Dodge& dodge = dodges_[static_cast<size_t>(i)];
     if (!(a.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)) {
-      dtVcopy(a.nvel, a.dvel);
+      if (dodge.valid)
+        KeepDodge(dodge, a);
+      else
+        dtVcopy(a.nvel, a.dvel);
       continue;
     }
     avoidance_->reset();
@@ -365,6 +414,7 @@ void NavCrowd::AvoidOthers() {
     }
     avoidance_->sampleVelocityAdaptive(a.npos, a.params.radius, a.desiredSpeed, a.vel, a.dvel, a.nvel, &avoidParams_,
                                        nullptr);
+    dodge = DodgeOf(a);
   }
 }
 

@@ -233,5 +233,63 @@ INSTANTIATE_TEST_SUITE_P(Rows, NavMeshAgentOncoming,
                          ::testing::Values(Oncoming{"Alone", 1, 0.1f}, Oncoming{"InAPack", 4, 0.5f}),
                          [](const ::testing::TestParamInfo<Oncoming>& c) { return std::string(c.param.name); });
 
+// Two packs of seven, each close enough that every agent in it has the full count of neighbours the crowd keeps,
+// walk through one another's way to the other side, each to its place in its pack: none walks into one of the
+// other pack, whose agents it had not among its neighbours until they came near, and all get past them (the
+// first there stand on their places, so the last may stop short, against them).
+struct Pack {
+  vec3 from, to;  // the middle agent's
+  float speed;
+};
+
+struct Crossing {
+  const char* name;
+  Pack packs[2];
+};
+
+class NavMeshAgentPacks : public ::testing::TestWithParam<Crossing> {};
+
+TEST_P(NavMeshAgentPacks, CrossingPacksGetPastEachOtherWithoutWalkingIntoOneAnother) {
+  WallScene s;
+  std::vector<NavMeshAgent*> agents;
+  std::vector<vec3> starts, goals;
+  std::vector<int> packOf;
+  for (int p = 0; p < 2; ++p) {
+    const Pack& pack = GetParam().packs[p];
+    for (int k = 0; k < 7; ++k) {
+      // The middle one and six round it, a little apart.
+      float angle = static_cast<float>(k) * glm::radians(60.0f);
+      vec3 offset = k == 0 ? vec3(0) : 1.3f * vec3(std::cos(angle), 0, std::sin(angle));
+      agents.push_back(agents.empty() ? s.agent : &s.world.CreateObject("Packed").AddComponent<NavMeshAgent>());
+      agents.back()->speed = pack.speed;
+      agents.back()->transform().SetPosition(pack.from + offset);
+      starts.push_back(pack.from + offset);
+      goals.push_back(pack.to + offset);
+      packOf.push_back(p);
+    }
+  }
+  s.world.StepFrames(1);
+  for (size_t i = 0; i < agents.size(); ++i) ASSERT_TRUE(agents[i]->SetDestination(goals[i]));
+  float closest = 100, needed = 2 * s.agent->radius - 0.05f;
+  for (int frame = 0; frame < 12 * 60; ++frame) {
+    s.world.StepFrames(1);
+    for (size_t i = 0; i < agents.size(); ++i)
+      for (size_t j = i + 1; j < agents.size(); ++j)
+        if (packOf[i] != packOf[j])
+          closest = std::min(closest, glm::distance(agents[i]->transform().position(), agents[j]->transform().position()));
+  }
+  EXPECT_GE(closest, needed);
+  for (size_t i = 0; i < agents.size(); ++i)
+    EXPECT_LT(glm::distance(agents[i]->transform().position(), goals[i]), glm::distance(starts[i], goals[i]) / 3)
+        << "agent " << i << " got past the others";
+}
+
+INSTANTIATE_TEST_SUITE_P(Packs, NavMeshAgentPacks,
+                         ::testing::Values(Crossing{"HeadOn", {{{-9, 0, -7.5f}, {9, 0, -7.5f}, 3.5f},
+                                                                {{9, 0, -7.5f}, {-9, 0, -7.5f}, 3.5f}}},
+                                           Crossing{"Across", {{{-10, 0, -8}, {10, 0, -8}, 3.5f},
+                                                               {{2, 0, -14}, {2, 0, -2.5f}, 1.75f}}}),
+                         [](const ::testing::TestParamInfo<Crossing>& c) { return std::string(c.param.name); });
+
 }  // namespace
 }  // namespace platform
