@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ai/Facing.h"
 #include "core/Audio.h"
 #include "hud/AmmoDisplay.h"
 #include "match/ConnectMenu.h"
@@ -26,8 +27,6 @@ constexpr float kSamePoint = 1e-10f;   // squared distance below which two point
 constexpr float kArrival = 0.05f;
 // An idle enemy looks round for the player every this many frames: noticing him a frame or two later is not seen.
 constexpr int kLookFrames = 3;
-// The cosine of half the turn below which a body is taken as facing its way: about a twentieth of a degree.
-constexpr float kFacing = 0.9999999f;
 
 }  // namespace
 
@@ -108,8 +107,14 @@ void AI::Face(bool skipAtTarget) {
   look = platform::quat(look.w / length, 0, look.y / length, 0);
   platform::quat now = transform().rotation();
   // Already facing the corner as near as the eye can tell: the body, its bones and colliders stay as they are.
-  if (std::abs(glm::dot(now, look)) > kFacing) return;
-  transform().SetRotation(platform::math::Slerp(now, look, agent->angularSpeed * world().time().deltaTime()));
+  if (FacesAlready(now, look)) return;
+  turn_ = Turn{now, platform::math::Slerp(now, look, agent->angularSpeed * world().time().deltaTime())};
+}
+
+void AI::LateUpdate() {
+  // Anything else that turned the body since has the last word.
+  if (turn_ && transform().rotation() == turn_->from) transform().SetRotation(turn_->to);
+  turn_.reset();
 }
 
 void AI::IdleUpdate() {

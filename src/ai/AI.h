@@ -66,6 +66,7 @@ class AI : public platform::Behaviour {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
 
   // A hit from a bullet or an explosion; also turns an enemy without a target on the player.
   void ApplyDamage(int dmg);
@@ -79,7 +80,7 @@ class AI : public platform::Behaviour {
   bool CrossFade(std::string_view clipName);
 
  private:
-  // Turns about the vertical axis towards the agent's next corner.
+  // Turns about the vertical axis towards the agent's next corner, at the end of the frame.
   void Face(bool skipAtTarget);
   void IdleUpdate();
   void AttackUpdate();
@@ -115,6 +116,12 @@ class AI : public platform::Behaviour {
   int lookPhase_ = 0;  // this enemy's turn
   int attackClip_ = -1;  // the entry of attackClips of the attack in progress
   bool targetReachable_ = true;  // the last path asked for reaches the target
+  // The turn chosen this frame. It is made once every enemy's look of the frame is done: turned while they
+  // look, a body's hit boxes would be moved again for each look that follows it.
+  struct Turn {
+    platform::quat from, to;
+  };
+  std::optional<Turn> turn_;
 };
 
 }  // namespace game

@@ -78,6 +78,7 @@ float AI::DistanceToTarget() const {
 }
 
 bool AI::LineOfFire() {
+  turn_.reset();  // the look straight at the target replaces this frame's turn
   transform().LookAt(objectToAttack->transform().position());
   auto gun = GetComponentInChildren<WeaponSync>();
   if (!gun || !gun->firePoint) return false;

@@ -53,7 +53,10 @@ platform::Routine AI::Reaction() {
   if (animation) animation->Stop();
   if (agent) agent->isStopped = true;
   if (!CrossFade("React")) co_return;
-  if (player) transform().LookAt(player->transform().position());
+  if (player) {
+    turn_.reset();
+    transform().LookAt(player->transform().position());
+  }
   Play(hitReactSound, soundVolume, transform().position());
   reactedOnce = true;
   co_await platform::WaitForSeconds(GetClip("React")->duration());

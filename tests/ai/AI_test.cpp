@@ -180,5 +180,43 @@ TEST_F(EnemiesOnTheMap, AMeleeEnemyDoesNotSwingAtAPlayerOutOfItsReachAndStrikesO
   }
 }
 
+// The angle in degrees between an enemy's facing and the way to a point; along the ground only, or not.
+float DegreesOff(const AI& enemy, vec3 point, bool level) {
+  vec3 to = point - enemy.transform().position();
+  vec3 forward = enemy.transform().forward();
+  if (level) to.y = forward.y = 0;
+  return platform::math::Angle(forward, to);
+}
+
+TEST_F(EnemiesOnTheMap, AnEnemyEndsEachFrameTurnedItsWayAndAnArmedOneLookingStraightAtItsTarget) {
+  // The walker starts facing away along +z with the player off to its side.
+  PlaceAt({0, 0.1f, -12.5f});
+  AI& walker = Enemy("Zombies/Walker", {10, 0, -10});
+  ASSERT_GT(DegreesOff(walker, Player().transform().position(), true), 60);
+  ASSERT_TRUE(StepUntil([&] { return walker.state == AI::States::Attack; }, 1)) << "it notices the player";
+  auto wayOff = [&] { return DegreesOff(walker, walker.agent->steeringTarget(), true); };
+  EXPECT_TRUE(StepUntil([&] { return wayOff() < 3; }, 1)) << "it turns the way it walks, to the player";
+  for (int frame = 0; frame < 3 * 60; ++frame) {
+    world.StepFrames(1);
+    ASSERT_LT(wayOff(), 3) << "frame " << frame;
+  }
+  world.Destroy(walker.gameObject());
+
+  // Up on a crate, the player is looked at, not merely turned to, by the rifleman lining up its shot.
+  auto& crate = world.CreateObject("Crate");
+  crate.transform().SetPosition({0, 1.5f, -10});
+  crate.transform().SetLocalScale({3, 3, 3});
+  crate.AddComponent<platform::BoxCollider>();
+  PlaceAt({0, 3.1f, -10});
+  AI& rifleman = Enemy("Humans/Rifleman", {15, 0, -10});
+  auto linedUp = [&] { return DegreesOff(rifleman, Player().transform().position(), false) < 0.5f; };
+  ASSERT_TRUE(StepUntil(linedUp, 10));
+  EXPECT_GT(rifleman.transform().forward().y, 0.1f) << "it looks up at him";
+  for (int frame = 0; frame < 30; ++frame) {
+    world.StepFrames(1);
+    ASSERT_TRUE(linedUp()) << "frame " << frame << ": the look has the last word over the turn";
+  }
+}
+
 }  // namespace
 }  // namespace game::testing
