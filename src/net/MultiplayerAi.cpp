@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ai/Facing.h"
 #include "core/Audio.h"
 #include "core/GameResources.h"
 #include "net/PlayerNetworkController.h"
@@ -248,8 +249,9 @@ void MultiplayerAi::Face() {
   float length = std::sqrt(look.y * look.y + look.w * look.w);
   if (length < 1e-6f) return;
   look = platform::quat(look.w / length, 0, look.y / length, 0);
-  transform().SetRotation(
-      platform::math::Slerp(transform().rotation(), look, agent->angularSpeed * world().time().deltaTime()));
+  platform::quat now = transform().rotation();
+  if (FacesAlready(now, look)) return;
+  transform().SetRotation(platform::math::Slerp(now, look, agent->angularSpeed * world().time().deltaTime()));
 }
 
 }  // namespace game

@@ -111,7 +111,7 @@ class MultiplayerAi : public platform::Behaviour, public platform::net::StreamOb
   platform::Ref<platform::GameObject> Walk(platform::Ref<platform::GameObject> candidate) const;
   bool Takes(const platform::GameObject& target) const;
   bool InReach(const platform::GameObject& target) const;
-  void FinalRevision();
+  void FinalRevision(int players);
   int PlayersInRoom() const;
   float DistanceTo(const platform::GameObject& target) const;
   // How far the target is for the reach test: to its vehicle's box when it is seated.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "ai/Facing.h"
 #include "match/RoomMultiplayerMenu.h"
 #include "net/MultiplayerAi.h"
 #include "net/PlayerNetworkController.h"
@@ -36,6 +37,14 @@ platform::Ref<platform::GameObject> LocalCharacter() {
   return manager ? manager->Player() : nullptr;
 }
 
+// Turns `turned` to look at `point`, unless it already does: a turn dirties the bones and colliders below it.
+void TurnTowards(platform::Transform& turned, platform::vec3 point) {
+  platform::vec3 to = point - turned.position();
+  if (platform::math::SqrMagnitude(to) <= 1e-12f) return;
+  platform::quat look = platform::math::LookRotation(to);
+  if (!FacesAlready(turned.rotation(), look)) turned.SetRotation(look);
+}
+
 // Whether a ray struck a player or a vehicle.
 bool StruckTarget(const std::optional<platform::RaycastHit>& hit) {
   if (!hit || !hit->collider) return false;
@@ -46,7 +55,8 @@ bool StruckTarget(const std::optional<platform::RaycastHit>& hit) {
 }  // namespace
 
 int MultiplayerAi::PlayersInRoom() const {
-  return static_cast<int>(platform::net::Network::Of(world()).Players().size());
+  const platform::net::RoomState* room = platform::net::Network::Of(world()).client().CurrentRoom();
+  return room ? static_cast<int>(room->players.size()) : 0;
 }
 
 float MultiplayerAi::DistanceTo(const platform::GameObject& target) const {
@@ -107,7 +117,9 @@ void MultiplayerAi::NextPatrolPoint() {
 }
 
 void MultiplayerAi::AttackStep() {
-  if (PlayersInRoom() > 1) {
+  // Nobody joins or leaves within a bot's step.
+  const int players = PlayersInRoom();
+  if (players > 1) {
     platform::Ref<platform::GameObject> revised = Walk(objectToAttack);
     if (revised != objectToAttack) {
       objectToAttack = revised;
@@ -150,7 +162,7 @@ void MultiplayerAi::AttackStep() {
     agent->isStopped = true;
     StartRoutine(MeleeSequence());
   }
-  FinalRevision();
+  FinalRevision(players);
 }
 
 WeaponSync* MultiplayerAi::Gun() {
@@ -175,8 +187,8 @@ void MultiplayerAi::ArmedStep(platform::GameObject& target) {
   agent->isStopped = true;
   platform::vec3 level = target.transform().position();
   level.y = transform().position().y;
-  transform().LookAt(level);
-  gun->firePoint->LookAt(aim);
+  TurnTowards(transform(), level);
+  TurnTowards(*gun->firePoint, aim);
   if (StruckTarget(physics.Raycast(gun->firePoint->position(), gun->firePoint->forward(), kFiringRange))) {
     if (!isAttacking) {
       isAttacking = true;
@@ -204,9 +216,9 @@ bool MultiplayerAi::FacingGate(const platform::GameObject& target) const {
   return to.x * forward.x + to.z * forward.z >= 0;
 }
 
-void MultiplayerAi::FinalRevision() {
+void MultiplayerAi::FinalRevision(int players) {
   platform::Ref<platform::GameObject> own = LocalCharacter();
-  if (PlayersInRoom() == 1) {
+  if (players == 1) {
     if (own) objectToAttack = own;
     return;
   }
