@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 
@@ -38,9 +39,11 @@ class HitCollector {
   }
 
   std::vector<PhysicsHit> Take() {
-    std::stable_sort(hits_.begin(), hits_.end(), [](const PhysicsHit& a, const PhysicsHit& b) {
-      return a.distance < b.distance || (a.distance == b.distance && a.collider->id() < b.collider->id());
-    });
+    // One hit needs no order, nor the buffer a stable sort asks for.
+    if (hits_.size() > 1)
+      std::stable_sort(hits_.begin(), hits_.end(), [](const PhysicsHit& a, const PhysicsHit& b) {
+        return a.distance < b.distance || (a.distance == b.distance && a.collider->id() < b.collider->id());
+      });
     return std::move(hits_);
   }
 
@@ -106,9 +109,15 @@ struct MeshRayCallback : btCollisionWorld::RayResultCallback {
 // own geometry, which costs a fraction of Bullet's general convex cast. Meshes go through Bullet's triangle
 // tree once the walk is over, along no more of the ray than the solids have left.
 struct RayWalk {
+  // The three axes of a slab test side by side; the fourth lane is left out.
+  using Lanes = float __attribute__((vector_size(16)));
+
   RayWalk(RayCallback& result, const btVector3& from, const btVector3& to) : result(result), from(from), to(to) {
     btVector3 dir = (to - from).normalized();
-    for (int i = 0; i < 3; ++i) inverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+    for (int i = 0; i < 3; ++i) {
+      start[i] = from[i];
+      inverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+    }
   }
 
   void Walk(const btDbvt& tree) {
@@ -139,17 +148,21 @@ struct RayWalk {
 
   // Where along the ray it enters the bounds, if it does before the nearest hit so far.
   bool Enters(const btDbvtVolume& volume, float& enter) const {
-    const btVector3& lo = volume.Mins();
-    const btVector3& hi = volume.Maxs();
-    float near = 0, far = reach();
-    for (int i = 0; i < 3; ++i) {
-      float a = (lo[i] - from[i]) * inverse[i];
-      float b = (hi[i] - from[i]) * inverse[i];
-      near = std::max(near, std::min(a, b));
-      far = std::min(far, std::max(a, b));
-    }
+    Lanes a = (Load(volume.Mins()) - start) * inverse;
+    Lanes b = (Load(volume.Maxs()) - start) * inverse;
+    Lanes in = a < b ? a : b;
+    Lanes out = a < b ? b : a;
+    float near = std::max(std::max(0.0f, in[0]), std::max(in[1], in[2]));
+    float far = std::min(std::min(reach(), out[0]), std::min(out[1], out[2]));
     enter = near;
     return near <= far;
+  }
+
+  static Lanes Load(const btVector3& v) {
+    static_assert(sizeof(btVector3) == sizeof(Lanes));
+    Lanes lanes;
+    std::memcpy(&lanes, static_cast<const btScalar*>(v), sizeof lanes);
+    return lanes;
   }
 
   float reach() const { return result.length * result.m_closestHitFraction; }
@@ -181,7 +194,7 @@ struct RayWalk {
 
   RayCallback& result;
   btVector3 from, to;
-  btVector3 inverse;
+  Lanes start{}, inverse{};
   std::array<std::pair<float, btCollisionObject*>, 4> meshes;
   int waiting = 0;
 };
