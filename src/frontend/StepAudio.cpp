@@ -1,5 +1,7 @@
 #include "frontend/StepAudio.h"
 
+#include <algorithm>
+
 #include "platform/field_codec.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -32,6 +34,7 @@ void StepAudio::FixedUpdate() {
     return;
   }
   timer += world().time().fixedDeltaTime();
+  if (timer < std::min(walkTime, runTime)) return;  // too soon for a step at either pace
   const float* pace = Pace();
   if (!pace || timer < *pace) return;
   Step();
