@@ -122,9 +122,8 @@ void FPScontroller::OffRunning() {
   jumping.extraHeight = jumping.baseHeight;
 }
 
-bool FPScontroller::SomethingAbove(float distance) {
-  return world().system<platform::PhysicsWorld>().SphereCast(tr->position(), controller->radius, tr->up(), distance)
-      .has_value();
+bool FPScontroller::SomethingAbove(platform::RepeatedSphereCast& cast, float distance) {
+  return cast.Hits(world().system<platform::PhysicsWorld>(), tr->position(), controller->radius, tr->up(), distance);
 }
 
 void FPScontroller::Crouch() {
@@ -132,7 +131,7 @@ void FPScontroller::Crouch() {
     prone = false;
     crouch = !crouch;
   }
-  if (SomethingAbove(standartHeight)) {
+  if (SomethingAbove(roomToStand_, standartHeight)) {
     if (crouch) canStand = false;
     canStandCrouch = false;
   } else {
@@ -161,7 +160,7 @@ void FPScontroller::Prone() {
     if (!canStandCrouch) crouch = true;
   }
   if (prone || Running) {
-    if (SomethingAbove(movement.crouchHeight * 0.9f)) {
+    if (SomethingAbove(roomToCrouch_, movement.crouchHeight * 0.9f)) {
       if (prone) canStand = false;
     } else if (Running && prone) {
       prone = false;

@@ -7,6 +7,7 @@
 
 #include "platform/behaviour.h"
 #include "platform/physics/character_controller.h"
+#include "platform/physics/repeated_cast.h"
 #include "player/FPScontrollerRecords.h"
 #include "player/PlayerDamage.h"
 
@@ -90,13 +91,15 @@ class FPScontroller : public platform::Behaviour {
   platform::Routine StartUp();
   // One step of the smooth height change towards a posture.
   void SmoothTowards(float height, float centreHeight, float cameraHeight);
-  // Whether a sphere of the capsule's radius meets something straight above the body within `distance`.
-  bool SomethingAbove(float distance);
+  // Whether a sphere of the capsule's radius meets something straight above the body within `distance`;
+  // each height has its own cast, asked every frame.
+  bool SomethingAbove(platform::RepeatedSphereCast& cast, float distance);
 
   float landingSpeed_ = 0;
   bool jumpHeld_ = false;     // the jump input at the previous motion step
   bool jumpPressed_ = false;  // the jump input went down at this motion step
   float takeOffHeight_ = 0;   // where the current jump left the ground
+  platform::RepeatedSphereCast roomToStand_, roomToCrouch_;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "match/online_match.h"
+#include "platform/physics/shape_colliders.h"
 #include "player/FPScontroller.h"
 
 namespace game::testing {
@@ -69,6 +70,33 @@ TEST_F(JumpAndCrouch, CrouchingAndStandingTakeAFractionOfASecondAndStandingUpWit
 
   StepSeconds(0.2f);
   EXPECT_GT(Hold("Space", 0.5f), 1) << "the next press jumps";
+}
+
+// A player crouched and standing still cannot stand while the map's crate hangs over its head, and can as soon
+// as it is gone, however long it kept still before.
+TEST_F(JumpAndCrouch, ACrouchedPlayerStandsOnlyWhenNothingHasComeOverItsHead) {
+  auto& body = *motor->controller;
+  Hold("C", 0.1f);
+  StepSeconds(1);
+  ASSERT_TRUE(motor->crouch);
+  auto crate = alice->Find("Crate West");
+  ASSERT_TRUE(crate);
+  platform::vec3 away = crate->transform().position();
+  // Its underside just over the crouched head and under a standing one.
+  float half = crate->GetComponent<platform::BoxCollider>()->size->y * crate->transform().lossyScale().y / 2;
+  crate->transform().SetPosition(motor->transform().position() + platform::vec3(0, 1.9f + half, 0));
+  StepSeconds(0.5f);
+  Hold("C", 0.1f);
+  StepSeconds(0.5f);
+  EXPECT_TRUE(motor->crouch) << "no room to stand";
+  EXPECT_NEAR(body.height, motor->movement.crouchHeight, 0.02f);
+
+  crate->transform().SetPosition(away);
+  StepSeconds(0.5f);
+  Hold("C", 0.1f);
+  StepSeconds(0.5f);
+  EXPECT_FALSE(motor->crouch) << "room again";
+  EXPECT_NEAR(body.height, motor->standartHeight, 0.02f);
 }
 
 }  // namespace

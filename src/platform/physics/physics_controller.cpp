@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/physics_collider.h"
@@ -256,36 +257,10 @@ void PhysicsController::Depenetrate() {
 }
 
 void PhysicsController::Around(glm::vec3 boundsMin, glm::vec3 boundsMax, bool controllers,
-                               std::vector<Neighbour>& out) const {
-  // Every collider in the box the overlap test would look at, as it stands.
-  struct Collect : btBroadphaseAabbCallback {
-    Collect(const QueryFilter& filter, bool controllers, std::vector<Neighbour>& out)
-        : filter(filter), controllers(controllers), out(out) {}
-
-    bool process(const btBroadphaseProxy* proxy) override {
-      PhysicsCollider* c = bullet::ColliderOf(proxy);
-      if (!c || (c->controller() && !controllers) || !filter.Accepts(*c)) return true;
-      const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      const btTransform& t = object->getWorldTransform();
-      const btMatrix3x3& b = t.getBasis();
-      out.push_back(Neighbour{object, proxy->m_uniqueId, object->getCollisionShape(),
-                              glm::mat3(bullet::ToGlm(b.getColumn(0)), bullet::ToGlm(b.getColumn(1)),
-                                        bullet::ToGlm(b.getColumn(2))),
-                              bullet::ToGlm(t.getOrigin()), bullet::ToGlm(proxy->m_aabbMin),
-                              bullet::ToGlm(proxy->m_aabbMax)});
-      return true;
-    }
-
-    const QueryFilter& filter;
-    bool controllers;
-    std::vector<Neighbour>& out;
-  };
-  QueryFilter filter{kAllLayers, false, collider_};
-  Collect callback(filter, controllers, out);
-  out.clear();
-  scene_->world_->getBroadphase()->aabbTest(bullet::ToBt(boundsMin), bullet::ToBt(boundsMax), callback);
-  // The broadphase's own order changes as its tree is rebalanced.
-  std::sort(out.begin(), out.end(), [](const Neighbour& a, const Neighbour& b) { return a.proxy < b.proxy; });
+                               StandingColliders& out) const {
+  const std::function<bool(const PhysicsCollider&)> others = [](const PhysicsCollider& c) { return !c.controller(); };
+  scene_->StandingIn(boundsMin, boundsMax, QueryFilter{kAllLayers, false, collider_, controllers ? nullptr : &others},
+                     out);
 }
 
 PhysicsController::Attempt PhysicsController::Run(glm::vec3 motion, float step) {

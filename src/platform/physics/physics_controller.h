@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/physics/physics_types.h"
+#include "platform/physics/standing_collider.h"
 
 namespace platform {
 
@@ -59,16 +60,6 @@ class PhysicsController {
     glm::vec3 normal{0};
     PhysicsCollider* collider = nullptr;
   };
-  // A collider a depenetration could have met, as it stood then.
-  struct Neighbour {
-    const void* object = nullptr;
-    int proxy = 0;  // a collider rebuilt or put back into the world gets a new one
-    const void* shape = nullptr;
-    glm::mat3 basis{1};
-    glm::vec3 origin{0};
-    glm::vec3 boundsMin{0}, boundsMax{0};
-    friend bool operator==(const Neighbour&, const Neighbour&) = default;
-  };
   // The last depenetration: where it started and ended, the box it searched and what it found there.
   // Started from the same place among the same colliders standing as they stood, it would end where it
   // ended, so a character standing still does not search again every move.
@@ -76,7 +67,7 @@ class PhysicsController {
     bool valid = false;
     glm::vec3 from{0}, to{0};
     glm::vec3 boundsMin{0}, boundsMax{0};
-    std::vector<Neighbour> around;
+    StandingColliders around;
   };
   // The last move that only pressed the capsule onto the ground below it: where it started and ended, how
   // far down the ground was, what it touched, and every collider standing in the box the move looked
@@ -90,7 +81,7 @@ class PhysicsController {
     CollisionFlags flags = CollisionFlags::None;
     std::vector<PhysicsControllerHit> hits;
     glm::vec3 boundsMin{0}, boundsMax{0};
-    std::vector<Neighbour> around;
+    StandingColliders around;
   };
   struct Attempt {
     glm::vec3 end{0};
@@ -107,7 +98,7 @@ class PhysicsController {
   void Depenetrate();
   // The colliders a depenetration would test in that box, in a fixed order; with the other characters'
   // capsules, which the sweeps meet, when asked.
-  void Around(glm::vec3 boundsMin, glm::vec3 boundsMax, bool controllers, std::vector<Neighbour>& out) const;
+  void Around(glm::vec3 boundsMin, glm::vec3 boundsMax, bool controllers, StandingColliders& out) const;
   // Ends the move as the last one pressing down from here ended, if it would end the same way.
   bool StaysAtRest(glm::vec3 motion);
   void RememberRest(glm::vec3 start, glm::vec3 from, glm::vec3 motion);
@@ -131,7 +122,7 @@ class PhysicsController {
   std::vector<PhysicsControllerHit> hits_;
   Settled settled_;
   Rest rest_;
-  std::vector<Neighbour> aroundNow_;  // kept to spare an allocation every move
+  StandingColliders aroundNow_;  // kept to spare an allocation every move
 };
 
 }  // namespace platform

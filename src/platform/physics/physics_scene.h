@@ -28,6 +28,7 @@ class PhysicsController;
 class ContactTracker;
 class DeferredPairs;
 struct PairFilter;
+struct StandingCollider;
 
 inline constexpr float kInfiniteDistance = std::numeric_limits<float>::infinity();
 
@@ -99,6 +100,9 @@ class PhysicsScene {
   // Every collider touching the sphere, in creation order.
   std::vector<PhysicsCollider*> OverlapSphere(glm::vec3 center, float radius, LayerMask mask = kDefaultQueryMask,
                                        TriggerQuery triggers = TriggerQuery::Ignore) const;
+  // Every collider the filter accepts whose bounds meet the box, each as it stands now, in a fixed order.
+  void StandingIn(glm::vec3 boundsMin, glm::vec3 boundsMax, const QueryFilter& filter,
+                  std::vector<StandingCollider>& out) const;
 
  private:
   friend class PhysicsCollider;

@@ -2,6 +2,7 @@
 
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/repeated_cast.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/shape_colliders.h"
 #include "platform/test_world.h"
@@ -281,6 +282,71 @@ TEST_F(PhysicsWorldTest, IgnoringEveryColliderUnderARootLetsTheControllerPass) {
   physics().IgnoreCollision(controller, fence.transform());
   controller.Move({0, -0.3f, 4});
   EXPECT_NEAR(player.transform().position().z, 4, 1e-4f);
+}
+
+// A sphere cast asked every frame from where a standing character asks it answers as a fresh cast does, whatever
+// comes into, leaves or changes in the volume it sweeps, and however the ask itself changes.
+TEST(RepeatedSphereCast, AnswersAsAFreshCastWhateverChangesInItsWay) {
+  // A world of its own for each case, with the ground under the asker.
+  struct Scene {
+    Scene() {
+      world.MakeCurrent();
+      Box("Ground", {0, -0.5f, 0}, {100, 1, 100});
+    }
+    GameObject& Box(const std::string& name, vec3 at, vec3 size) {
+      GameObject& o = world.CreateObject(name);
+      o.transform().SetPosition(at);
+      o.AddComponent<BoxCollider>().size = size;
+      return o;
+    }
+    PhysicsWorld& physics() { return world.system<PhysicsWorld>(); }
+    TestWorld world;
+  };
+  struct Ask {
+    vec3 origin{0, 0.5f, 0};
+    float radius = 0.4f;
+    float distance = 2;
+    LayerMask mask = kDefaultQueryMask;
+  };
+  // Changes what stands over the asker, or how it asks, at the fifth frame.
+  using Change = std::function<void(Scene&, GameObject& roof, Ask&)>;
+  struct Case {
+    const char* name;
+    vec3 roofAt;
+    Change change;
+  };
+  const vec3 over{0, 2.5f, 0}, aside{0, 2.5f, 6};
+  const Case cases[] = {
+      {"nothing", over, [](auto&, auto&, auto&) {}},
+      {"a roof slid over it", aside, [&](auto&, auto& roof, auto&) { roof.transform().SetPosition(over); }},
+      {"a roof slid away", over, [&](auto&, auto& roof, auto&) { roof.transform().SetPosition(aside); }},
+      {"a roof made over it", aside, [&](auto& t, auto&, auto&) { t.Box("Made", over, {2, 0.5f, 2}); }},
+      {"a roof destroyed", over, [](auto& t, auto& roof, auto&) { t.world.Destroy(roof); }},
+      {"a roof switched off", over, [](auto&, auto& roof, auto&) { roof.SetActive(false); }},
+      {"a roof made a trigger", over, [](auto&, auto& roof, auto&) { roof.template GetComponent<BoxCollider>()->isTrigger = true; }},
+      {"a roof put where casts do not look", over, [](auto&, auto& roof, auto&) { roof.SetLayer(kIgnoreRaycastLayer); }},
+      {"a roof grown down into reach", {0, 4, 0},
+       [](auto&, auto& roof, auto&) { roof.template GetComponent<BoxCollider>()->size = vec3(2, 2.5f, 2); }},
+      {"the ask reaching farther", {0, 4, 0}, [](auto&, auto&, auto& ask) { ask.distance = 4; }},
+      {"the ask moved under the roof", aside, [&](auto&, auto&, auto& ask) { ask.origin = aside - vec3(0, 2, 0); }},
+      {"the ask widened to a roof beside it", {0, 2.5f, 1.6f}, [](auto&, auto&, auto& ask) { ask.radius = 0.9f; }},
+      {"the ask looking through its layer", over,
+       [](auto&, auto&, auto& ask) { ask.mask = kDefaultQueryMask & ~LayerBit(0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene t;
+    GameObject& roof = t.Box("Roof", c.roofAt, {2, 0.5f, 2});
+    Ask ask;
+    RepeatedSphereCast cast;
+    for (int frame = 0; frame < 10; ++frame) {
+      SCOPED_TRACE(frame);
+      if (frame == 5) c.change(t, roof, ask);
+      bool fresh = t.physics().SphereCast(ask.origin, ask.radius, {0, 1, 0}, ask.distance, ask.mask).has_value();
+      EXPECT_EQ(cast.Hits(t.physics(), ask.origin, ask.radius, {0, 1, 0}, ask.distance, ask.mask), fresh);
+      t.world.StepFrames(1);
+    }
+  }
 }
 
 }  // namespace
