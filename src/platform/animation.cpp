@@ -71,8 +71,12 @@ void Animation::OnEnable() {
 }
 
 AnimationState* Animation::State(std::string_view name) {
-  for (auto& s : states_)
-    if (s.name == name) return &s;
+  if (lastState_ < states_.size() && states_[lastState_].name == name) return &states_[lastState_];
+  for (size_t i = 0; i < states_.size(); ++i)
+    if (states_[i].name == name) {
+      lastState_ = i;
+      return &states_[i];
+    }
   return nullptr;
 }
 

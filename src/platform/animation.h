@@ -152,6 +152,7 @@ class Animation : public Behaviour, private PoseSource {
   void CatchUpAll();
   WrapMode WrapOf(const AnimationState& s) const { return s.wrapMode == WrapMode::Default ? wrapMode : s.wrapMode; }
   std::vector<AnimationState> states_;
+  mutable size_t lastState_ = 0;  // the state last looked up by name: a character asks for the same one all frame
   Ref<MeshRenderer> model_;  // the renderer whose model the clips move
   std::vector<Posing> posing_;  // the pose being made, reused every frame
   std::vector<Posing> posed_;   // the last pose made, which lagging bones take when read

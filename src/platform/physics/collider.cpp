@@ -67,7 +67,10 @@ void Collider::TransformChanged() {
   if (physics_ && !queued_) physicsWorld_->Queue(*this);
 }
 
-void detail::ColliderFieldSet(Collider& owner) { owner.TransformChanged(); }
+void detail::ColliderFieldSet(Collider& owner) {
+  owner.fieldsChanged_ = true;
+  owner.TransformChanged();
+}
 
 bool Collider::GeometryChanged() const { return !(CurrentGeometry() == physics_->shape()); }
 
@@ -84,6 +87,8 @@ void Collider::Sync() {
     MarkPoseSynced();
   }
   physics_->SetLayer(gameObject().layer());
+  if (!fieldsChanged_) return;
+  fieldsChanged_ = false;
   physics_->SetTrigger(isTrigger);
   if (GeometryChanged()) physics_->SetShape(CurrentGeometry());
 }

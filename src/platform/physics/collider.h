@@ -51,6 +51,7 @@ class Collider : public Behaviour, private TransformWatcher {
   PhysicsWorld* physicsWorld_ = nullptr;
   bool synced_ = false;
   bool queued_ = false;  // among the physics world's changed colliders
+  bool fieldsChanged_ = true;  // a field was set since the last sync: the shape and trigger flag are looked at
   std::uint64_t syncedPose_ = 0;
   // What attachedRigidbody() found, good until the hierarchy changes.
   mutable Ref<Rigidbody> body_;

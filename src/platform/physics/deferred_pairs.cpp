@@ -14,6 +14,10 @@ namespace {
 // While no step runs (a paused game), the moves are paired now and then rather than piling up.
 constexpr std::size_t kMostWaiting = 4096;
 
+// Room left round a moved leaf beyond the broadphase's own margin: a bone swaying a few centimetres a frame
+// leaves it every few frames instead of nearly every frame.
+constexpr float kRoom = 0.1f;
+
 bool Defers(const PhysicsCollider& c) { return !c.isTrigger() && !c.isDynamic() && !c.controller(); }
 
 }  // namespace
@@ -31,9 +35,27 @@ void DeferredPairs::Removed(btCollisionObject& object) {
 
 void DeferredPairs::Moved(btCollisionWorld& world, const PhysicsCollider& collider, btCollisionObject& object) {
   if (!Defers(collider)) return world.updateSingleAabb(&object);
-  broadphase_.m_deferedcollide = true;
-  world.updateSingleAabb(&object);
-  broadphase_.m_deferedcollide = false;
+  // The bounds the world would give the broadphase.
+  btVector3 min, max;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  min -= threshold;
+  max += threshold;
+  auto* proxy = static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
+  const bool inside = proxy->leaf->volume.Contain(btDbvtVolume::FromMM(min, max));
+  if (!inside || proxy->stage != btDbvtBroadphase::STAGECOUNT) {
+    // Leaving its leaf, it gets a new one with room round it for a swaying bone's next few moves. Staying in
+    // it, the leaf stands and is kept among the moving ones; one left alone for two steps is filed among the
+    // resting ones, and a move within that one needs nothing done.
+    const btVector3 room = inside ? btVector3(0, 0, 0) : btVector3(kRoom, kRoom, kRoom);
+    broadphase_.m_deferedcollide = true;
+    broadphase_.setAabb(proxy, min - room, max + room, world.getDispatcher());
+    broadphase_.m_deferedcollide = false;
+  }
+  // The proxy keeps the exact bounds, for what reads them and for the leaf the tree files away once it rests.
+  proxy->m_aabbMin = min;
+  proxy->m_aabbMax = max;
+  if (inside) return;
   (collider.isMoving() ? movedKinematic_ : movedFixed_).push_back(&object);
   if (movedFixed_.size() + movedKinematic_.size() >= kMostWaiting) Pair();
 }

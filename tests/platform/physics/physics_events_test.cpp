@@ -149,6 +149,83 @@ TEST(TriggerEvents, ABoxWalkedIntoABodyOrATriggerMeetsItInTheNextStep) {
   }
 }
 
+// A hit box nudged 3 cm at a time, as a bone sways, stays inside the room the broadphase gave it round
+// its last bounds, resting there for steps on end or moved between every step: rays find its leading face at each
+// nudge, it meets the body or trigger it creeps into in the step after it touches, and once moved well away it is
+// found there, no longer where it was, and leaves the trigger.
+TEST(TriggerEvents, AHitBoxNudgedWithinItsBroadphaseRoomIsSeenAndMetWhereItNowIs) {
+  enum class Kind { Fixed, Kinematic, RestingBody, FixedTrigger, KinematicTrigger };
+  struct Case {
+    const char* name;
+    Kind mover, other;
+    int stepsPerNudge;
+    int enters, collisions;
+  };
+  const Case cases[] = {
+      {"a fixed box into a kinematic trigger, a step a nudge", Kind::Fixed, Kind::KinematicTrigger, 1, 1, 0},
+      {"a fixed box into a kinematic trigger, resting between nudges", Kind::Fixed, Kind::KinematicTrigger, 3, 1, 0},
+      {"a kinematic box into a fixed trigger, resting between nudges", Kind::Kinematic, Kind::FixedTrigger, 3, 1, 0},
+      {"a fixed box into a resting body", Kind::Fixed, Kind::RestingBody, 1, 0, 1},
+      {"a kinematic box into a resting body, resting between nudges", Kind::Kinematic, Kind::RestingBody, 3, 0, 1},
+  };
+  auto make = [](PhysicsScene& scene, Kind kind, glm::vec3 at) -> PhysicsCollider& {
+    PhysicsCollider& c = AddBox(scene, at, {1, 1, 1});
+    if (kind == Kind::FixedTrigger || kind == Kind::KinematicTrigger) c.SetTrigger(true);
+    if (kind == Kind::Kinematic || kind == Kind::KinematicTrigger) scene.AddBody(c).SetKinematic(true);
+    if (kind == Kind::RestingBody) scene.AddBody(c).SetUseGravity(false);
+    return c;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsScene scene;
+    PhysicsCollider& other = make(scene, c.other, {1.5f, 0, 0});  // its near face at x = 1
+    PhysicsCollider& mover = make(scene, c.mover, {0.2f, 0, 0});  // its leading face at x = 0.7
+    Recorder r;
+    r.Step(scene, 3);
+    ASSERT_TRUE(r.events.empty());
+    int touchedAt = -1, metAt = -1;
+    for (int nudge = 0; nudge < 14; ++nudge) {
+      const float face = 0.7f + 0.03f * static_cast<float>(nudge + 1);
+      mover.SetPose(Pose{{face - 0.5f, 0, 0}});
+      // Just behind the face it has now, where it was not a nudge ago: at once, and after it has rested.
+      auto seen = [&](const char* when) {
+        auto down = scene.Raycast({face - 0.004f, 10, 0.45f}, {0, -1, 0});
+        ASSERT_TRUE(down.has_value()) << when << " nudge " << nudge;
+        EXPECT_EQ(down->collider, &mover) << when << " nudge " << nudge;
+        EXPECT_NEAR(down->distance, 9.5f, 1e-3f);
+      };
+      seen("moved");
+      if (touchedAt < 0 && face > 0.999f && c.other != Kind::RestingBody) touchedAt = nudge;  // face to face
+      for (int step = 0; step < c.stepsPerNudge; ++step) {
+        size_t before = r.events.size();
+        r.Step(scene);
+        if (metAt < 0 && r.events.size() > before) metAt = nudge;
+      }
+      seen("rested");
+      if (c.other == Kind::RestingBody && r.Count(PhysicsEventKind::CollisionEnter) > 0) break;
+    }
+    EXPECT_TRUE(std::all_of(r.events.begin(), r.events.end(), [&](const PhysicsEvent& e) {
+      return (e.a == &mover && e.b == &other) || (e.a == &other && e.b == &mover);
+    }));
+    EXPECT_EQ(r.Count(PhysicsEventKind::TriggerEnter), c.enters);
+    EXPECT_EQ(r.Count(PhysicsEventKind::CollisionEnter), c.collisions);
+    if (touchedAt >= 0) {
+      EXPECT_EQ(metAt, touchedAt) << "met in the step after it reached the trigger";
+    }
+
+    r.events.clear();
+    mover.SetPose(Pose{{0.2f, 0, 6}});
+    auto there = scene.Raycast({0.2f, 10, 6}, {0, -1, 0});
+    ASSERT_TRUE(there.has_value());
+    EXPECT_EQ(there->collider, &mover);
+    EXPECT_NEAR(there->distance, 9.5f, 1e-3f);
+    auto left = scene.Raycast({0.2f, 10, 0}, {0, -1, 0});
+    EXPECT_FALSE(left.has_value() && left->collider == &mover) << "still seen where it was";
+    r.Step(scene, 2);
+    EXPECT_EQ(r.Count(PhysicsEventKind::TriggerExit), c.enters);
+  }
+}
+
 TEST(TriggerEvents, DisablingEndsTheOverlapWithAnExitAndDestroyingEndsItSilently) {
   PhysicsScene scene;
   PhysicsCollider& trigger = AddBox(scene, {0, 0, 0}, {4, 4, 4});
