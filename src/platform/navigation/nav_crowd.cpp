@@ -114,6 +114,7 @@ NavCrowd::NavCrowd(NavMesh& mesh)
       tails_(kMaxAgents),
       searched_(kMaxAgents),
       dodges_(kMaxAgents),
+      floors_(kMaxAgents),
       pushed_(kMaxAgents),
       pushedBefore_(kMaxAgents) {
   ok_ = crowd_ && crowd_->init(kMaxAgents, kMaxAgentRadius, &mesh.detour()) && avoidance_ &&
@@ -142,6 +143,7 @@ int NavCrowd::Add(vec3 position, float radius) {
   int agent = crowd_->addAgent(&nearest->position.x, &p);
   if (agent >= 0) {
     ++count_;
+    active_.insert(std::lower_bound(active_.begin(), active_.end(), agent), agent);
     searched_[static_cast<size_t>(agent)].valid = false;
     dodges_[static_cast<size_t>(agent)].valid = false;
     joinedOrLeft_ = true;
@@ -154,19 +156,20 @@ bool NavCrowd::full() const { return count_ >= kMaxAgents; }
 void NavCrowd::Remove(int agent) {
   crowd_->removeAgent(agent);
   --count_;
+  active_.erase(std::find(active_.begin(), active_.end(), agent));
   joinedOrLeft_ = true;
 }
 
-vec3 NavCrowd::Position(int agent) const { return ToVec3(crowd_->getAgent(agent)->npos); }
+vec3 NavCrowd::Position(int agent) const { return ToVec3(Agent(agent).npos); }
 
 bool NavCrowd::HasPath(int agent) const {
-  unsigned char state = crowd_->getAgent(agent)->targetState;
+  unsigned char state = Agent(agent).targetState;
   return state != DT_CROWDAGENT_TARGET_NONE && state != DT_CROWDAGENT_TARGET_FAILED &&
          state != DT_CROWDAGENT_TARGET_VELOCITY;
 }
 
 bool NavCrowd::PathTo(int agent, vec3 target) {
-  dtCrowdAgent& a = *crowd_->getEditableAgent(agent);
+  dtCrowdAgent& a = Agent(agent);
   auto end = mesh_.Nearest(target, kPlaceExtents);
   // A target that moves within the polygon the path ends in, as a chased one mostly does, keeps the path.
   if (end && a.targetState == DT_CROWDAGENT_TARGET_VALID && end->poly == a.targetRef &&
@@ -211,18 +214,18 @@ bool NavCrowd::Plan(dtCrowdAgent& a, dtPolyRef endPoly, vec3 end, bool partial) 
 
 void NavCrowd::DropPath(int agent) {
   crowd_->resetMoveTarget(agent);
-  dtCrowdAgent& a = *crowd_->getEditableAgent(agent);
+  dtCrowdAgent& a = Agent(agent);
   a.corridor.reset(a.corridor.getFirstPoly(), a.npos);
 }
 
 NavCrowd::Route NavCrowd::Measure(int agent) {
-  dtCrowdAgent& a = *crowd_->getEditableAgent(agent);
+  dtCrowdAgent& a = Agent(agent);
   if (!HasPath(agent)) return {0, ToVec3(a.npos)};
   return Measure(agent, Corners(CaughtUp(a), kNearCorners, mesh_));
 }
 
 NavCrowd::Route NavCrowd::MeasureStepped(int agent) {
-  const dtCrowdAgent& a = *crowd_->getAgent(agent);
+  const dtCrowdAgent& a = Agent(agent);
   if (!HasPath(agent)) return {0, ToVec3(a.npos)};
   if (a.state != DT_CROWDAGENT_STATE_WALKING) return Measure(agent);
   // The corners it steered by in this step: a few centimetres back, where the path looks the same.
@@ -230,7 +233,7 @@ NavCrowd::Route NavCrowd::MeasureStepped(int agent) {
 }
 
 NavCrowd::Route NavCrowd::Measure(int agent, const Corners& near) {
-  dtCrowdAgent& a = *crowd_->getEditableAgent(agent);
+  dtCrowdAgent& a = Agent(agent);
   vec3 at = ToVec3(a.npos);
   Route route{near.Along(at), near.count > 0 ? near.at(0) : at};
   if (near.reachEnd()) return route;
@@ -267,7 +270,7 @@ dtPathCorridor& NavCrowd::CaughtUp(dtCrowdAgent& a) {
 }
 
 void NavCrowd::SetPace(int agent, float speed, float radius) {
-  const dtCrowdAgentParams& now = crowd_->getAgent(agent)->params;
+  const dtCrowdAgentParams& now = Agent(agent).params;
   if (now.maxSpeed == speed && now.radius == std::clamp(radius, 0.0f, kMaxAgentRadius)) return;
   dtCrowdAgentParams p = Params(speed, radius);
   crowd_->updateAgentParameters(agent, &p);

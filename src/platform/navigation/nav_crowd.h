@@ -70,6 +70,12 @@ class NavCrowd {
   static Dodge DodgeOf(const dtCrowdAgent& a);
   static void KeepDodge(const Dodge& dodge, dtCrowdAgent& a);
 
+  // The polygon an agent's corridor starts on, and its height when it is level all over.
+  struct Floor {
+    dtPolyRef poly = 0;
+    std::optional<float> level;
+  };
+
   // The corridor and place an agent's steering corners were last searched on.
   struct Searched {
     std::vector<dtPolyRef> path;
@@ -81,6 +87,7 @@ class NavCrowd {
   // What is left of the path with `near`, its first corners, as seen from where the agent stands.
   Route Measure(int agent, const Corners& near);
   dtCrowdAgent& Agent(int agent) { return *agents_[static_cast<size_t>(agent)]; }
+  const dtCrowdAgent& Agent(int agent) const { return *agents_[static_cast<size_t>(agent)]; }
   // The agent's corridor, its place brought up to where the agent stands: a step within one polygon leaves the
   // corridor where it was, since only its corners and shortcuts read its place.
   dtPathCorridor& CaughtUp(dtCrowdAgent& a);
@@ -105,6 +112,9 @@ class NavCrowd {
   void Advance(float deltaTime);
   void PushApart();
   void KeepOnMesh();
+  // The height of the floor under the agent while it stands within the polygon its corridor starts on, which
+  // is convex, so it went there straight over its floor; none once it left it.
+  std::optional<float> FloorHeight(int agent);
 
   NavMesh& mesh_;
   dtCrowd* crowd_;  // holds the agents; the steps are ours
@@ -114,10 +124,11 @@ class NavCrowd {
   dtObstacleAvoidanceParams avoidParams_{};
   NavNeighbourGrid grid_;
   std::vector<NavNeighbourGrid::Item> gridItems_;
-  std::vector<int> active_;          // this step's agents
+  std::vector<int> active_;          // the agents in the crowd, by index
   std::vector<Tail> tails_;          // by agent
   std::vector<Searched> searched_;   // by agent
   std::vector<Dodge> dodges_;        // by agent
+  std::vector<Floor> floors_;        // by agent
   std::vector<unsigned char> pushed_, pushedBefore_;  // by agent: in this round of pushing apart, and in the one before
   unsigned steps_ = 0;
   bool joinedOrLeft_ = true;  // since the last step: the neighbours kept from it may be others than the nearest

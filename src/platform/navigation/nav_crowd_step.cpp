@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <DetourCommon.h>
 
@@ -100,9 +101,6 @@ float ToEnd(const dtCrowdAgent& a, float range) {
 
 void NavCrowd::Update(float deltaTime) {
   if (!(deltaTime > 0)) return;
-  active_.clear();
-  for (int i = 0; i < crowd_->getAgentCount(); ++i)
-    if (crowd_->getAgent(i)->active) active_.push_back(i);
   // Agents without a path hold their ground: the others steer round them and are pushed off them alone.
   struct Held {
     int agent;
@@ -114,6 +112,8 @@ void NavCrowd::Update(float deltaTime) {
     if (!HasPath(i)) held.push_back({i, Agent(i).corridor.getFirstPoly(), ToVec3(Agent(i).npos)});
   bool tilesChanged = checkedTiles_ != mesh_.tilesVersion();
   checkedTiles_ = mesh_.tilesVersion();
+  // Tiles built again may lie otherwise: what was known of their floors is forgotten.
+  if (tilesChanged) std::fill(floors_.begin(), floors_.end(), Floor{});
   ChooseSteering();
   CheckPaths(deltaTime, tilesChanged);
   OptimizeTopology(deltaTime);
@@ -264,7 +264,7 @@ bool NavCrowd::MeasureNeighbours(dtCrowdAgent& a) const {
   std::copy_n(a.neis, count, kept);
   a.nneis = 0;
   for (int k = 0; k < count; ++k) {
-    const dtCrowdAgent& b = *crowd_->getAgent(kept[k].idx);
+    const dtCrowdAgent& b = Agent(kept[k].idx);
     if (!b.active || std::abs(a.npos[1] - b.npos[1]) >= (a.params.height + b.params.height) * 0.5f) {
       a.nneis = count;
       std::copy_n(kept, count, a.neis);
@@ -277,7 +277,7 @@ bool NavCrowd::MeasureNeighbours(dtCrowdAgent& a) const {
 
 bool NavCrowd::CornersHold(int agent) const {
   const Searched& s = searched_[static_cast<size_t>(agent)];
-  const dtCrowdAgent& a = *crowd_->getAgent(agent);
+  const dtCrowdAgent& a = Agent(agent);
   if (!s.valid || a.ncorners == 0) return false;
   const dtPolyRef* path = a.corridor.getPath();
   if (!std::equal(path, path + a.corridor.getPathCount(), s.path.begin(), s.path.end())) return false;
@@ -485,17 +485,50 @@ void NavCrowd::PushApart() {
   }
 }
 
+namespace {
+
+// The height of a polygon whose corners and finer surface lie all at one height.
+std::optional<float> Level(const dtMeshTile& tile, const dtPoly& poly) {
+  float level = tile.verts[poly.verts[0] * 3 + 1];
+  for (int k = 1; k < poly.vertCount; ++k)
+    if (tile.verts[poly.verts[k] * 3 + 1] != level) return std::nullopt;
+  const dtPolyDetail& detail = tile.detailMeshes[&poly - tile.polys];
+  for (unsigned k = 0; k < detail.vertCount; ++k)
+    if (tile.detailVerts[(detail.vertBase + k) * 3 + 1] != level) return std::nullopt;
+  return level;
+}
+
+}  // namespace
+
+std::optional<float> NavCrowd::FloorHeight(int agent) {
+  const dtCrowdAgent& a = Agent(agent);
+  dtPolyRef ref = a.corridor.getFirstPoly();
+  Floor& floor = floors_[static_cast<size_t>(agent)];
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  mesh_.detour().getTileAndPolyByRefUnsafe(ref, &tile, &poly);
+  if (floor.poly != ref) floor = {ref, Level(*tile, *poly)};
+  if (!floor.level) {
+    float height;
+    if (dtStatusFailed(mesh_.query().getPolyHeight(ref, a.npos, &height))) return std::nullopt;
+    return height;
+  }
+  // On a level floor only whether it is still within the polygon is asked.
+  float corners[DT_VERTS_PER_POLYGON * 3];
+  for (int k = 0; k < poly->vertCount; ++k) dtVcopy(&corners[k * 3], &tile->verts[poly->verts[k] * 3]);
+  if (!dtPointInPolygon(a.npos, corners, poly->vertCount)) return std::nullopt;
+  return floor.level;
+}
+
 void NavCrowd::KeepOnMesh() {
   for (int i : active_) {
     dtCrowdAgent& a = Agent(i);
     if (!Walking(a)) continue;
-    // One that did not move stands where the corridor already has it; one still within the polygon it stood
-    // on, which is convex, went straight over its floor and only takes the floor's height there. Its corridor
-    // catches up when next read.
-    float height;
+    // One that did not move stands where the corridor already has it; one still within its polygon only takes
+    // the floor's height there, and its corridor catches up when next read.
     if (!std::equal(a.npos, a.npos + 3, a.corridor.getPos())) {
-      if (dtStatusSucceed(mesh_.query().getPolyHeight(a.corridor.getFirstPoly(), a.npos, &height)))
-        a.npos[1] = height;
+      if (std::optional<float> height = FloorHeight(i))
+        a.npos[1] = *height;
       else
         CaughtUp(a);
     }
