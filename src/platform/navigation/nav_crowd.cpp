@@ -77,8 +77,10 @@ dtCrowdAgentParams Params(float speed, float radius) {
   return p;
 }
 
-// Steps between the turns of an agent in a close pack to sample its way past the others.
+// Steps between an agent's turns to sample its way past the others: in a pack as close as the crowd looks at,
+// and with fewer others near.
 constexpr unsigned kPackSampleSteps = 3;
+constexpr unsigned kNearSampleSteps = 2;
 
 enum class Avoidance {
   kNone,       // walks the velocity it wants
@@ -88,16 +90,19 @@ enum class Avoidance {
 
 // How the agent gets past the others and the walls this step. One held to no pace takes no step whatever it
 // samples; one that the last step found alone with no wall before it, and that has not gone far enough since to
-// look for walls again, comes out with the velocity it wants. One in a pack as close as the crowd looks at
-// samples one step in three, in its own turn, and keeps to that dodge between: in a pack no player tells one
-// step's dodge from the next, and the pushing apart still parts those that meet.
+// look for walls again, comes out with the velocity it wants. One with others near samples in its own turn, one
+// step in three in a pack and every other step otherwise, and keeps to that dodge between: no player tells one
+// step's dodge from the next, and the pushing apart still parts those that meet. One alone by walls samples
+// every step.
 Avoidance HowToAvoid(const dtCrowdAgent& a, unsigned turn) {
   if (!(a.params.maxSpeed > 0)) return Avoidance::kNone;
-  if (a.nneis >= DT_CROWDAGENT_MAX_NEIGHBOURS)
-    return turn % kPackSampleSteps == 0 ? Avoidance::kSample : Avoidance::kKeepDodge;
+  if (a.nneis > 0) {
+    unsigned steps = a.nneis >= DT_CROWDAGENT_MAX_NEIGHBOURS ? kPackSampleSteps : kNearSampleSteps;
+    return turn % steps == 0 ? Avoidance::kSample : Avoidance::kKeepDodge;
+  }
   const dtLocalBoundary& walls = a.boundary;
   float moved = dtVdist2DSqr(a.npos, walls.getCenter());
-  if (a.nneis > 0 || !(moved <= dtSqr(a.params.collisionQueryRange * 0.25f))) return Avoidance::kSample;
+  if (!(moved <= dtSqr(a.params.collisionQueryRange * 0.25f))) return Avoidance::kSample;
   for (int i = 0; i < walls.getSegmentCount(); ++i) {
     const float* s = walls.getSegment(i);
     if (dtTriArea2D(a.npos, s, s + 3) >= 0) return Avoidance::kSample;
