@@ -8,6 +8,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "platform/physics/bullet_math.h"
+#include "platform/physics/mesh_overlap.h"
 #include "platform/physics/physics_scene.h"
 
 namespace platform {
@@ -230,7 +231,13 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     PhysicsCollider* c = bullet::ColliderOf(proxy);
-    return c && filter.Accepts(*c);
+    if (!c || !filter.Accepts(*c)) return false;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (meshes && IsTriangleMesh(*object)) {
+      meshes->push_back(object);
+      return false;
+    }
+    return true;
   }
 
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
@@ -247,6 +254,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
   const btCollisionObject* probe;
   float tolerance;
   std::vector<PhysicsCollider*> found;
+  std::vector<const btCollisionObject*>* meshes = nullptr;  // set aside to be answered apart
 };
 
 QueryFilter MakeFilter(LayerMask mask, TriggerQuery triggers) {
@@ -298,7 +306,15 @@ std::vector<PhysicsCollider*> PhysicsScene::Overlapping(const btConvexShape& sha
   probe.setCollisionShape(const_cast<btConvexShape*>(&shape));
   probe.setWorldTransform(bullet::ToBt(position, rotation));
   OverlapCallback callback(filter, &probe, tolerance);
+  // A sphere meets a mesh exactly by the triangles' closest points; Bullet would work out contacts with all
+  // the triangles under it.
+  std::vector<const btCollisionObject*> meshes;
+  const bool sphere = shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+  if (sphere) callback.meshes = &meshes;
   world_->contactTest(&probe, callback);
+  for (const btCollisionObject* mesh : meshes)
+    if (SphereSinksIntoMesh(*mesh, position, static_cast<const btSphereShape&>(shape).getRadius(), tolerance))
+      callback.found.push_back(bullet::ColliderOf(mesh));
   std::vector<PhysicsCollider*> found = std::move(callback.found);
   std::sort(found.begin(), found.end(), [](const PhysicsCollider* a, const PhysicsCollider* b) { return a->id() < b->id(); });
   found.erase(std::unique(found.begin(), found.end()), found.end());
