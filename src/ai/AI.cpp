@@ -207,8 +207,11 @@ bool AI::CrossFade(std::string_view clipName) {
   const Clip* clip = GetClip(clipName);
   if (!clip) return false;
   if (!animation) return true;
-  if (!animation->HasClip(clip->animationClip.name)) animation->AddClip(clip->animationClip);
   platform::AnimationState* s = animation->State(clip->animationClip.name);
+  if (!s) {
+    animation->AddClip(clip->animationClip);
+    s = animation->State(clip->animationClip.name);
+  }
   s->wrapMode = clip->wrapMode;
   s->speed = clip->speed;
   animation->CrossFade(clip->animationClip.name);
