@@ -66,12 +66,16 @@ float MultiplayerAi::DistanceTo(const platform::GameObject& target) const {
 platform::Ref<platform::GameObject> MultiplayerAi::Walk(platform::Ref<platform::GameObject> candidate) const {
   auto spectators = WaveHumanSpectatorManager::instance.get();
   if (!spectators) return candidate;
+  float candidateDistance = -1;  // measured once for each candidate held; below 0 until then
   for (const auto& player : spectators->players) {
     if (!Alive(candidate)) {
       candidate = player;
+      candidateDistance = -1;
       continue;
     }
-    if (Alive(player) && DistanceTo(*player) < DistanceTo(*candidate)) return player;
+    if (!Alive(player)) continue;
+    if (candidateDistance < 0) candidateDistance = DistanceTo(*candidate);
+    if (DistanceTo(*player) < candidateDistance) return player;
   }
   return candidate;
 }
@@ -222,12 +226,14 @@ void MultiplayerAi::FinalRevision(int players) {
     if (own) objectToAttack = own;
     return;
   }
-  if (auto spectators = WaveHumanSpectatorManager::instance.get())
+  if (auto spectators = WaveHumanSpectatorManager::instance.get()) {
+    const float current = objectToAttack ? DistanceTo(*objectToAttack) : 0;
     for (const auto& player : spectators->players)
-      if (Alive(player) && (!objectToAttack || DistanceTo(*player) < DistanceTo(*objectToAttack))) {
+      if (Alive(player) && (!objectToAttack || DistanceTo(*player) < current)) {
         objectToAttack = player;
         break;
       }
+  }
   if (own && (!objectToAttack || DistanceTo(*own) < DistanceTo(*objectToAttack))) objectToAttack = own;
 }
 
