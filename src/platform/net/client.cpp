@@ -67,12 +67,13 @@ void Client::SetNickName(std::string name) {
 bool Client::SendToServer(const ClientMessage& m, Delivery delivery) {
   if (!transport_) return false;
   std::string error;
-  auto bytes = Encode(m, error);
+  auto bytes = Encode(m, error, std::move(sendBuffer_));
   if (!bytes) {
     log_.Error(std::string("cannot send the ") + MessageName(m) + ": " + error);
     return false;
   }
   transport_->Send(*bytes, std::holds_alternative<StreamBatch>(m) ? Delivery::Unreliable : delivery);
+  sendBuffer_ = std::move(*bytes);
   return true;
 }
 
@@ -345,32 +346,36 @@ void Client::SetFocus(glm::vec3 at, glm::vec3 forward) {
 
 void Client::SendStreams() {
   if (!listener_) return;
-  StreamBatch batch;
+  // The batch, its updates and their values are written over at every send, so they keep their room.
+  auto& batch = std::get<StreamBatch>(streamBatch_);
   batch.hasFocus = focus_.has_value();
   batch.focus = focus_ ? focus_->at : glm::vec3(0.0f);
   batch.heading = focus_ ? focus_->heading : 0.0f;
-  std::set<int> streamed;
+  std::size_t used = 0;
+  auto send = [&] {
+    batch.updates.resize(used);
+    SendToServer(streamBatch_);
+    used = 0;
+  };
+  streamed_.clear();
   for (const auto& [view, object] : views_) {
     if (!IsMine(view)) continue;
-    Args values;
-    listener_->WriteStream(view, values);
+    streamValues_.clear();
+    listener_->WriteStream(view, streamValues_);
     // A view that skips an update (its owner sends it less often) keeps its place in the sequence.
-    if (streamSender_.Knows(view) || !values.empty()) streamed.insert(view);
-    if (values.empty()) continue;
-    auto update = streamSender_.Next(view, values);
-    if (!update) continue;
-    update->thinnedFarAway = thinnedViews_.count(view) > 0;
-    batch.updates.push_back(std::move(*update));
-    if (batch.updates.size() == kUpdatesPerBatch) {
-      SendToServer(batch);
-      batch.updates.clear();
-    }
+    if (streamSender_.Knows(view) || !streamValues_.empty()) streamed_.push_back(view);
+    if (streamValues_.empty()) continue;
+    if (used == batch.updates.size()) batch.updates.emplace_back();
+    StreamUpdate& update = batch.updates[used];
+    if (!streamSender_.Next(view, streamValues_, update)) continue;
+    update.thinnedFarAway = thinnedViews_.count(view) > 0;
+    if (++used == kUpdatesPerBatch) send();
   }
   // With nothing changed an empty batch still goes, a few bytes that tell the server this client is there as
   // often as its streams did, or where its player has gone.
-  if (!batch.updates.empty() || !streamed.empty() || focus_ != sentFocus_) SendToServer(batch);
+  if (used > 0 || !streamed_.empty() || focus_ != sentFocus_) send();
   sentFocus_ = focus_;
-  streamSender_.KeepOnly(streamed);
+  streamSender_.KeepOnly(streamed_);
 }
 
 void Client::Pump() {

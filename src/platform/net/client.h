@@ -186,6 +186,10 @@ class Client {
   std::map<int, WriteDone> writes_;
 
   StreamSender streamSender_;
+  ClientMessage streamBatch_{StreamBatch{}};
+  Args streamValues_;
+  std::vector<int> streamed_;  // ascending, as views_ is
+  Bytes sendBuffer_;
   std::optional<Focus> focus_, sentFocus_;
   std::set<int> thinnedViews_;
   StreamReceiver streamReceiver_;

@@ -157,10 +157,11 @@ void Client::Handle(RpcEvent& m) {
 
 void Client::Handle(Instantiated& m) {
   NetObject& o = m.object;
-  std::string what = "dropped the instantiation of \"" + o.templateName + "\" by actor " + std::to_string(o.creator);
-  if (!IsNetworkTemplate(o.templateName)) return log_.Error(what + ": not a networked template");
-  if (o.view < kViewsPerActor || views_.count(o.view))
-    return log_.Error(what + ": view " + std::to_string(o.view) + " is taken");
+  auto drop = [&](const std::string& why) {
+    log_.Error("dropped the instantiation of \"" + o.templateName + "\" by actor " + std::to_string(o.creator) + ": " + why);
+  };
+  if (!IsNetworkTemplate(o.templateName)) return drop("not a networked template");
+  if (o.view < kViewsPerActor || views_.count(o.view)) return drop("view " + std::to_string(o.view) + " is taken");
   const NetObject& object = views_[o.view] = std::move(o);
   if (listener_) listener_->OnInstantiate(object);
 }

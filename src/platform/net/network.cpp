@@ -230,12 +230,15 @@ void Network::OnRpc(int viewId, const std::string& method, const Args& args, con
 void Network::Serialize(NetworkView& view, bool writing, Args& values, const MessageInfo& info) {
   Stream stream(writing, values);
   CallInfo call = ToCallInfo(info);
-  std::vector<Ref<Behaviour>> observers;
+  // The list is kept between calls for its room, and taken while in use: reading one view may lead to another.
+  auto observers = std::move(observers_);
+  observers.clear();
   // Most of a view's components observe nothing: their type answers that without a cast.
   for (const auto& c : view.gameObject().components())
-    if (c->alive() && detail::As<StreamObserver>(c.get())) observers.emplace_back(c.get());
-  for (auto& o : observers)
-    if (o) dynamic_cast<StreamObserver&>(*o).OnSerializeNetworkView(stream, call);
+    if (auto* o = c->alive() ? detail::As<StreamObserver>(c.get()) : nullptr) observers.emplace_back(c.get(), o);
+  for (auto& [component, observer] : observers)
+    if (component) observer->OnSerializeNetworkView(stream, call);
+  observers_ = std::move(observers);
 }
 
 void Network::WriteStream(int viewId, Args& values) {

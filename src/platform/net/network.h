@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/net/client.h"
@@ -125,6 +126,7 @@ class Network : public WorldSystem, private ClientListener {
   std::map<int, Ref<GameObject>> tags_;
   Ref<GameObject> staging_;  // an inactive parent under which copies wait for their view id
   Ref<GameObject> lastCopy_;
+  std::vector<std::pair<Ref<Behaviour>, StreamObserver*>> observers_;  // of the view being serialized
 };
 
 }  // namespace platform::net

@@ -8,8 +8,8 @@ namespace platform::net {
 namespace {
 
 template <class Variant>
-std::optional<Bytes> EncodeVariant(const Variant& m, std::string& error) {
-  Writer w;
+std::optional<Bytes> EncodeVariant(const Variant& m, std::string& error, Bytes reuse = {}) {
+  Writer w(std::move(reuse));
   w.u8(static_cast<std::uint8_t>(m.index()));
   std::visit([&](const auto& msg) { std::decay_t<decltype(msg)>::Fields(w, msg); }, m);
   if (!w.ok()) {
@@ -51,7 +51,9 @@ std::optional<Variant> DecodeVariant(std::span<const std::uint8_t> bytes, std::s
 
 }  // namespace
 
-std::optional<Bytes> Encode(const ClientMessage& m, std::string& error) { return EncodeVariant(m, error); }
+std::optional<Bytes> Encode(const ClientMessage& m, std::string& error, Bytes reuse) {
+  return EncodeVariant(m, error, std::move(reuse));
+}
 std::optional<Bytes> Encode(const ServerMessage& m, std::string& error) { return EncodeVariant(m, error); }
 
 std::optional<ClientMessage> DecodeClientMessage(std::span<const std::uint8_t> bytes, std::string& error) {

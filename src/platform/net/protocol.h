@@ -291,7 +291,8 @@ using ServerMessage =
                  RpcEvent, Instantiated, Destroyed, OwnershipRequested, OwnershipChanged, StreamEvent, Pong>;
 
 // Encoding fails (with a reason) only for what may not travel: object handles, oversized strings or lists.
-std::optional<Bytes> Encode(const ClientMessage& m, std::string& error);
+// Encoded into `reuse` when one is given, so a sender that hands back each message's bytes allocates none.
+std::optional<Bytes> Encode(const ClientMessage& m, std::string& error, Bytes reuse = {});
 std::optional<Bytes> Encode(const ServerMessage& m, std::string& error);
 // Decoding fails with a reason for anything but one whole well-formed message.
 std::optional<ClientMessage> DecodeClientMessage(std::span<const std::uint8_t> bytes, std::string& error);

@@ -22,9 +22,15 @@ bool Smooth(const Value& v) {
 }  // namespace
 
 std::optional<StreamUpdate> StreamSender::Next(int view, const Args& values) {
-  Args arriving;
-  arriving.reserve(values.size());
-  for (const Value& v : values) arriving.push_back(AsItArrives(v));
+  Args arriving = values;
+  StreamUpdate update;
+  if (!Next(view, arriving, update)) return std::nullopt;
+  return update;
+}
+
+bool StreamSender::Next(int view, Args& values, StreamUpdate& out) {
+  for (Value& v : values) v = AsItArrives(v);
+  const Args& arriving = values;
   auto [it, fresh] = views_.try_emplace(view);
   View& v = it->second;
   if (!SameShape(v.last, arriving)) v.changedAt.assign(arriving.size(), -kRepeatsOfAChange - 1);
@@ -38,37 +44,40 @@ std::optional<StreamUpdate> StreamSender::Next(int view, const Args& values) {
   ++v.sinceWhole;
   bool whole = v.wholeLeft > 0 || !SameShape(v.whole, arriving) || v.sinceWhole >= kUpdatesBetweenWhole;
   if (!fresh && arriving == v.last && !repeats && v.wholeLeft == 0) {
-    if (v.sinceWhole < kIdleUpdatesBetweenWhole) return std::nullopt;
+    if (v.sinceWhole < kIdleUpdatesBetweenWhole) return false;
     whole = true;
   }
-  StreamUpdate update;
-  update.view = view;
+  out.view = view;
+  out.whole = whole;
+  out.thinnedFarAway = false;
+  out.count = 0;
+  out.changed.clear();
   if (whole) {
-    update.values = arriving;
-    update.base = v.wholes++ % kStreamBases;
+    out.values = arriving;
+    out.base = v.wholes++ % kStreamBases;
     v.whole = arriving;
     v.sinceWhole = 0;
     if (v.wholeLeft > 0) --v.wholeLeft;
   } else {
-    update.whole = false;
-    update.base = (v.wholes - 1) % kStreamBases;
-    update.count = static_cast<int>(arriving.size());
-    update.changed.assign((arriving.size() + 7) / 8, 0);
+    out.values.clear();
+    out.base = (v.wholes - 1) % kStreamBases;
+    out.count = static_cast<int>(arriving.size());
+    out.changed.assign((arriving.size() + 7) / 8, 0);
     for (std::size_t i = 0; i < arriving.size(); ++i)
       // A value that has just changed travels even when it is back at the whole update's, so a receiver that
       // lost that whole update still learns it.
       if (repeating(i) || (Smooth(arriving[i]) && !(arriving[i] == v.whole[i]))) {
-        update.changed[i / 8] = static_cast<std::uint8_t>(update.changed[i / 8] | (1u << (i % 8)));
-        update.values.push_back(arriving[i]);
+        out.changed[i / 8] = static_cast<std::uint8_t>(out.changed[i / 8] | (1u << (i % 8)));
+        out.values.push_back(arriving[i]);
       }
   }
   ++v.updates;
-  v.last = std::move(arriving);
-  return update;
+  std::swap(v.last, values);
+  return true;
 }
 
-void StreamSender::KeepOnly(const std::set<int>& views) {
-  std::erase_if(views_, [&](const auto& entry) { return !views.count(entry.first); });
+void StreamSender::KeepOnly(const std::vector<int>& views) {
+  std::erase_if(views_, [&](const auto& entry) { return !std::binary_search(views.begin(), views.end(), entry.first); });
 }
 
 std::optional<Args> StreamReceiver::Take(const StreamUpdate& update) {

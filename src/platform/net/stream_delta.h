@@ -10,7 +10,6 @@
 
 #include <map>
 #include <optional>
-#include <set>
 #include <vector>
 
 #include "platform/net/types.h"
@@ -30,9 +29,12 @@ class StreamSender {
  public:
   // What to send of a view's values now; none while they are what was last sent.
   std::optional<StreamUpdate> Next(int view, const Args& values);
+  // The same into `out`, false for none. `values` is used up and left holding old values, so a caller that
+  // writes each view into the same buffers keeps their room from one send to the next.
+  bool Next(int view, Args& values, StreamUpdate& out);
   bool Knows(int view) const { return views_.count(view) > 0; }
-  // Forgets every view but these, so one that comes back starts whole.
-  void KeepOnly(const std::set<int>& views);
+  // Forgets every view but these (in ascending order), so one that comes back starts whole.
+  void KeepOnly(const std::vector<int>& views);
 
  private:
   struct View {

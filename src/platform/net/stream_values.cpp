@@ -45,20 +45,20 @@ std::uint32_t ReadFixed(Reader& r, int bytes) {
 }
 
 // A heading in two bytes: characters and bots turn about the vertical only.
-void WriteYaw(Writer& w, const glm::quat& q) {
+std::uint32_t PackYaw(const glm::quat& q) {
   float yaw = 2.0f * std::atan2(q.y, q.w);
   auto steps = static_cast<std::int64_t>(std::round(yaw * kYawScale));
-  WriteFixed(w, static_cast<std::uint32_t>(steps) & 0xFFFFu, 2);
+  return static_cast<std::uint32_t>(steps) & 0xFFFFu;
 }
 
-glm::quat ReadYaw(Reader& r) {
-  float half = static_cast<float>(ReadFixed(r, 2)) / kYawScale * 0.5f;
+glm::quat UnpackYaw(std::uint32_t bits) {
+  float half = static_cast<float>(bits) / kYawScale * 0.5f;
   return glm::quat(std::cos(half), 0.0f, std::sin(half), 0.0f);
 }
 
 // Any other rotation in four bytes: its three smaller parts in ten bits each and the largest one's index; the
 // largest is made positive, which keeps the rotation.
-void WriteRotation(Writer& w, glm::quat q) {
+std::uint32_t PackRotation(const glm::quat& q) {
   float len = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
   float parts[4] = {q.x / len, q.y / len, q.z / len, q.w / len};
   int largest = 0;
@@ -71,11 +71,10 @@ void WriteRotation(Writer& w, glm::quat q) {
     float n = std::clamp(std::round(parts[i] * sign * kRotationScale), -511.0f, 511.0f);
     bits = bits << 10 | static_cast<std::uint32_t>(static_cast<int>(n) + 512);
   }
-  WriteFixed(w, bits, 4);
+  return bits;
 }
 
-glm::quat ReadRotation(Reader& r) {
-  std::uint32_t bits = ReadFixed(r, 4);
+glm::quat UnpackRotation(std::uint32_t bits) {
   int largest = static_cast<int>(bits >> 30);
   float parts[4] = {};
   float sum = 0;
@@ -100,10 +99,10 @@ void WriteStreamValue(Writer& w, const Value& v) {
     w(Step(p->x)), w(Step(p->y)), w(Step(p->z));
   } else if (auto* q = std::get_if<glm::quat>(&v); q && IsRotation(*q) && IsUpright(*q)) {
     w.u8(kYaw);
-    WriteYaw(w, *q);
+    WriteFixed(w, PackYaw(*q), 2);
   } else if (q && IsRotation(*q)) {
     w.u8(kRotation);
-    WriteRotation(w, *q);
+    WriteFixed(w, PackRotation(*q), 4);
   } else if (auto* b = std::get_if<bool>(&v)) {
     w.u8(*b ? kTrue : kFalse);
   } else if (auto* i = std::get_if<int>(&v); i && *i >= 0 && *i <= kLargestSmallInt) {
@@ -124,8 +123,8 @@ void ReadStreamValue(Reader& r, Value& v) {
       v = glm::vec3(x * kStreamPositionStep, y * kStreamPositionStep, z * kStreamPositionStep);
       break;
     }
-    case kRotation: v = ReadRotation(r); break;
-    case kYaw: v = ReadYaw(r); break;
+    case kRotation: v = UnpackRotation(ReadFixed(r, 4)); break;
+    case kYaw: v = UnpackYaw(ReadFixed(r, 2)); break;
     case kFalse: v = false; break;
     case kTrue: v = true; break;
     case kPlain: r(v); break;
@@ -133,14 +132,14 @@ void ReadStreamValue(Reader& r, Value& v) {
 }
 
 Value AsItArrives(const Value& v) {
-  if (!std::holds_alternative<glm::vec3>(v) && !std::holds_alternative<glm::quat>(v)) return v;
-  Writer w;
-  WriteStreamValue(w, v);
-  Bytes bytes = w.Take();
-  Reader r(bytes);
-  Value back;
-  ReadStreamValue(r, back);
-  return back;
+  if (auto* p = std::get_if<glm::vec3>(&v); p && std::isfinite(p->x) && std::isfinite(p->y) && std::isfinite(p->z)) {
+    auto back = [](float metres) { return static_cast<float>(Step(metres)) * kStreamPositionStep; };
+    return glm::vec3(back(p->x), back(p->y), back(p->z));
+  }
+  if (auto* q = std::get_if<glm::quat>(&v); q && IsRotation(*q))
+    return IsUpright(*q) ? UnpackYaw(PackYaw(*q)) : UnpackRotation(PackRotation(*q));
+  // Anything else travels as it is.
+  return v;
 }
 
 // ---- the update

@@ -24,6 +24,8 @@ concept HasFields = requires(A& a, T& t) { std::remove_cv_t<T>::Fields(a, t); };
 
 class Writer {
  public:
+  // Writes into `reuse` from its start, keeping the room it already has.
+  explicit Writer(Bytes reuse = {}) : out_(std::move(reuse)) { out_.clear(); }
   void u8(std::uint8_t v) { out_.push_back(v); }
   void varint(std::uint32_t v);
 

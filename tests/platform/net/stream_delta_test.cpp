@@ -126,6 +126,53 @@ TEST(StreamDelta, AFlagOrASmallIdTakesOneByteAndEveryNumberArrivesExactly) {
   }
 }
 
+TEST(StreamDelta, TheSenderTakesEveryValueAsTheWireReadsItBack) {
+  const float inf = std::numeric_limits<float>::infinity();
+  std::vector<Value> values = {glm::vec3(0.0f), glm::vec3(-517.3f, 12.001f, 0.3f), glm::vec3(1e-4f, -3.9f, 2.5e7f),
+                               glm::vec3(4e9f, -4e9f, 0.0078125f), glm::vec3(inf, 1.0f, 2.0f),
+                               glm::angleAxis(0.7f, glm::vec3(0, 1, 0)), glm::angleAxis(-3.1f, glm::vec3(0, 1, 0)),
+                               glm::angleAxis(1.2f, glm::normalize(glm::vec3(1, 2, -0.5f))),
+                               glm::quat(0.0f, 0.0f, 0.0f, 1.0f), glm::quat(2.0f, 0.0f, 0.0f, 0.0f),
+                               glm::quat(1.0f, 0.00005f, 0.0f, -0.00005f), 3, -70000, 1.25f, 2.5, true,
+                               std::string("Survival Man")};
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> part(-1.0f, 1.0f);
+  for (int i = 0; i < 100; ++i) values.push_back(glm::normalize(glm::quat(part(random), part(random), part(random), part(random))));
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    Writer w;
+    WriteStreamValue(w, values[i]);
+    auto written = w.Take();
+    Reader r(written);
+    Value back;
+    ReadStreamValue(r, back);
+    EXPECT_EQ(AsItArrives(values[i]), back) << i;
+  }
+}
+
+TEST(StreamDelta, ASenderWritingEveryViewIntoTheSameBuffersSendsWhatAFreshOneWould) {
+  StreamSender fresh, reusing;
+  Args buffer;
+  StreamUpdate update;
+  std::mt19937 random(5);
+  for (int step = 0; step < 120; ++step) {
+    for (int view = 1001; view <= 1004; ++view) {
+      // Views of other lengths and kinds, moving and resting, so each reuse meets leftovers of another.
+      float x = view == 1002 && step % 20 > 10 ? 3.0f : static_cast<float>(step) * 0.05f * static_cast<float>(view - 1000);
+      Args values = Character(x, step % 13 < 6 ? "run" : "idle", static_cast<float>(random() % 4));
+      if (view == 1003) values.resize(3);
+      if (view == 1004 && step % 30 == 0) values.push_back(step);
+      auto expected = fresh.Next(view, values);
+      buffer = values;
+      update.thinnedFarAway = true;  // as the client marks some views after each
+      bool sent = reusing.Next(view, buffer, update);
+      ASSERT_EQ(sent, expected.has_value()) << step << " " << view;
+      if (sent) {
+        EXPECT_EQ(Bytes(update), Bytes(*expected)) << step << " " << view;
+      }
+    }
+  }
+}
+
 TEST(StreamDelta, AChangedNameTravelsInThreeUpdatesThenOnlyTheWholeOnesCarryIt) {
   StreamSender sender;
   for (int i = 0; i < kWholeUpdatesOfANewView; ++i) sender.Next(1001, Character(1.0f + 0.1f * static_cast<float>(i), "idle", 0.0f));
