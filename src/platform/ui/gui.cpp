@@ -20,8 +20,16 @@ float TextWidth(std::string_view shown, const GUIStyle& style) {
   return static_cast<float>(chars) * static_cast<float>(style.fontSize) * 0.5f + 12;
 }
 
+// Into the string an item already holds, so a frame like the last one allocates nothing.
+void ShowInto(std::string& shown, std::string_view text, const GUIStyle& style) {
+  if (style.richText && text.find('<') != std::string_view::npos) shown = ui::rich::Strip(text);
+  else shown.assign(text);
+}
+
 std::string Shown(std::string_view text, const GUIStyle& style) {
-  return style.richText ? ui::rich::Strip(text) : std::string(text);
+  std::string shown;
+  ShowInto(shown, text, style);
+  return shown;
 }
 
 Rect Intersect(const Rect& a, const Rect& b) {
@@ -39,7 +47,7 @@ void GuiSystem::Reset() {
   skin = GUISkin();
   color = Color::White();
   depth = 0;
-  frame_.clear();
+  frameSize_ = 0;
   Rect screen = Screen();
   groups_.assign(1, Group{screen, screen.min()});
   scopes_.clear();
@@ -73,11 +81,15 @@ void GuiSystem::FrameEnd() {
     auto it = std::find(windowOrder_.begin(), windowOrder_.end(), i.window);
     return i.window < 0 || it == windowOrder_.end() ? -1 : static_cast<int>(it - windowOrder_.begin());
   };
-  drawn_ = std::move(frame_);
-  std::stable_sort(drawn_.begin(), drawn_.end(), [&](const GuiItem& a, const GuiItem& b) {
+  auto before = [&](const GuiItem& a, const GuiItem& b) {
     if (a.depth != b.depth) return a.depth > b.depth;
     return rank(a) < rank(b);
-  });
+  };
+  frame_.resize(frameSize_);
+  // Most frames draw at one depth and in no window: already in order.
+  if (!std::is_sorted(frame_.begin(), frame_.end(), before)) std::stable_sort(frame_.begin(), frame_.end(), before);
+  // The last frame's items take this frame's drawing, written over in place.
+  std::swap(drawn_, frame_);
   for (const auto& text : pressing_) world_.log().Error("gui: no button \"" + text + "\" was drawn to press");
   pressing_.clear();
   contentHeights_ = std::move(nextContentHeights_);
@@ -111,11 +123,12 @@ bool GuiSystem::Press(std::string_view buttonText) {
 
 void GuiSystem::DrawAbsolute(GuiItem::Kind kind, Rect absolute, std::string_view text, const GUIStyle& style,
                              const Ref<Texture>& texture) {
-  GuiItem item;
+  if (frameSize_ == frame_.size()) frame_.emplace_back();
+  GuiItem& item = frame_[frameSize_++];
   item.kind = kind;
   item.rect = absolute;
-  item.text = std::string(text);
-  item.shownText = Shown(text, style);
+  item.text.assign(text);
+  ShowInto(item.shownText, text, style);
   item.style = style.name;
   item.color = color;
   item.textColor = style.textColor;
@@ -125,7 +138,6 @@ void GuiSystem::DrawAbsolute(GuiItem::Kind kind, Rect absolute, std::string_view
   item.depth = depth;
   item.window = window_;
   item.clip = clips_.back();
-  frame_.push_back(std::move(item));
 }
 
 void GuiSystem::Draw(GuiItem::Kind kind, Rect rect, std::string_view text, const GUIStyle& style, const Ref<Texture>& texture) {
@@ -136,7 +148,7 @@ void GuiSystem::Draw(GuiItem::Kind kind, Rect rect, std::string_view text, const
 
 bool GuiSystem::ButtonAbsolute(Rect absolute, std::string_view text, const GUIStyle& style) {
   DrawAbsolute(GuiItem::Kind::Button, absolute, text, style);
-  std::string shown = frame_.back().shownText;
+  const std::string& shown = frame_[frameSize_ - 1].shownText;
   if (auto it = std::find(pressing_.begin(), pressing_.end(), shown); it != pressing_.end()) {
     pressing_.erase(it);
     return true;
@@ -160,7 +172,7 @@ Rect GuiSystem::DrawWindow(int id, Rect rect, const std::function<void(int)>& bo
   int outer = window_;
   window_ = id;
   Draw(GuiItem::Kind::Window, rect, title, style);
-  Rect absolute = frame_.back().rect;
+  Rect absolute = frame_[frameSize_ - 1].rect;
   origins_.push_back(absolute.min());
   Rect inner{absolute.x + kWindowPadding, absolute.y + kTitleHeight, absolute.width - 2 * kWindowPadding,
              absolute.height - kTitleHeight - kWindowPadding};

@@ -89,6 +89,7 @@ class GuiSystem : public WorldSystem {
 
   World& world_;
   std::vector<GuiItem> frame_, drawn_;
+  size_t frameSize_ = 0;  // the items of frame_ drawn so far this frame; the rest wait to be written over
   std::vector<Group> groups_;
   std::vector<Scope> scopes_;
   std::vector<vec2> origins_;
