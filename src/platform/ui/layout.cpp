@@ -24,6 +24,18 @@ std::vector<RectTransform*> LayoutGroup::Children() const {
   return found;
 }
 
+std::vector<LayoutGroup::Child> LayoutGroup::Measured() const {
+  const GameObject& self = gameObject();
+  // Under a canvas every child shares this rectangle's canvas and scale; a child outside any may be a canvas.
+  bool underACanvas = RootCanvasOf(self) != nullptr;
+  Rect area = ScreenRectOf(self);
+  float scale = CanvasScaleOf(self);
+  std::vector<Child> children;
+  for (RectTransform* c : Children())
+    children.push_back({c, (underACanvas ? c->ScreenRectIn(area, scale) : c->screenRect()).size() / scale});
+  return children;
+}
+
 vec2 LayoutGroup::InnerSize() const {
   vec2 size = ScreenRectOf(gameObject()).size() / CanvasScaleOf(gameObject());
   return {size.x - static_cast<float>(padding.left + padding.right), size.y - static_cast<float>(padding.top + padding.bottom)};
@@ -49,12 +61,13 @@ PLATFORM_COMPONENT(HorizontalLayoutGroup);
 void VerticalLayoutGroup::Describe(TypeInfo<VerticalLayoutGroup>& t) { DescribeGroup(t); }
 PLATFORM_COMPONENT(VerticalLayoutGroup);
 
-vec2 HorizontalOrVerticalLayoutGroup::PreferredSize() const {
+vec2 HorizontalOrVerticalLayoutGroup::PreferredSize() const { return PreferredSizeOf(Measured()); }
+
+vec2 HorizontalOrVerticalLayoutGroup::PreferredSizeOf(const std::vector<Child>& children) const {
   int along = axis_, across = 1 - axis_;
   vec2 size{0, 0};
-  auto children = Children();
-  for (RectTransform* c : children) {
-    vec2 s = c->size() / CanvasScaleOf(gameObject());
+  for (const Child& c : children) {
+    vec2 s = c.size;
     size[along] += s[along];
     size[across] = std::max(size[across], s[across]);
   }
@@ -67,16 +80,16 @@ void HorizontalOrVerticalLayoutGroup::Arrange() {
   vec2 inner = InnerSize();
   vec2 align = AlignmentFactors(childAlignment);
   bool control[2] = {childControlWidth, childControlHeight};
-  auto children = Children();
-  vec2 content = PreferredSize() - vec2(padding.left + padding.right, padding.top + padding.bottom);
+  auto children = Measured();
+  vec2 content = PreferredSizeOf(children) - vec2(padding.left + padding.right, padding.top + padding.bottom);
   float cursor = (inner[along] - content[along]) * align[along];
-  for (RectTransform* c : children) {
-    vec2 size = c->size() / CanvasScaleOf(gameObject());
+  for (const Child& c : children) {
+    vec2 size = c.size;
     if (control[across]) size[across] = inner[across];
     vec2 topLeft;
     topLeft[along] = cursor;
     topLeft[across] = (inner[across] - size[across]) * align[across];
-    Place(*c, topLeft + vec2(padding.left, padding.top), size);
+    Place(*c.rect, topLeft + vec2(padding.left, padding.top), size);
     cursor += size[along] + spacing;
   }
 }
@@ -102,8 +115,9 @@ int GridLayoutGroup::Columns(int count) const {
   return std::max(1, static_cast<int>(std::floor((width + spacing.x) / (cellSize.x + spacing.x))));
 }
 
-vec2 GridLayoutGroup::PreferredSize() const {
-  int count = static_cast<int>(Children().size());
+vec2 GridLayoutGroup::PreferredSize() const { return PreferredSizeOf(static_cast<int>(Children().size())); }
+
+vec2 GridLayoutGroup::PreferredSizeOf(int count) const {
   int cols = std::min(Columns(count), std::max(count, 1));
   int rows = count == 0 ? 0 : (count + cols - 1) / cols;
   vec2 size{cols * cellSize.x + std::max(cols - 1, 0) * spacing.x, rows * cellSize.y + std::max(rows - 1, 0) * spacing.y};
@@ -114,7 +128,7 @@ void GridLayoutGroup::Arrange() {
   auto children = Children();
   int count = static_cast<int>(children.size());
   int cols = Columns(count);
-  vec2 content = PreferredSize() - vec2(padding.left + padding.right, padding.top + padding.bottom);
+  vec2 content = PreferredSizeOf(count) - vec2(padding.left + padding.right, padding.top + padding.bottom);
   vec2 offset = (InnerSize() - content) * AlignmentFactors(childAlignment) + vec2(padding.left, padding.top);
   for (int i = 0; i < count; ++i) {
     vec2 cell{static_cast<float>(i % cols), static_cast<float>(i / cols)};

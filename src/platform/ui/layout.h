@@ -22,6 +22,12 @@ class LayoutGroup : public Behaviour {
 
  protected:
   std::vector<RectTransform*> Children() const;
+  struct Child {
+    RectTransform* rect;
+    vec2 size;  // layout units
+  };
+  // The children with their sizes, this rectangle worked out once for them all rather than once each.
+  std::vector<Child> Measured() const;
   vec2 InnerSize() const;
   // Places a child by its top-left corner, measured from the top left of this rectangle.
   static void Place(RectTransform& child, vec2 topLeft, vec2 size);
@@ -43,6 +49,8 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   static void DescribeGroup(TypeInfo<T>& t);
 
  private:
+  vec2 PreferredSizeOf(const std::vector<Child>& children) const;
+
   int axis_;  // 0 a row, 1 a column
 };
 
@@ -73,6 +81,7 @@ class GridLayoutGroup : public LayoutGroup {
 
  private:
   int Columns(int count) const;
+  vec2 PreferredSizeOf(int count) const;
 };
 
 enum class FitMode { Unconstrained, PreferredSize };

@@ -53,8 +53,10 @@ vec2 RectTransform::parentPivot() const {
 
 Rect RectTransform::screenRect() const {
   if (IsRootCanvas(gameObject())) return WholeScreen(gameObject());
-  Rect p = parentRect();
-  const float scale = CanvasScaleOf(gameObject());
+  return ScreenRectIn(parentRect(), CanvasScaleOf(gameObject()));
+}
+
+Rect RectTransform::ScreenRectIn(const Rect& p, float scale) const {
   vec2 lo = p.min() + p.size() * anchorMin;
   vec2 hi = p.min() + p.size() * anchorMax;
   vec2 size = hi - lo + sizeDelta * scale;

@@ -23,6 +23,9 @@ class RectTransform : public Behaviour {
   static void Describe(TypeInfo<RectTransform>& t);
 
   Rect screenRect() const;
+  // The screen rectangle it would have in a parent of that screen rectangle, under a canvas of that scale: what
+  // screenRect() gives when they are its parent's and its canvas's.
+  Rect ScreenRectIn(const Rect& parent, float scale) const;
   // The rectangle in its own coordinates, whose origin is the pivot.
   Rect rect() const;
   vec2 size() const { return screenRect().size(); }
