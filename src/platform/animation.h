@@ -144,6 +144,10 @@ class Animation : public Behaviour, private PoseSource {
   void Pose(const std::vector<Posing>& clips, const Model& model, const ModelTree& tree, int node);
   // The one clip that holds all the weight sets the bones it moves straight from its keys.
   void ApplyAlone(const Posing& p, const Model& model, const ModelTree& tree, int node);
+  // The last frame's pose was that clip alone, on the same bones, with the same ones read: this frame's sets the
+  // channels of the read bones and leaves the others lagging as they are.
+  bool PoseAloneAgain(const ModelTree& tree) const;
+  bool Alone(const std::vector<Posing>& clips) const;
   void ApplyBlend(const std::vector<Posing>& clips, const Model& model, const ModelTree& tree, int node);
   // After a frame's pose: the bones it did not set lag behind it, and ask when read.
   void LeaveUnread(const Model& model, const ModelTree& tree);
@@ -163,6 +167,15 @@ class Animation : public Behaviour, private PoseSource {
   // ModelProperty) of the last pose it lags behind; those the pose being made moves.
   std::vector<std::uint8_t> read_, pending_, moved_;
   std::vector<Ref<Transform>> lagging_;  // the bones pending_ is about, for when this is destroyed
+  size_t reads_ = 0;                      // the nodes read_ holds
+  // What the last full pass was when one clip held all the weight (modelClip -1: it was not), and the channels
+  // of that clip that set read bones.
+  struct Alone {
+    int modelClip = -1;
+    uint64_t generation = 0;
+    size_t reads = 0;
+    std::vector<std::uint32_t> channels;
+  } alone_;
   std::vector<Slot> slots_;  // per node and property, reused every frame
   std::vector<Passed> passed_;  // reused every frame
   std::string message_;         // the event being sent, safe from a receiver changing the clips

@@ -68,7 +68,8 @@ void Animation::ApplyPose() {
       posing_.push_back({i, s.modelClip, ClipTime(s), s.weight, s.layer});
   }
   if (posing_.empty()) return;
-  std::stable_sort(posing_.begin(), posing_.end(), [](const Posing& a, const Posing& b) { return a.layer > b.layer; });
+  if (posing_.size() > 1)
+    std::stable_sort(posing_.begin(), posing_.end(), [](const Posing& a, const Posing& b) { return a.layer > b.layer; });
 
   if (posedModel_.get() != &model || posedTree_ != tree) {
     // Another model's nodes: what lagged behind the old one's pose is left as it is.
@@ -79,20 +80,37 @@ void Animation::ApplyPose() {
     pending_.assign(model.nodes.size(), 0);
     moved_.assign(model.nodes.size(), 0);
     lagging_.assign(model.nodes.size(), nullptr);
+    reads_ = 0;
+    alone_.modelClip = -1;
   } else if (posedGeneration_ != tree->generation()) {
     // A node object made again starts in the rest pose, with nothing pending.
     for (size_t n = 0; n < pending_.size(); ++n)
       if (pending_[n] && lagging_[n].get() != tree->boundNode(static_cast<int>(n))) pending_[n] = 0;
   }
   posedGeneration_ = tree->generation();
-  Pose(posing_, model, *tree, -1);
-  LeaveUnread(model, *tree);
+  if (PoseAloneAgain(*tree)) {
+    ApplyAlone(posing_[0], model, *tree, -1);
+  } else {
+    alone_.modelClip = -1;
+    Pose(posing_, model, *tree, -1);
+    LeaveUnread(model, *tree);
+    if (Alone(posing_)) alone_ = {posing_[0].modelClip, tree->generation(), reads_, std::move(alone_.channels)};
+  }
   std::swap(posing_, posed_);
+}
+
+bool Animation::Alone(const std::vector<Posing>& clips) const {
+  return clips.size() == 1 && clips[0].weight >= 1 && states_[clips[0].state].mixing.empty();
+}
+
+bool Animation::PoseAloneAgain(const ModelTree& tree) const {
+  return Alone(posing_) && alone_.modelClip == posing_[0].modelClip && alone_.generation == tree.generation() &&
+         alone_.reads == reads_;
 }
 
 void Animation::Pose(const std::vector<Posing>& clips, const Model& model, const ModelTree& tree, int node) {
   // A clip of full weight that moves every bone it has keys for gets all of each: the blend is its keys.
-  if (clips.size() == 1 && clips[0].weight >= 1 && states_[clips[0].state].mixing.empty())
+  if (Alone(clips))
     ApplyAlone(clips[0], model, tree, node);
   else
     ApplyBlend(clips, model, tree, node);
@@ -102,6 +120,19 @@ void Animation::ApplyAlone(const Posing& p, const Model& model, const ModelTree&
   const ModelClip& clip = model.clips[p.modelClip];
   AnimationState& s = states_[p.state];
   s.keys.resize(clip.channels.size());
+  auto set = [&](size_t i, Transform& bone) {
+    const ModelChannel& c = clip.channels[i];
+    vec4 v = SampleChannel(c, p.time, s.keys[i]);
+    if (c.property == ModelProperty::Rotation) v = RestSide(v, model.nodes[c.node].rotation);
+    SetBone(bone, c.property, v);
+  };
+  if (node < 0 && alone_.modelClip >= 0) {
+    // Posing again as the last frame did (see PoseAloneAgain): the read bones' channels alone.
+    for (std::uint32_t i : alone_.channels)
+      if (Transform* bone = tree.boundNode(clip.channels[i].node)) set(i, *bone);
+    return;
+  }
+  if (node < 0) alone_.channels.clear();
   for (size_t i = 0; i < clip.channels.size(); ++i) {
     const ModelChannel& c = clip.channels[i];
     if (node >= 0 && c.node != node) continue;
@@ -110,10 +141,9 @@ void Animation::ApplyAlone(const Posing& p, const Model& model, const ModelTree&
     if (node < 0) {
       moved_[c.node] |= Bit(c.property);
       if (!read_[c.node]) continue;
+      alone_.channels.push_back(static_cast<std::uint32_t>(i));
     }
-    vec4 v = SampleChannel(c, p.time, s.keys[i]);
-    if (c.property == ModelProperty::Rotation) v = RestSide(v, model.nodes[c.node].rotation);
-    SetBone(*bone, c.property, v);
+    set(i, *bone);
   }
 }
 
@@ -207,6 +237,7 @@ void Animation::PoseNow(Transform& bone) {
   if (!model_ || model_->model.get() != posedModel_.get() || !posedTree_) return;
   int n = posedTree_->IndexOf(bone);
   if (n < 0 || static_cast<size_t>(n) >= read_.size()) return;
+  reads_ += !read_[n];
   read_[n] = 1;
   if (!pending_[n]) return;
   pending_[n] = 0;

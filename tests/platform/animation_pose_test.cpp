@@ -286,6 +286,19 @@ TEST_F(AnimationPoseTest, ABoneNothingReadUntilNowIsWhereTheClipHasItTheMomentIt
        },
        22},
       {"a clip stopped", [&](Animation& a, int f) { if (f == 0) { loop(a); a.Play("run"); } if (f == 11) a.Stop(); }, 20},
+      {"an arm first read mid run, and the run going on",
+       [&](Animation& a, int f) {
+         if (f == 0) { loop(a); a.Play("run"); }
+         if (f == 9) Bone(a, "Forearm.L").position();
+       },
+       19},
+      {"a run, another clip, and the run again",
+       [&](Animation& a, int f) {
+         if (f == 0) { loop(a); a.Play("run"); }
+         if (f == 8) a.Play("crouch");
+         if (f == 14) a.Play("run");
+       },
+       23},
       {"the clips destroyed mid run",
        [&](Animation& a, int f) {
          if (f == 0) { loop(a); a.Play("run"); }
