@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@
 #include "platform/camera.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/gui.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 
 namespace game::testing {
 namespace {
@@ -92,6 +95,30 @@ TEST_F(MatchHud, TabShowsEveryPlayersRowUnderTheirTeamAndAgainClosesIt) {
     EXPECT_FALSE(board.gameObject().activeInHierarchy()) << "Tab closes the board again";
     EXPECT_EQ(Hud(*w).curScreen, -1);
   }
+}
+
+// The open board is filled again at a kill: the row of a player who came in since is laid out under the others
+// and drawn in that frame.
+TEST_F(MatchHud, AnOpenBoardShowsThePlayerWhoJoinedMidMatchInARowBelowTheOthers) {
+  auto& ann = Play("Ann", 1);
+  Play("Bob", 2);
+  Step(30);
+  PressKey(ann, "Tab");
+  ScoreBoard& board = *Hud(ann).ScoreBoard;
+  ASSERT_THAT(Rows(board.TeamBContent), UnorderedElementsAre("Bob"));
+  Play("Cid", 2);
+  Kill(ann, "Cid");
+  ASSERT_THAT(Rows(board.TeamBContent), UnorderedElementsAre("Bob", "Cid"));
+  const platform::Transform& rows = *board.TeamBContent;
+  platform::ui::Rect top = platform::ui::ScreenRectOf(rows.GetChild(0).gameObject());
+  platform::ui::Rect next = platform::ui::ScreenRectOf(rows.GetChild(1).gameObject());
+  EXPECT_GT(top.height, 0);
+  EXPECT_EQ(next.x, top.x);
+  EXPECT_EQ(next.height, top.height);
+  EXPECT_LE(next.yMax(), top.y) << "below the first row, not over it";
+  ann.MakeCurrent();
+  auto texts = ann.system<platform::ui::UiSystem>().TextsOnScreen();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Cid"), texts.end());
 }
 
 TEST_F(MatchHud, WithoutTeamsTabListsEveryPlayerOnOneBoard) {

@@ -166,30 +166,69 @@ bool Holds(const std::vector<Ref<GameObject>>& list, const Ref<GameObject>& o) {
 void UiSystem::AddCanvas(Canvas& canvas) {
   known_.emplace_back(canvas);
   canvasesVersion_ = UINT64_MAX;
+  shape_.clear();
 }
 
 void UiSystem::AddLayout(Behaviour& fitterGroupOrScroll) {
   layouts_.emplace_back(fitterGroupOrScroll);
   canvasesVersion_ = UINT64_MAX;
+  shape_.clear();
+}
+
+// The lists depend on nothing but where each canvas and layout that woke hangs: every object from it up to its
+// top one, whether each is switched on and where it stands among its siblings, the tops' scenes and their order
+// there. Objects that come and go elsewhere (shots, effects, characters) leave this as it was.
+void UiSystem::Shape(std::vector<std::uintptr_t>& out) {
+  out.clear();
+  tops_.clear();
+  auto word = [](const void* p) { return reinterpret_cast<std::uintptr_t>(p); };
+  auto hangs = [&](const GameObject* o) {
+    if (!o) return out.push_back(0);
+    out.push_back(o->activeInHierarchy());
+    const Transform* t = &o->transform();
+    for (; t->parent(); t = t->parent()) {
+      out.push_back(word(t));
+      out.push_back(static_cast<std::uintptr_t>(t->GetSiblingIndex()) << 1 | t->gameObject().activeSelf());
+    }
+    out.push_back(word(t));
+    out.push_back(word(t->gameObject().scene()) << 1 | t->gameObject().activeSelf());
+    if (std::find(tops_.begin(), tops_.end(), t) == tops_.end()) tops_.push_back(t);
+  };
+  for (const Ref<Canvas>& c : known_) hangs(c ? &c->gameObject() : nullptr);
+  for (const Ref<Behaviour>& b : layouts_) hangs(b ? &b->gameObject() : nullptr);
+  Scene* scenes[] = {&world_.scenes().activeScene(), &world_.persistentScene()};
+  for (Scene* scene : scenes) {
+    out.push_back(word(scene));
+    for (const auto& root : scene->roots())
+      if (std::find(tops_.begin(), tops_.end(), &root->transform()) != tops_.end()) out.push_back(word(root.get()));
+  }
 }
 
 const std::vector<UiSystem::RootCanvas>& UiSystem::Canvases() {
   if (canvasesVersion_ != world_.hierarchyVersion()) {
     canvasesVersion_ = world_.hierarchyVersion();
-    canvases_.clear();
-    std::erase_if(known_, [](const Ref<Canvas>& c) { return !c; });
-    std::vector<std::pair<std::vector<int>, Ref<Canvas>>> roots;
-    for (const Ref<Canvas>& c : known_) {
-      // The first canvas on an object is the one that counts.
-      const GameObject& o = c->gameObject();
-      if (!o.activeInHierarchy() || o.GetComponent<Canvas>() != c || UnderACanvas(o)) continue;
-      if (auto key = SceneOrderOf(world_, o)) roots.emplace_back(std::move(*key), c);
+    Shape(shapeNow_);
+    if (shapeNow_ != shape_) {
+      CollectCanvases();
+      Shape(shape_);  // without the canvases and layouts that went
     }
-    std::sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [key, canvas] : roots) canvases_.push_back(RootCanvas{canvas, {}});
-    CollectLayouts();
   }
   return canvases_;
+}
+
+void UiSystem::CollectCanvases() {
+  canvases_.clear();
+  std::erase_if(known_, [](const Ref<Canvas>& c) { return !c; });
+  std::vector<std::pair<std::vector<int>, Ref<Canvas>>> roots;
+  for (const Ref<Canvas>& c : known_) {
+    // The first canvas on an object is the one that counts.
+    const GameObject& o = c->gameObject();
+    if (!o.activeInHierarchy() || o.GetComponent<Canvas>() != c || UnderACanvas(o)) continue;
+    if (auto key = SceneOrderOf(world_, o)) roots.emplace_back(std::move(*key), c);
+  }
+  std::sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [key, canvas] : roots) canvases_.push_back(RootCanvas{canvas, {}});
+  CollectLayouts();
 }
 
 // Every active object under a root canvas with a fitter, a group or a scroll view, deepest first.
@@ -234,14 +273,17 @@ void UiSystem::Refresh() {
     if (c.canvas) sorted.push_back(&c);
   std::stable_sort(sorted.begin(), sorted.end(),
                    [](const RootCanvas* a, const RootCanvas* b) { return a->canvas->sortingOrder < b->canvas->sortingOrder; });
-  // Copied: a layout step's game code may change the hierarchy, and with it the cache.
-  std::vector<LayoutStep> steps;
+  // Copied: a layout step's game code may change the hierarchy, and with it the cache. The copy keeps its room
+  // from frame to frame, and is taken while in use in case that code lays out the UI again.
+  std::vector<LayoutStep> steps = std::move(steps_);
+  steps.clear();
   for (const RootCanvas* c : sorted) steps.insert(steps.end(), c->layout.begin(), c->layout.end());
   for (const LayoutStep& step : steps) {
     if (step.fitter && step.fitter->enabled()) step.fitter->Fit();
     if (step.group && step.group->enabled()) step.group->Arrange();
     if (step.scroll && step.scroll->enabled()) step.scroll->Apply();
   }
+  steps_ = std::move(steps);
 }
 
 std::vector<DrawItem> UiSystem::Frame() {

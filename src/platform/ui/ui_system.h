@@ -5,6 +5,7 @@
 // is what tests read; tests also work the controls by object name as a player
 // would, and those calls act at once.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,9 +101,11 @@ class UiSystem : public WorldSystem {
     Ref<Canvas> canvas;
     std::vector<LayoutStep> layout;
   };
-  // The root canvases in drawing order, found again only when the hierarchy has changed.
+  // The root canvases in drawing order, found again only when the hierarchy has changed where they are.
   const std::vector<RootCanvas>& Canvases();
+  void CollectCanvases();
   void CollectLayouts();
+  void Shape(std::vector<std::uintptr_t>& out);
   std::vector<GameObject*> RootCanvases();
   Hit Raycast(const std::vector<DrawItem>& items, vec2 point) const;
   void UpdateHover(const Ref<GameObject>& hit, const PointerEventData& data);
@@ -115,6 +118,10 @@ class UiSystem : public WorldSystem {
   std::vector<Ref<Behaviour>> layouts_;
   std::vector<RootCanvas> canvases_;  // in scene order
   uint64_t canvasesVersion_ = UINT64_MAX;
+  // What the lists were found from, and the same now; the tops of the canvases and layouts.
+  std::vector<std::uintptr_t> shape_, shapeNow_;
+  std::vector<const Transform*> tops_;
+  std::vector<LayoutStep> steps_;
   Ref<InputField> focused_;
   std::vector<Ref<GameObject>> hovered_;
   Ref<GameObject> pressed_, clickTarget_, dragTarget_;

@@ -140,6 +140,63 @@ TEST_F(Layout, RootCanvasesFollowMovesSwitchesAndDestructionInSceneOrder) {
   EXPECT_EQ(mine(), (Names{"A", "D", "C"}));
 }
 
+// What a match does all the time, objects made and destroyed away from the UI, neither hides nor reorders it, and a
+// change under a canvas in the same frame still shows.
+TEST_F(Layout, CanvasesKeepTheirPlaceWhileOtherObjectsComeAndGoAndWhatChangesUnderThemShows) {
+  auto& ui = world.system<platform::ui::UiSystem>();
+  auto make = [&](const char* name, GameObject* parent = nullptr) -> GameObject& {
+    GameObject& o = world.CreateObject(name);
+    if (parent) o.transform().SetParent(&parent->transform());
+    o.AddComponent<RectTransform>();
+    o.AddComponent<platform::ui::Canvas>();
+    return o;
+  };
+  auto mine = [&] {
+    std::vector<std::string> names;
+    for (auto& n : ui.CanvasesOnScreen())
+      if (n.starts_with("Canvas ")) names.push_back(n.substr(7));
+    return names;
+  };
+  using Names = std::vector<std::string>;
+  GameObject& shot = world.CreateObject("Shot");
+  GameObject& a = make("Canvas A");
+  GameObject& b = make("Canvas B");
+  GameObject& column = Column(b);
+  RectTransform* first = Cell(column);
+  world.StepFrames(1);
+  EXPECT_EQ(mine(), (Names{"A", "B"}));
+  for (int frame = 0; frame < 3; ++frame) {
+    world.Destroy(frame == 0 ? shot : *world.Find("Effect"));
+    world.CreateObject("Effect").transform().SetAsFirstSibling();
+    world.StepFrames(1);
+    EXPECT_EQ(mine(), (Names{"A", "B"})) << frame;
+  }
+  // Added under the column in a frame in which other objects also came and went.
+  world.CreateObject("Effect 2");
+  GameObject& label = world.CreateObject("Late label");
+  label.transform().SetParent(&column.transform());
+  label.AddComponent<RectTransform>().sizeDelta = {20, 10};
+  label.AddComponent<platform::ui::Text>().text = "Late";
+  world.StepFrames(1);
+  EXPECT_EQ(label.GetComponent<RectTransform>()->anchoredPosition, vec2(10, -15)) << "laid out below the first cell";
+  EXPECT_EQ(first->anchoredPosition, vec2(10, -5));
+  EXPECT_TRUE(ui.IsDrawn("Late label"));
+  // A canvas made inside a switched-off parent shows once the parent is switched on.
+  GameObject& holder = world.CreateObject("Holder");
+  holder.SetActive(false);
+  make("Canvas C", &holder);
+  world.StepFrames(1);
+  EXPECT_EQ(mine(), (Names{"A", "B"}));
+  world.CreateObject("Effect 3");
+  holder.SetActive(true);
+  world.StepFrames(1);
+  EXPECT_EQ(mine(), (Names{"A", "B", "C"}));
+  a.transform().SetAsLastSibling();
+  world.CreateObject("Effect 4");
+  world.StepFrames(1);
+  EXPECT_EQ(mine(), (Names{"B", "C", "A"}));
+}
+
 // A group is worked while it hangs under a root canvas, wherever it moved since the last frame.
 TEST_F(Layout, AGroupMovedBetweenCanvasesOrAwayFromThemIsLaidOutWhereItIsNow) {
   GameObject& menu = world.CreateObject("Menu canvas");
