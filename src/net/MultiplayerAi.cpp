@@ -12,6 +12,7 @@
 #include "platform/field_codec.h"
 #include "platform/net/network.h"
 #include "platform/world.h"
+#include "weapons/ModelPlayback.h"
 
 namespace game {
 
@@ -148,7 +149,7 @@ void MultiplayerAi::OnSerializeNetworkView(platform::net::Stream& stream, const 
   if (clip.empty() || !animation) return;
   if (!animation->HasClip(clip))
     if (const Clip* known = ClipNamed(clip)) animation->AddClip(known->animationClip);
-  if (animation->HasClip(clip)) animation->Play(clip);
+  if (animation->HasClip(clip)) view::Play(animation.get(), clip);  // each update names the clip again
 }
 
 bool MultiplayerAi::NearAPlayer() const {
@@ -224,20 +225,19 @@ const Clip* MultiplayerAi::GetClip(std::string_view id) {
   return nullptr;
 }
 
-bool MultiplayerAi::PlayClip(const Clip& clip) {
-  if (!animation) return true;
+void MultiplayerAi::PlayClip(const Clip& clip, bool restart) {
+  if (!animation) return;
   if (!animation->HasClip(clip.animationClip.name)) animation->AddClip(clip.animationClip);
-  animation->Play(clip.animationClip.name);
-  return true;
+  if (restart) animation->Play(clip.animationClip.name);
+  else view::Play(animation.get(), clip.animationClip.name);
 }
 
-bool MultiplayerAi::PlayClip(std::string_view id) {
-  const Clip* clip = GetClip(id);
-  return clip && PlayClip(*clip);
-}
-
+// Asked for every step of a walk: a walk or run clip already playing runs on instead of holding its first
+// frame.
 bool MultiplayerAi::Move(bool running) {
-  if (!PlayClip(running ? "Run" : "Walk")) return false;
+  const Clip* clip = GetClip(running ? "Run" : "Walk");
+  if (!clip) return false;
+  PlayClip(*clip, false);
   agent->speed = running ? runSpeed : defaultSpeed;
   return true;
 }

@@ -98,9 +98,9 @@ class MultiplayerAi : public platform::Behaviour, public platform::net::StreamOb
   // The clip record that plays the animation clip of this name, among all three lists.
   const Clip* ClipNamed(std::string_view animationName) const;
   bool FromController(const platform::CallInfo& info) const;
-  // Makes a clip current and plays it; false when the template lacks it.
-  bool PlayClip(const Clip& clip);
-  bool PlayClip(std::string_view id);
+  // Makes a clip current and plays it from its first frame, or, unless `restart`, on from where it is when it
+  // already plays.
+  void PlayClip(const Clip& clip, bool restart = true);
   // Plays the running or walking clip at its speed; false when the template lacks it.
   bool Move(bool running);
   void Face();

@@ -202,6 +202,8 @@ class Soak : public Journey {
       if (!vehicle) return c;
       StandBeside(*me, *vehicle);
       Step();
+      // Pressed once the prompt shows, as a player does: a bot passing between takes the look meanwhile.
+      StepUntil([&] { return Shows(w, "[E] To Enter") || !Own(w); }, 3);
       w.input().Hold("E");
       StepSeconds(0.3f);
       w.input().Release("E");

@@ -103,6 +103,35 @@ TEST(BotMelee, ChasesStrikesAndEveryCopyFollowsWithTheSameHealth) {
   EXPECT_TRUE(BotRoom::Heard(bob, "ZombieBite")) << "the blow is heard everywhere";
 }
 
+// How far into its walk or run clip a bot's body is, on one client; -1 when it plays neither.
+float GaitClipTime(MultiplayerAi& bot) {
+  std::vector<std::string> gaits;
+  for (const auto& c : bot.clips) gaits.push_back(c.animationClip.name);
+  for (const auto& c : bot.walkClips) gaits.push_back(c.animationClip.name);
+  float time = -1;
+  for (const auto& name : gaits)
+    if (const platform::AnimationState* s = bot.animation->State(name); s && s->enabled) time = std::max(time, s->time);
+  return time;
+}
+
+TEST(BotLooks, AChasingBotsLegsRunThroughTheirClipOnEveryClient) {
+  BotRoom r("Survival", {"alice", "bob"});
+  r.Place("alice", vec3(0, 0, -40));
+  r.Place("bob", vec3(0, 0, 30));
+  int id = r.Spawn(vec3(0));
+  r.Living({"alice", "bob"});
+  // Asked for every step and named again in every update, the clip must run on, not start over each time.
+  std::vector<float> furthest(r.worlds.size(), -1);
+  for (int f = 0; f < 90; ++f) {
+    r.room.Step(1);
+    for (size_t i = 0; i < r.worlds.size(); ++i) {
+      r.worlds[i]->MakeCurrent();
+      furthest[i] = std::max(furthest[i], GaitClipTime(*BotRoom::Bot(*r.worlds[i], id)));
+    }
+  }
+  for (size_t i = 0; i < r.worlds.size(); ++i) EXPECT_GT(furthest[i], 0.6f) << "on client " << i;
+}
+
 // A rifleman at the middle, Bob 10 m from it and Alice 40 m off, four seconds on; the rifleman's id.
 int RiflemanAtBob(BotRoom& r) {
   r.Place("alice", vec3(0, 0, -40));
