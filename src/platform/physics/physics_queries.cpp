@@ -115,36 +115,65 @@ struct RayWalk {
 
   RayWalk(RayCallback& result, const btVector3& from, const btVector3& to) : result(result), from(from), to(to) {
     btVector3 dir = (to - from).normalized();
-    for (int i = 0; i < 3; ++i) {
-      start[i] = from[i];
-      inverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
-    }
+    start = Load(from);
+    inverse = Lanes{0, 0, 0, 0};
+    for (int i = 0; i < 3; ++i) inverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+    limit = result.length * result.m_closestHitFraction;
   }
 
   void Walk(const btDbvt& tree) {
     if (float enter; tree.m_root && Enters(tree.m_root->volume, enter)) Walk(*tree.m_root, enter);
   }
 
-  void Walk(const btDbvtNode& node, float enter) {
-    if (node.isleaf()) return Visit(*static_cast<const btBroadphaseProxy*>(node.data), enter);
-    const btDbvtNode* near = node.childs[0];
-    const btDbvtNode* far = node.childs[1];
-    float nearEnter = 0, farEnter = 0;
-    bool nearCrossed = Enters(near->volume, nearEnter);
-    bool farCrossed = Enters(far->volume, farEnter);
-    if (!nearCrossed || (farCrossed && farEnter < nearEnter)) {
-      std::swap(near, far);
-      std::swap(nearEnter, farEnter);
-      std::swap(nearCrossed, farCrossed);
+  // The farther children wait on a stack while the nearer ones are walked at once.
+  void Walk(const btDbvtNode& top, float topEnter) {
+    struct Waiting {
+      const btDbvtNode* node;
+      float enter;
+    };
+    std::array<Waiting, 48> waitingFar;  // left unset: only the entries below `depth` are read
+    std::size_t depth = 0;
+    const btDbvtNode* node = &top;
+    float enter = topEnter;
+    for (;;) {
+      if (node->isleaf()) {
+        Visit(*static_cast<const btBroadphaseProxy*>(node->data), enter);
+      } else {
+        const btDbvtNode* near = node->childs[0];
+        const btDbvtNode* far = node->childs[1];
+        float nearEnter = 0, farEnter = 0;
+        bool nearCrossed = Enters(near->volume, nearEnter);
+        bool farCrossed = Enters(far->volume, farEnter);
+        if (!nearCrossed || (farCrossed && farEnter < nearEnter)) {
+          std::swap(near, far);
+          std::swap(nearEnter, farEnter);
+          std::swap(nearCrossed, farCrossed);
+        }
+        if (farCrossed && depth == waitingFar.size()) {
+          // Deeper than the stack holds: the nearer branch in a walk of its own, then on with the farther.
+          Walk(*near, nearEnter);
+          if (farEnter <= limit) {
+            node = far, enter = farEnter;
+            continue;
+          }
+        } else if (nearCrossed) {
+          if (farCrossed) waitingFar[depth++] = {far, farEnter};
+          node = near, enter = nearEnter;
+          continue;
+        }
+      }
+      // The far branch waits until everything nearer is done, and is left out if a hit came before it.
+      do {
+        if (depth == 0) return;
+        --depth;
+        node = waitingFar[depth].node, enter = waitingFar[depth].enter;
+      } while (enter > limit);
     }
-    if (!nearCrossed) return;
-    Walk(*near, nearEnter);
-    if (farCrossed && farEnter <= reach()) Walk(*far, farEnter);
   }
 
   void Finish() {
     for (int i = 0; i < waiting; ++i)
-      if (meshes[i].first <= reach()) RayMesh(*meshes[i].second);
+      if (meshes[i].first <= limit) RayMesh(*meshes[i].second);
   }
 
   // Where along the ray it enters the bounds, if it does before the nearest hit so far.
@@ -153,8 +182,13 @@ struct RayWalk {
     Lanes b = (Load(volume.Maxs()) - start) * inverse;
     Lanes in = a < b ? a : b;
     Lanes out = a < b ? b : a;
-    float near = std::max(std::max(0.0f, in[0]), std::max(in[1], in[2]));
-    float far = std::min(std::min(reach(), out[0]), std::min(out[1], out[2]));
+    // Written as selects, each a single min or max instruction; std::min and std::max go through memory.
+    float near = in[0] > 0 ? in[0] : 0;
+    near = in[1] > near ? in[1] : near;
+    near = in[2] > near ? in[2] : near;
+    float far = out[0] < limit ? out[0] : limit;
+    far = out[1] < far ? out[1] : far;
+    far = out[2] < far ? out[2] : far;
     enter = near;
     return near <= far;
   }
@@ -166,15 +200,13 @@ struct RayWalk {
     return lanes;
   }
 
-  float reach() const { return result.length * result.m_closestHitFraction; }
-
   void Visit(const btBroadphaseProxy& proxy, float enter) {
     if (result.m_closestHitFraction == 0) return;
     auto* object = static_cast<btCollisionObject*>(proxy.m_clientObject);
     if (!result.needsCollision(object->getBroadphaseHandle())) return;
     PhysicsCollider& collider = *bullet::ColliderOf(object);
     if (!collider.isMesh()) {
-      if (auto entry = collider.RayEntry(result.origin, result.direction, reach())) result.Add(collider, *entry);
+      if (auto entry = collider.RayEntry(result.origin, result.direction, limit)) result.Add(collider, *entry);
     } else if (waiting < static_cast<int>(meshes.size())) {
       // Kept nearest first.
       int i = waiting++;
@@ -183,6 +215,7 @@ struct RayWalk {
     } else {
       RayMesh(*object);
     }
+    limit = result.length * result.m_closestHitFraction;
   }
 
   void RayMesh(btCollisionObject& object) {
@@ -191,11 +224,14 @@ struct RayWalk {
     btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
                                     btTransform(btQuaternion::getIdentity(), from + (to - from) * part.reach), &object,
                                     object.getCollisionShape(), object.getWorldTransform(), part);
+    limit = result.length * result.m_closestHitFraction;
   }
 
   RayCallback& result;
   btVector3 from, to;
-  Lanes start{}, inverse{};
+  Lanes start, inverse;
+  // How far along the ray the nearest hit so far lies: the whole ray until one is found.
+  float limit;
   std::array<std::pair<float, btCollisionObject*>, 4> meshes;
   int waiting = 0;
 };

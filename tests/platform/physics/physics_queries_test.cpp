@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
 #include <random>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -199,6 +202,97 @@ TEST(MeshQueries, ARaysHitIsTheNearestOfAllItsHitsAmongManySolidsAndMeshWalls) {
     EXPECT_NEAR(first->distance, all.front().distance, 1e-4f) << "ray " << i;
   }
   EXPECT_GT(hits, 100);
+}
+
+// Checks a ray's hits against asking each solid in turn; returns whether it hit anything.
+bool ExpectHitsOfEverySolid(const PhysicsScene& scene, const std::vector<PhysicsCollider*>& solids, glm::vec3 origin,
+                            glm::vec3 direction, float maxDistance) {
+  glm::vec3 unit = direction / glm::length(direction);  // as the scene makes it
+  std::vector<PhysicsHit> expected;
+  for (PhysicsCollider* solid : solids)
+    if (auto entry = solid->RayEntry(origin, unit, std::min(maxDistance, 10000.0f)))
+      expected.push_back({origin + unit * entry->distance, entry->normal, entry->distance, solid});
+  std::sort(expected.begin(), expected.end(), [](const PhysicsHit& a, const PhysicsHit& b) {
+    return a.distance < b.distance || (a.distance == b.distance && a.collider->id() < b.collider->id());
+  });
+
+  auto all = scene.RaycastAll(origin, direction, maxDistance);
+  EXPECT_EQ(all.size(), expected.size());
+  for (std::size_t k = 0; k < std::min(all.size(), expected.size()); ++k) {
+    EXPECT_EQ(all[k].collider, expected[k].collider) << "hit " << k;
+    EXPECT_NEAR(all[k].distance, expected[k].distance, 1e-4f) << "hit " << k;
+  }
+  auto first = scene.Raycast(origin, direction, maxDistance);
+  EXPECT_EQ(first.has_value(), !expected.empty());
+  if (!first || expected.empty()) return false;
+  EXPECT_EQ(first->collider, expected.front().collider);
+  EXPECT_NEAR(first->distance, expected.front().distance, 1e-4f);
+  ExpectVec(first->point, expected.front().point);
+  ExpectVec(first->normal, expected.front().normal);
+  return true;
+}
+
+// Turned boxes, spheres and capsules, some settled into the broadphase's fixed tree and some moving: rays
+// of every slant, along the axes too, find exactly the hits that asking each solid in turn finds.
+TEST(SolidQueries, RaysFindWhatAskingEverySolidInTurnFinds) {
+  PhysicsScene scene;
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> at(-25, 25), size(0.3f, 3);
+  auto somewhere = [&] { return glm::vec3(at(random), at(random) / 3, at(random)); };
+  auto turn = [&] { return glm::angleAxis(at(random), glm::normalize(somewhere() + glm::vec3(0, 0.1f, 0))); };
+  std::vector<PhysicsCollider*> solids;
+  auto addSolids = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      solids.push_back(&AddBox(scene, somewhere(), {size(random), size(random), size(random)}, turn()));
+      solids.push_back(&scene.CreateCollider(SphereGeometry{{0, 0, 0}, size(random) / 2}, Pose{somewhere()}));
+      solids.push_back(&scene.CreateCollider(CapsuleGeometry{{0, 0, 0}, size(random) / 3, 2, i % 3}, Pose{somewhere(), turn()}));
+    }
+  };
+  addSolids(60);
+  for (int i = 0; i < 10; ++i) scene.Step(0.02f);
+  addSolids(20);
+  for (PhysicsCollider* solid : solids)
+    if (solid->id() % 4 == 0) scene.AddBody(*solid).SetKinematic(true);
+
+  // Which of a ray's direction components are kept: all, or some left exactly zero.
+  const glm::vec3 keeps[] = {{1, 1, 1}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
+  std::uniform_real_distribution<float> reach(1, 70);
+  int hits = 0;
+  for (int i = 0; i < 700; ++i) {
+    glm::vec3 origin = somewhere(), direction = (somewhere() - origin) * keeps[i % std::size(keeps)];
+    if (glm::length(direction) < 1e-3f) continue;
+    SCOPED_TRACE("ray " + std::to_string(i));
+    hits += ExpectHitsOfEverySolid(scene, solids, origin, direction, i % 5 == 0 ? kInfiniteDistance : reach(random));
+  }
+  EXPECT_GT(hits, 150);
+}
+
+// Solids laid one after another in a long row, as a level is loaded, can leave the broadphase's tree far
+// deeper than it is wide: rays along and across the row still find every one.
+TEST(SolidQueries, RaysThroughALongRowOfSolidsFindEveryOne) {
+  PhysicsScene scene;
+  std::vector<PhysicsCollider*> solids;
+  for (int i = 0; i < 300; ++i) solids.push_back(&AddBox(scene, {2.0f * static_cast<float>(i), 0, 0}, {1, 1, 1}));
+  struct Ray {
+    glm::vec3 origin, direction;
+    float maxDistance;
+    std::size_t hits;
+  };
+  const Ray rays[] = {
+      {{-5, 0, 0}, {1, 0, 0}, kInfiniteDistance, 300},
+      {{605, 0, 0}, {-1, 0, 0}, kInfiniteDistance, 300},
+      {{-5, 0.2f, 0.1f}, {1, 0, 0}, 100, 48},
+      {{301, 0, 0}, {1, 0, 0}, 60, 30},
+      {{100, 5, 0}, {0, -1, 0}, 10, 1},
+      {{102, 0, -10}, {0, 0, 1}, kInfiniteDistance, 1},
+      {{100, 0, -10}, {0.1f, 0, 1}, kInfiniteDistance, 0},  // through the gap between two
+      {{-10, 2, 0}, {1, 0, 0}, kInfiniteDistance, 0},        // over the row
+  };
+  for (const Ray& ray : rays) {
+    SCOPED_TRACE(::testing::Message() << "from " << ray.origin.x << ", " << ray.origin.y << ", " << ray.origin.z);
+    ExpectHitsOfEverySolid(scene, solids, ray.origin, ray.direction, ray.maxDistance);
+    EXPECT_EQ(scene.RaycastAll(ray.origin, ray.direction, ray.maxDistance).size(), ray.hits);
+  }
 }
 
 // Rays at turned, offset and scaled solids meet their surfaces exactly: faces, sides, caps, and miss them by
