@@ -20,7 +20,8 @@ bool ContactTracker::Before(const Touch& x, const Touch& y) {
 }
 
 void ContactTracker::Collect(btCollisionDispatcher& dispatcher, std::vector<PhysicsEvent>& out) {
-  std::vector<Touch> now;
+  std::vector<Touch>& now = now_;
+  now.clear();
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
     const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
     PhysicsCollider* a = bullet::ColliderOf(manifold->getBody0());
@@ -65,7 +66,7 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher, std::vector<Phys
       ++old, ++cur;
     }
   }
-  touching_ = std::move(now);
+  touching_.swap(now);
 }
 
 void ContactTracker::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,

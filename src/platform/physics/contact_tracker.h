@@ -40,6 +40,7 @@ class ContactTracker {
   static bool Touching(btCollisionAlgorithm& algorithm);
 
   std::vector<Touch> touching_;  // sorted by Before
+  std::vector<Touch> now_;  // the step's touches as they are gathered, kept to spare allocations every step
 };
 
 }  // namespace platform
