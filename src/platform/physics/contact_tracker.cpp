@@ -89,7 +89,10 @@ bool ContactTracker::Holds(const PhysicsCollider& trigger, const btBroadphasePro
 }
 
 bool ContactTracker::Touching(btCollisionAlgorithm& algorithm) {
+  // A pair's algorithm keeps one manifold as a rule: room for a few on the stack spares an allocation each pair.
+  btPersistentManifold* room[4];
   btManifoldArray manifolds;
+  manifolds.initializeFromBuffer(room, 0, 4);
   algorithm.getAllContactManifolds(manifolds);
   for (int i = 0; i < manifolds.size(); ++i)
     for (int j = 0; j < manifolds[i]->getNumContacts(); ++j)
