@@ -175,44 +175,29 @@ void Transform::SetLocalScale(vec3 s) {
 }
 void Transform::SetLocalEulerAngles(vec3 degrees) { SetLocalRotation(math::Euler(degrees)); }
 
-const glm::mat4& Transform::localToWorldMatrix() const {
-  if (dirty_) {
-    CatchUp();
-    // Translation, rotation and scale put together directly: the same matrix as their product, without
-    // two full matrix products per bone.
-    glm::mat3 r = glm::mat3_cast(localRotation_);
-    glm::mat4 local(vec4(r[0] * localScale_.x, 0), vec4(r[1] * localScale_.y, 0), vec4(r[2] * localScale_.z, 0),
-                    vec4(localPosition_, 1));
-    if (parent_) {
-      world_ = AffineProduct(parent_->localToWorldMatrix(), local);
-      worldRotation_ = parent_->worldRotation_ * localRotation_;
-      worldScale_ = parent_->worldScale_ * localScale_;
-      parent_->cleanChild_ = true;
-    } else {
-      world_ = local;
-      worldRotation_ = localRotation_;
-      worldScale_ = localScale_;
-    }
-    dirty_ = false;
+void Transform::MakeWorld() const {
+  CatchUp();
+  // Translation, rotation and scale put together directly: the same matrix as their product, without
+  // two full matrix products per bone.
+  glm::mat3 r = glm::mat3_cast(localRotation_);
+  glm::mat4 local(vec4(r[0] * localScale_.x, 0), vec4(r[1] * localScale_.y, 0), vec4(r[2] * localScale_.z, 0),
+                  vec4(localPosition_, 1));
+  if (parent_) {
+    world_ = AffineProduct(parent_->localToWorldMatrix(), local);
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    worldScale_ = parent_->worldScale_ * localScale_;
+    parent_->cleanChild_ = true;
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
   }
-  return world_;
+  dirty_ = false;
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
-vec3 Transform::position() const { return vec3(localToWorldMatrix()[3]); }
-
-quat Transform::rotation() const {
-  localToWorldMatrix();
-  return worldRotation_;
-}
-
 vec3 Transform::eulerAngles() const { return math::EulerAngles(rotation()); }
-
-vec3 Transform::lossyScale() const {
-  localToWorldMatrix();
-  return worldScale_;
-}
 
 void Transform::SetPosition(vec3 p) {
   SetLocalPosition(parent_ ? vec3(glm::inverse(parent_->localToWorldMatrix()) * vec4(p, 1)) : p);
@@ -275,11 +260,10 @@ void Transform::TakePose() const {
   source->PoseNow(const_cast<Transform&>(*this));
 }
 
-void Transform::MarkDirty() {
+void Transform::MarkDirtyNow() {
   // A dirty transform's subtree is dirty too (reading a pose cleans its ancestors first), and its watchers
   // were told when it became dirty: an animation setting every bone marks each bone once, not once per
   // ancestor.
-  if (dirty_) return;
   dirty_ = true;
   ++version_;
   NotifyWatchers();

@@ -85,10 +85,16 @@ class Transform {
   void SetLocalEulerAngles(vec3 degrees);
 
   // World pose.
-  vec3 position() const;
-  quat rotation() const;
+  vec3 position() const { return vec3(localToWorldMatrix()[3]); }
+  quat rotation() const {
+    localToWorldMatrix();
+    return worldRotation_;
+  }
   vec3 eulerAngles() const;
-  vec3 lossyScale() const;
+  vec3 lossyScale() const {
+    localToWorldMatrix();
+    return worldScale_;
+  }
   void SetPosition(vec3 p);
   void SetRotation(quat r);
   void SetEulerAngles(vec3 degrees);
@@ -104,7 +110,12 @@ class Transform {
   void Rotate(vec3 eulerDegrees, Space relativeTo = Space::Self);
   void Rotate(vec3 axisOf, float degrees, Space relativeTo = Space::Self);
 
-  const glm::mat4& localToWorldMatrix() const;
+  // Read far more often than made again (a bone read by a hit box, the ray and the animation): the clean read
+  // stays in the caller.
+  const glm::mat4& localToWorldMatrix() const {
+    if (dirty_) MakeWorld();
+    return world_;
+  }
   glm::mat4 worldToLocalMatrix() const;
   vec3 TransformPoint(vec3 p) const;
   vec3 InverseTransformPoint(vec3 p) const;
@@ -135,7 +146,11 @@ class Transform {
   friend class GameObject;
   friend class World;
 
-  void MarkDirty();
+  void MarkDirty() {
+    if (!dirty_) MarkDirtyNow();
+  }
+  void MarkDirtyNow();
+  void MakeWorld() const;
   void TakePose() const;
   std::vector<std::unique_ptr<GameObject>>* Siblings() const;
 

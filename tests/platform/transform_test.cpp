@@ -1,3 +1,7 @@
+#include <random>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include "platform/test_world.h"
@@ -154,6 +158,47 @@ TEST(Transforms, EveryMoveReachesAGrandchildHoweverOftenItIsReadBetween) {
   }
   ExpectNear(hand.position(), vec3(0, 2, 8));
   hand.Unwatch(listening);
+}
+
+// The world matrix, rotation and scale of every transform in a random tree, read in a random order after random
+// changes anywhere in it, are exactly the full products of its parent's and its own.
+TEST(Transforms, EveryWorldPoseIsTheFullProductDownItsAncestors) {
+  TestWorld world(TestWorld::Quiet());
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> coordinate(-5, 5), angle(-180, 180), scale(-2, 3);
+  std::vector<Transform*> tree;
+  for (int i = 0; i < 24; ++i) {
+    Transform& t = world.CreateObject("Node").transform();
+    if (i > 0) t.SetParent(tree[std::uniform_int_distribution<size_t>(0, tree.size() - 1)(random)], false);
+    tree.push_back(&t);
+  }
+  auto plain = [&](auto& self, const Transform& t) -> glm::mat4 {
+    glm::mat4 local = glm::translate(glm::mat4(1), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                      glm::scale(glm::mat4(1), t.localScale());
+    return t.parent() ? self(self, *t.parent()) * local : local;
+  };
+  auto plainRotation = [&](auto& self, const Transform& t) -> quat {
+    return t.parent() ? self(self, *t.parent()) * t.localRotation() : t.localRotation();
+  };
+  auto plainScale = [&](auto& self, const Transform& t) -> vec3 {
+    return t.parent() ? self(self, *t.parent()) * t.localScale() : t.localScale();
+  };
+  for (int round = 0; round < 200; ++round) {
+    for (int changes = round % 4; changes >= 0; --changes) {
+      Transform& t = *tree[std::uniform_int_distribution<size_t>(0, tree.size() - 1)(random)];
+      switch (round % 3) {
+        case 0: t.SetLocalPosition(vec3(coordinate(random), coordinate(random), coordinate(random))); break;
+        case 1: t.SetLocalRotation(platform::math::Euler(angle(random), angle(random), angle(random))); break;
+        default: t.SetLocalScale(vec3(scale(random), scale(random), scale(random))); break;
+      }
+    }
+    for (int reads = 0; reads < 4; ++reads) {
+      const Transform& t = *tree[std::uniform_int_distribution<size_t>(0, tree.size() - 1)(random)];
+      ASSERT_EQ(t.localToWorldMatrix(), plain(plain, t)) << "round " << round;
+      ASSERT_EQ(t.rotation(), plainRotation(plainRotation, t)) << "round " << round;
+      ASSERT_EQ(t.lossyScale(), plainScale(plainScale, t)) << "round " << round;
+    }
+  }
 }
 
 }  // namespace
