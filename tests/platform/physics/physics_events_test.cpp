@@ -93,11 +93,20 @@ TEST(TriggerEvents, StaticCollidersInsideAStaticTriggerRaiseNothing) {
   EXPECT_EQ(r.Count(PhysicsEventKind::CollisionEnter), 0);
 }
 
+// What a collider in the moving-box tables is: a solid or a trigger, standing, kinematic or a body at rest.
+enum class Kind { Fixed, Kinematic, RestingBody, FixedTrigger, KinematicTrigger };
+
+PhysicsCollider& Fit(PhysicsScene& scene, Kind kind, PhysicsCollider& c) {
+  if (kind == Kind::FixedTrigger || kind == Kind::KinematicTrigger) c.SetTrigger(true);
+  if (kind == Kind::Kinematic || kind == Kind::KinematicTrigger) scene.AddBody(c).SetKinematic(true);
+  if (kind == Kind::RestingBody) scene.AddBody(c).SetUseGravity(false);
+  return c;
+}
+
 // A box walked into something in short moves, two between steps, as a character's hit box is moved by its walk
 // and its animation: it meets falling bodies and triggers in the step after it reaches them, is seen by rays
 // where it now is, and raises nothing with what it can never meet.
 TEST(TriggerEvents, ABoxWalkedIntoABodyOrATriggerMeetsItInTheNextStep) {
-  enum class Kind { Fixed, Kinematic, RestingBody, FixedTrigger, KinematicTrigger };
   struct Case {
     const char* name;
     Kind mover, other;
@@ -113,12 +122,8 @@ TEST(TriggerEvents, ABoxWalkedIntoABodyOrATriggerMeetsItInTheNextStep) {
       {"a kinematic box into a kinematic box", Kind::Kinematic, Kind::Kinematic, 0, 0},
   };
   auto make = [](PhysicsScene& scene, Kind kind, glm::vec3 at) -> PhysicsCollider& {
-    PhysicsCollider& c = kind == Kind::RestingBody ? scene.CreateCollider(SphereGeometry{}, Pose{at})
-                                                   : AddBox(scene, at, {1, 1, 1});
-    if (kind == Kind::FixedTrigger || kind == Kind::KinematicTrigger) c.SetTrigger(true);
-    if (kind == Kind::Kinematic || kind == Kind::KinematicTrigger) scene.AddBody(c).SetKinematic(true);
-    if (kind == Kind::RestingBody) scene.AddBody(c).SetUseGravity(false);
-    return c;
+    return Fit(scene, kind, kind == Kind::RestingBody ? scene.CreateCollider(SphereGeometry{}, Pose{at})
+                                                      : AddBox(scene, at, {1, 1, 1}));
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -154,7 +159,6 @@ TEST(TriggerEvents, ABoxWalkedIntoABodyOrATriggerMeetsItInTheNextStep) {
 // nudge, it meets the body or trigger it creeps into in the step after it touches, and once moved well away it is
 // found there, no longer where it was, and leaves the trigger.
 TEST(TriggerEvents, AHitBoxNudgedWithinItsBroadphaseRoomIsSeenAndMetWhereItNowIs) {
-  enum class Kind { Fixed, Kinematic, RestingBody, FixedTrigger, KinematicTrigger };
   struct Case {
     const char* name;
     Kind mover, other;
@@ -169,11 +173,7 @@ TEST(TriggerEvents, AHitBoxNudgedWithinItsBroadphaseRoomIsSeenAndMetWhereItNowIs
       {"a kinematic box into a resting body, resting between nudges", Kind::Kinematic, Kind::RestingBody, 3, 0, 1},
   };
   auto make = [](PhysicsScene& scene, Kind kind, glm::vec3 at) -> PhysicsCollider& {
-    PhysicsCollider& c = AddBox(scene, at, {1, 1, 1});
-    if (kind == Kind::FixedTrigger || kind == Kind::KinematicTrigger) c.SetTrigger(true);
-    if (kind == Kind::Kinematic || kind == Kind::KinematicTrigger) scene.AddBody(c).SetKinematic(true);
-    if (kind == Kind::RestingBody) scene.AddBody(c).SetUseGravity(false);
-    return c;
+    return Fit(scene, kind, AddBox(scene, at, {1, 1, 1}));
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

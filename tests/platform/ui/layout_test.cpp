@@ -28,6 +28,22 @@ class Layout : public ::testing::Test {
   }
   Rect RectOf(const char* name) { return ScreenRectOf(*world.Find(name)); }
   RectTransform& Rt(const char* name) { return *world.Find(name)->GetComponent<RectTransform>(); }
+  // A root canvas named "Canvas X", under parent if given.
+  GameObject& MakeCanvas(const char* name, GameObject* parent = nullptr) {
+    GameObject& o = world.CreateObject(name);
+    if (parent) o.transform().SetParent(&parent->transform());
+    o.AddComponent<RectTransform>();
+    o.AddComponent<platform::ui::Canvas>();
+    return o;
+  }
+  // The X of each "Canvas X" on screen, in drawing order.
+  std::vector<std::string> CanvasesMadeHere() {
+    std::vector<std::string> names;
+    for (auto& n : world.system<platform::ui::UiSystem>().CanvasesOnScreen())
+      if (n.starts_with("Canvas ")) names.push_back(n.substr(7));
+    return names;
+  }
+  using Names = std::vector<std::string>;
   // A 100 x 100 vertical group under parent, and a 20 x 10 cell added to it.
   GameObject& Column(GameObject& parent) {
     GameObject& column = world.CreateObject("Column");
@@ -97,79 +113,51 @@ TEST_F(Layout, CanvasesAndGroupsThatComeOrWakeLaterAreLaidOutFromTheNextFrame) {
 // The root canvases are the outermost shown ones, in scene order (the persistent ones last) among equal sorting
 // orders, whatever moved, switched or went since they were last drawn.
 TEST_F(Layout, RootCanvasesFollowMovesSwitchesAndDestructionInSceneOrder) {
-  auto& ui = world.system<platform::ui::UiSystem>();
-  auto make = [&](const char* name) -> GameObject& {
-    GameObject& o = world.CreateObject(name);
-    o.AddComponent<RectTransform>();
-    o.AddComponent<platform::ui::Canvas>();
-    return o;
-  };
-  auto mine = [&] {
-    std::vector<std::string> names;
-    for (auto& n : ui.CanvasesOnScreen())
-      if (n.starts_with("Canvas ")) names.push_back(n.substr(7));
-    return names;
-  };
-  using Names = std::vector<std::string>;
-  GameObject& a = make("Canvas A");
-  GameObject& b = make("Canvas B");
-  GameObject& c = make("Canvas C");
-  EXPECT_EQ(mine(), (Names{"A", "B", "C"}));
+  GameObject& a = MakeCanvas("Canvas A");
+  GameObject& b = MakeCanvas("Canvas B");
+  GameObject& c = MakeCanvas("Canvas C");
+  EXPECT_EQ(CanvasesMadeHere(), (Names{"A", "B", "C"}));
   c.transform().SetAsFirstSibling();
-  EXPECT_EQ(mine(), (Names{"C", "A", "B"}));
+  EXPECT_EQ(CanvasesMadeHere(), (Names{"C", "A", "B"}));
   b.transform().SetParent(&a.transform());
-  EXPECT_EQ(mine(), (Names{"C", "A"})) << "a canvas under a canvas is drawn with it";
+  EXPECT_EQ(CanvasesMadeHere(), (Names{"C", "A"})) << "a canvas under a canvas is drawn with it";
   b.transform().SetParent(nullptr);
-  EXPECT_EQ(mine(), (Names{"C", "A", "B"}));
+  EXPECT_EQ(CanvasesMadeHere(), (Names{"C", "A", "B"}));
   GameObject& holder = world.CreateObject("Holder");
   a.transform().SetParent(&holder.transform());
   holder.SetActive(false);
-  EXPECT_EQ(mine(), (Names{"C", "B"}));
+  EXPECT_EQ(CanvasesMadeHere(), (Names{"C", "B"}));
   holder.SetActive(true);
-  EXPECT_EQ(mine(), (Names{"C", "B", "A"}));
+  EXPECT_EQ(CanvasesMadeHere(), (Names{"C", "B", "A"}));
   world.DontDestroyOnLoad(c);
-  EXPECT_EQ(mine(), (Names{"B", "A", "C"}));
+  EXPECT_EQ(CanvasesMadeHere(), (Names{"B", "A", "C"}));
   world.Destroy(b);
   world.StepFrames(1);
-  EXPECT_EQ(mine(), (Names{"A", "C"}));
+  EXPECT_EQ(CanvasesMadeHere(), (Names{"A", "C"}));
   GameObject& late = world.CreateObject("Canvas D");
   late.SetActive(false);
   late.AddComponent<platform::ui::Canvas>();
-  EXPECT_EQ(mine(), (Names{"A", "C"})) << "switched off";
+  EXPECT_EQ(CanvasesMadeHere(), (Names{"A", "C"})) << "switched off";
   late.SetActive(true);
-  EXPECT_EQ(mine(), (Names{"A", "D", "C"}));
+  EXPECT_EQ(CanvasesMadeHere(), (Names{"A", "D", "C"}));
 }
 
 // What a match does all the time, objects made and destroyed away from the UI, neither hides nor reorders it, and a
 // change under a canvas in the same frame still shows.
 TEST_F(Layout, CanvasesKeepTheirPlaceWhileOtherObjectsComeAndGoAndWhatChangesUnderThemShows) {
   auto& ui = world.system<platform::ui::UiSystem>();
-  auto make = [&](const char* name, GameObject* parent = nullptr) -> GameObject& {
-    GameObject& o = world.CreateObject(name);
-    if (parent) o.transform().SetParent(&parent->transform());
-    o.AddComponent<RectTransform>();
-    o.AddComponent<platform::ui::Canvas>();
-    return o;
-  };
-  auto mine = [&] {
-    std::vector<std::string> names;
-    for (auto& n : ui.CanvasesOnScreen())
-      if (n.starts_with("Canvas ")) names.push_back(n.substr(7));
-    return names;
-  };
-  using Names = std::vector<std::string>;
   GameObject& shot = world.CreateObject("Shot");
-  GameObject& a = make("Canvas A");
-  GameObject& b = make("Canvas B");
+  GameObject& a = MakeCanvas("Canvas A");
+  GameObject& b = MakeCanvas("Canvas B");
   GameObject& column = Column(b);
   RectTransform* first = Cell(column);
   world.StepFrames(1);
-  EXPECT_EQ(mine(), (Names{"A", "B"}));
+  EXPECT_EQ(CanvasesMadeHere(), (Names{"A", "B"}));
   for (int frame = 0; frame < 3; ++frame) {
     world.Destroy(frame == 0 ? shot : *world.Find("Effect"));
     world.CreateObject("Effect").transform().SetAsFirstSibling();
     world.StepFrames(1);
-    EXPECT_EQ(mine(), (Names{"A", "B"})) << frame;
+    EXPECT_EQ(CanvasesMadeHere(), (Names{"A", "B"})) << frame;
   }
   // Added under the column in a frame in which other objects also came and went.
   world.CreateObject("Effect 2");
@@ -184,17 +172,17 @@ TEST_F(Layout, CanvasesKeepTheirPlaceWhileOtherObjectsComeAndGoAndWhatChangesUnd
   // A canvas made inside a switched-off parent shows once the parent is switched on.
   GameObject& holder = world.CreateObject("Holder");
   holder.SetActive(false);
-  make("Canvas C", &holder);
+  MakeCanvas("Canvas C", &holder);
   world.StepFrames(1);
-  EXPECT_EQ(mine(), (Names{"A", "B"}));
+  EXPECT_EQ(CanvasesMadeHere(), (Names{"A", "B"}));
   world.CreateObject("Effect 3");
   holder.SetActive(true);
   world.StepFrames(1);
-  EXPECT_EQ(mine(), (Names{"A", "B", "C"}));
+  EXPECT_EQ(CanvasesMadeHere(), (Names{"A", "B", "C"}));
   a.transform().SetAsLastSibling();
   world.CreateObject("Effect 4");
   world.StepFrames(1);
-  EXPECT_EQ(mine(), (Names{"B", "C", "A"}));
+  EXPECT_EQ(CanvasesMadeHere(), (Names{"B", "C", "A"}));
 }
 
 // A group is worked while it hangs under a root canvas, wherever it moved since the last frame.
