@@ -199,7 +199,7 @@ int Client::AllocateView() {
   for (int tries = 1; tries < kViewsPerActor; ++tries) {
     int view = block * kViewsPerActor + nextViewIndex_;
     nextViewIndex_ = nextViewIndex_ % (kViewsPerActor - 1) + 1;
-    if (!views_.count(view)) return view;
+    if (!views_.Contains(view)) return view;
   }
   return 0;
 }
@@ -223,20 +223,19 @@ int Client::Instantiate(const std::string& templateName, const glm::vec3& positi
   NetObject object{view, templateName, position, rotation, owner, owner, transferable, ServerTime()};
   if (!LocalPlay() && !SendToServer(InstantiateRequest{view, templateName, position, rotation, roomObject, transferable}))
     return 0;
-  views_[view] = object;
+  views_.Put(object);
   if (listener_) listener_->OnInstantiate(object);
   return view;
 }
 
 void Client::Destroy(int view) {
-  auto it = views_.find(view);
-  if (it == views_.end()) return log_.Error("cannot destroy view " + std::to_string(view) + ": not a networked object");
+  if (!views_.Contains(view)) return log_.Error("cannot destroy view " + std::to_string(view) + ": not a networked object");
   if (!LocalPlay()) {
     if (!IsMine(view) && !IsMasterClient())
       return log_.Error("cannot destroy view " + std::to_string(view) + ": it is not this client's");
     SendToServer(DestroyRequest{view});
   }
-  views_.erase(it);
+  views_.Erase(view);
   if (listener_) listener_->OnDestroy(view);
 }
 
@@ -246,27 +245,27 @@ bool Client::RegisterSceneView(int view) {
     return true;
   }
   if (room_ && removedSceneViews_.count(view)) return false;
-  views_[view] = NetObject{view, {}, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), 0, 0, false, 0.0};
+  views_.Put(NetObject{view, {}, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), 0, 0, false, 0.0});
   return true;
 }
 
 const NetObject* Client::FindView(int view) const {
-  auto it = views_.find(view);
-  return it == views_.end() ? nullptr : &it->second;
+  const ViewTable::Entry* e = views_.Find(view);
+  return e ? e->object.get() : nullptr;
 }
 
 int Client::OwnerOf(int view) const {
-  const NetObject* o = FindView(view);
-  return o ? o->owner : 0;
+  const ViewTable::Entry* e = views_.Find(view);
+  return e ? e->owner : 0;
 }
 
-int Client::ControllerOf(int view) const {
-  if (LocalPlay()) return room_ ? actor_ : 1;
-  int owner = OwnerOf(view);
-  return room_->IsActive(owner) ? owner : room_->master;
-}
+int Client::ControllerOf(int view) const { return LocalPlay() ? (room_ ? actor_ : 1) : Controller(OwnerOf(view)); }
 
-bool Client::IsMine(int view) const { return LocalPlay() || (FindView(view) && ControllerOf(view) == actor_); }
+bool Client::IsMine(int view) const {
+  if (LocalPlay()) return true;
+  const ViewTable::Entry* e = views_.Find(view);
+  return e && Controller(e->owner) == actor_;
+}
 
 void Client::RequestOwnership(int view) {
   if (LocalPlay()) return;
@@ -358,10 +357,15 @@ void Client::SendStreams() {
     used = 0;
   };
   streamed_.clear();
-  for (const auto& [view, object] : views_) {
-    if (!IsMine(view)) continue;
+  for (std::size_t i = 0, next = 0; i < views_.size(); i = next) {
+    next = i + 1;
+    int view = views_[i].view;
+    if (!LocalPlay() && Controller(views_[i].owner) != actor_) continue;
     streamValues_.clear();
+    auto changes = views_.Changes();
     listener_->WriteStream(view, streamValues_);
+    // The game may make or remove objects while it writes: the walk goes on after this view.
+    if (views_.Changes() != changes) next = views_.IndexAfter(view);
     // A view that skips an update (its owner sends it less often) keeps its place in the sequence.
     if (streamSender_.Knows(view) || !streamValues_.empty()) streamed_.push_back(view);
     if (streamValues_.empty()) continue;

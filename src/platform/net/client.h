@@ -21,6 +21,7 @@
 #include "platform/net/stream_delta.h"
 #include "platform/net/stream_thinning.h"
 #include "platform/net/transport.h"
+#include "platform/net/view_table.h"
 
 namespace platform::net {
 
@@ -87,7 +88,7 @@ class Client {
   // Views placed in a scene: their ids are fixed by the scene and the room runs them through its master, who
   // may destroy them for the whole room. False for a view the room has destroyed.
   bool RegisterSceneView(int view);
-  void ForgetView(int view) { views_.erase(view); }
+  void ForgetView(int view) { views_.Erase(view); }
   const NetObject* FindView(int view) const;
   int OwnerOf(int view) const;      // 0: the room
   int ControllerOf(int view) const;  // who runs the view now
@@ -129,6 +130,8 @@ class Client {
   bool Online() const { return transport_ != nullptr && !offline_; }
   bool LocalPlay() const { return offline_ || !room_; }
   bool CanRequest(const char* what) const;
+  // Who runs a view of this owner in the room.
+  int Controller(int owner) const { return room_->IsActive(owner) ? owner : room_->master; }
   bool SendToServer(const ClientMessage& m, Delivery delivery = Delivery::Reliable);
   void SetRoomFlag(RoomFlag flag, bool value);
   bool SetProperties(int actor, const Properties& values, const Properties& expected, WriteDone done);
@@ -177,7 +180,7 @@ class Client {
 
   std::optional<RoomState> room_;
   int actor_ = 0;
-  std::map<int, NetObject> views_;  // instantiated and scene views this client knows
+  ViewTable views_;  // instantiated and scene views this client knows
   std::set<int> removedSceneViews_;  // of the room, even before this client's scene is loaded
   std::set<std::string> templates_;
   int nextViewIndex_ = 1;

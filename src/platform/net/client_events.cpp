@@ -18,10 +18,10 @@ void Client::Deliver(Incoming& in) {
 void Client::ClearRoom() {
   if (!room_) return;
   std::vector<int> objects;
-  for (auto& [view, object] : views_)
-    if (view >= kViewsPerActor) objects.push_back(view);
+  for (const auto& e : views_)
+    if (e.view >= kViewsPerActor) objects.push_back(e.view);
   for (int view : objects) {
-    views_.erase(view);
+    views_.Erase(view);
     if (listener_) listener_->OnDestroy(view);
   }
   room_.reset();
@@ -63,7 +63,7 @@ void Client::Handle(RoomJoined& m) {
   pending_.reset();
   inLobby_ = false;
   // Objects made outside the room were this client's alone; the room's arrive from the server.
-  std::erase_if(views_, [](const auto& v) { return v.first >= kViewsPerActor; });
+  views_.EraseIf([](int view) { return view >= kViewsPerActor; });
   actor_ = m.localActor;
   room_ = RoomState{std::move(m.room), std::move(m.lobbyKeys), {}, m.masterActor};
   for (auto& p : m.players) room_->players.emplace(p.actor, std::move(p));
@@ -161,8 +161,8 @@ void Client::Handle(Instantiated& m) {
     log_.Error("dropped the instantiation of \"" + o.templateName + "\" by actor " + std::to_string(o.creator) + ": " + why);
   };
   if (!IsNetworkTemplate(o.templateName)) return drop("not a networked template");
-  if (o.view < kViewsPerActor || views_.count(o.view)) return drop("view " + std::to_string(o.view) + " is taken");
-  const NetObject& object = views_[o.view] = std::move(o);
+  if (o.view < kViewsPerActor || views_.Contains(o.view)) return drop("view " + std::to_string(o.view) + " is taken");
+  const NetObject& object = views_.Put(std::move(o));
   if (listener_) listener_->OnInstantiate(object);
 }
 
@@ -170,7 +170,7 @@ void Client::Handle(Destroyed& m) {
   if (m.view < kViewsPerActor) removedSceneViews_.insert(m.view);
   streamReceiver_.Forget(m.view);
   thinnedViews_.erase(m.view);
-  if (views_.erase(m.view) && listener_) listener_->OnDestroy(m.view);
+  if (views_.Erase(m.view) && listener_) listener_->OnDestroy(m.view);
 }
 
 void Client::Handle(OwnershipRequested& m) {
@@ -179,16 +179,14 @@ void Client::Handle(OwnershipRequested& m) {
 }
 
 void Client::Handle(OwnershipChanged& m) {
-  auto it = views_.find(m.view);
-  if (it == views_.end()) return;
-  it->second.owner = m.owner;
+  if (!views_.SetOwner(m.view, m.owner)) return;
   if (listener_) listener_->OnOwnershipTransferred(m.view, m.owner, m.previous);
 }
 
 void Client::Handle(StreamEvent& m) {
   if (!listener_) return;
   for (const auto& update : m.updates) {
-    if (!views_.count(update.view)) continue;
+    if (!views_.Contains(update.view)) continue;
     if (auto values = streamReceiver_.Take(update))
       listener_->OnStream(update.view, *values, MessageInfo{PlayerId{m.sender}, m.time, update.view});
   }

@@ -24,6 +24,12 @@ Args Failure(FailReason reason) { return MakeArgs(static_cast<int>(reason), std:
 
 CallInfo ToCallInfo(const MessageInfo& m) { return CallInfo{m.sender, m.timestamp, m.view}; }
 
+// A view by id without taking a handle to it, for the streams of every frame.
+NetworkView* ViewOf(const std::map<int, Ref<NetworkView>>& views, int id) {
+  auto it = views.find(id);
+  return it == views.end() ? nullptr : it->second.get();
+}
+
 }  // namespace
 
 Network::Network(World& world)
@@ -242,12 +248,12 @@ void Network::Serialize(NetworkView& view, bool writing, Args& values, const Mes
 }
 
 void Network::WriteStream(int viewId, Args& values) {
-  if (auto view = FindView(viewId))
+  if (NetworkView* view = ViewOf(views_, viewId))
     Serialize(*view, true, values, MessageInfo{LocalPlayer(), client_.ServerTime(), viewId});
 }
 
 void Network::OnStream(int viewId, const Args& values, const MessageInfo& info) {
-  if (auto view = FindView(viewId)) {
+  if (NetworkView* view = ViewOf(views_, viewId)) {
     Args copy = values;
     Serialize(*view, false, copy, info);
   }

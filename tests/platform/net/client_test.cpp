@@ -111,6 +111,35 @@ TEST(Client, LossDropsOnlyStreams) {
   EXPECT_LT(streams, 80u);
 }
 
+TEST(Client, ObjectsMadeOrDestroyedWhileStreamsAreWrittenAreWalkedAsTheyStandOnceEachInOrder) {
+  NetRig rig;
+  auto& a = rig.Connect("a");
+  rig.CreateRoom(a, "room");
+  a->RegisterNetworkTemplate("Vehicles/Jeep");
+  a->RegisterSceneView(1);
+  int first = a->Instantiate("Vehicles/Jeep", kOrigin, kIdentity);
+  int second = a->Instantiate("Vehicles/Jeep", kOrigin, kIdentity);
+  int third = a->Instantiate("Vehicles/Jeep", kOrigin, kIdentity);
+  int made = 0;
+  std::vector<std::vector<int>> sends;
+  a.events.stream = [&](int view, Args& out) {
+    if (view == 1) sends.emplace_back();
+    sends.back().push_back(view);
+    out = MakeArgs(view);
+    if (sends.size() != 1) return;
+    if (view == 1) {
+      a->Destroy(second);  // one the walk has not reached
+      made = a->Instantiate("Vehicles/Jeep", kOrigin, kIdentity);
+    }
+    if (view == first) a->Destroy(first);  // the one being written
+  };
+  rig.Step(12);
+  ASSERT_GE(sends.size(), 2u);
+  EXPECT_GT(made, third);
+  EXPECT_THAT(sends[0], ElementsAre(1, first, third, made));
+  EXPECT_THAT(sends[1], ElementsAre(1, third, made));
+}
+
 TEST(Client, PlayersFarFromAThinnedViewOrTurnedAwayGetFewerOfItsUpdatesAndStillSeeWhereItStops) {
   NetRig rig;
   auto& a = rig.Connect("a");
