@@ -136,6 +136,7 @@ void Animation::CrossFadeQueued(std::string_view name, float fadeLength) {
     return;
   }
   target->queued = true;
+  mayBeQueued_ = true;
   target->fadeSpeed = fadeLength > 0 ? 1.0f / fadeLength : 0;
 }
 
@@ -255,24 +256,31 @@ void Animation::Advance(float dt) {
     s.time = 0;
   }
   // Queued clips start once nothing else of their layer plays.
-  for (auto& q : states_) {
-    if (!q.queued) continue;
-    bool othersPlaying = std::any_of(states_.begin(), states_.end(), [&](const AnimationState& s) {
-      return &s != &q && s.layer == q.layer && s.enabled;
-    });
-    if (!othersPlaying) Start(q, q.fadeSpeed > 0 ? 1.0f / q.fadeSpeed : 0);
+  if (mayBeQueued_) {
+    mayBeQueued_ = false;
+    for (auto& q : states_) {
+      if (!q.queued) continue;
+      bool othersPlaying = std::any_of(states_.begin(), states_.end(), [&](const AnimationState& s) {
+        return &s != &q && s.layer == q.layer && s.enabled;
+      });
+      if (othersPlaying) mayBeQueued_ = true;
+      else Start(q, q.fadeSpeed > 0 ? 1.0f / q.fadeSpeed : 0);
+    }
   }
   SendPassedEvents();
 }
 
 void AnimationSystem::UpdateEnd() {
   std::erase_if(animations, [](const Ref<Animation>& a) { return !a; });
-  // Index loop over those there now: an event may add animations, which start next frame.
-  for (size_t i = 0, n = animations.size(); i < n; ++i)
-    if (Ref<Animation> a = animations[i]; a && a->isActiveAndEnabled()) {
-      a->Advance(a->world().time().deltaTime());
-      a->ApplyPose();
-    }
+  // Index loop over those there now: an event may add animations, which start next frame. The handles are
+  // asked in place rather than copied (a copy costs two atomic counts a character).
+  for (size_t i = 0, n = animations.size(); i < n; ++i) {
+    Animation* a = animations[i].get();
+    if (!a || !a->isActiveAndEnabled()) continue;
+    a->Advance(a->world().time().deltaTime());
+    // An event may have destroyed it.
+    if (animations[i]) a->ApplyPose();
+  }
 }
 
 PLATFORM_COMPONENT(Animation);

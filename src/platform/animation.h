@@ -38,7 +38,9 @@ struct AnimationClip {
   static void Describe(TypeInfo<AnimationClip>& t);
 };
 
-struct AnimationState {
+// Aligned so that what a frame's playback reads of every state (the name looked up, the clock, weight and
+// layer, whether it plays or waits) shares one cache line: the loops over a character's states touch a line each.
+struct alignas(64) AnimationState {
   std::string name;
   float length = 1;
   float speed = 1;
@@ -61,8 +63,8 @@ struct AnimationState {
     bool recursive = true;
   };
   bool Moves(const Transform& bone) const;
-  float fadeSpeed = 0;  // weight change per second while fading
   bool queued = false;
+  float fadeSpeed = 0;  // weight change per second while fading; with the fields above, the end of the first line
   int modelClip = -1;  // into the model's clips
   std::vector<std::uint32_t> keys;  // per channel of the model's clip, the key last sampled
   std::vector<Mix> mixing;
@@ -156,6 +158,7 @@ class Animation : public Behaviour, private PoseSource {
   void CatchUpAll();
   WrapMode WrapOf(const AnimationState& s) const { return s.wrapMode == WrapMode::Default ? wrapMode : s.wrapMode; }
   std::vector<AnimationState> states_;
+  bool mayBeQueued_ = false;     // a state was queued since Advance last found none waiting
   mutable size_t lastState_ = 0;  // the state last looked up by name: a character asks for the same one all frame
   Ref<MeshRenderer> model_;  // the renderer whose model the clips move
   std::vector<Posing> posing_;  // the pose being made, reused every frame

@@ -119,6 +119,18 @@ TEST(AnimationEvents, AReceiverThatDestroysTheObjectEndsTheFramesEvents) {
   EXPECT_EQ(heard, (Heard{"Left"}));
   world.StepFrames(2);
   EXPECT_EQ(world.log().Count("rror"), 0);
+
+  // The same in the world's frame, which then leaves the destroyed animation alone and moves the others on.
+  Heard alsoHeard;
+  Walker doomed(world, WrapMode::Loop), other(world, WrapMode::Loop);
+  doomed.listener->destroyOnLeft = true;
+  doomed.listener->copyTo = &alsoHeard;
+  world.StepSeconds(0.3f);
+  EXPECT_EQ(alsoHeard, (Heard{"Left"}));
+  EXPECT_EQ(other.listener->heard, (Heard{"Left"}));
+  world.StepSeconds(0.5f);
+  EXPECT_EQ(other.listener->heard, (Heard{"Left", "Right"}));
+  EXPECT_EQ(world.log().Count("rror"), 0);
 }
 
 }  // namespace

@@ -65,6 +65,36 @@ TEST(AnimationPlayback, CrossFadeFadesOthersOutAndQueuedClipsWait) {
   EXPECT_FALSE(anim.Play("NoSuchClip"));
 }
 
+TEST(AnimationPlayback, QueuedClipsWaitEachForItsOwnLayerAndStopsOrPlaysLetThemGo) {
+  TestWorld world;
+  auto& anim = Animated(world);
+  anim.AddClip({"Lean", 0.25f, WrapMode::Once});
+  anim.State("Aim")->layer = 1;
+  anim.State("Lean")->layer = 1;
+  anim.Play("Fire");
+  anim.Play("Aim");  // holds its end for ever
+  anim.CrossFadeQueued("TakeIn", 0);
+  anim.PlayQueued("Lean");
+  world.StepSeconds(0.4f);
+  EXPECT_TRUE(anim.IsPlaying("TakeIn")) << "Fire ended";
+  EXPECT_FALSE(anim.IsPlaying("Lean")) << "Aim still plays on its layer";
+  world.StepSeconds(1);
+  EXPECT_FALSE(anim.IsPlaying("Lean"));
+  anim.Stop("Aim");
+  world.StepFrames(1);
+  EXPECT_TRUE(anim.IsPlaying("Lean"));
+  world.StepSeconds(0.5f);
+  EXPECT_FALSE(anim.IsPlaying("Lean")) << "it ran once";
+
+  // Playing a clip of the layer drops what waited on it.
+  anim.Play("Aim");
+  anim.PlayQueued("Lean");
+  anim.Play("Aim");
+  anim.Stop("Aim");
+  world.StepSeconds(0.2f);
+  EXPECT_FALSE(anim.IsPlaying("Lean"));
+}
+
 TEST(AudioPlayback, SourcesPlayForTheClipLengthAndAreRecordedWhereTheyPlayed) {
   TestWorld world;
   AudioClip clip;
