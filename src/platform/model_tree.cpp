@@ -1,5 +1,7 @@
 #include "platform/model_tree.h"
 
+#include <algorithm>
+
 #include "platform/game_object.h"
 #include "platform/world.h"
 
@@ -7,21 +9,20 @@ namespace platform {
 
 bool ModelTree::bound(const Model& model) const {
   if (model_ != &model || nodes_.size() != model.nodes.size()) return false;
-  for (const Ref<Transform>& n : nodes_)
-    if (!n) return false;
-  return true;
+  return std::all_of(lives_.begin(), lives_.end(), [](const Life* l) { return l && l->alive; });
 }
 
 void ModelTree::Bind(Transform& root, const Model& model) {
   // Nothing made, destroyed or moved in the world since the last look: the nodes found then are alive still.
   const World& world = root.gameObject().world();
   if (model_ == &model && !live_.empty() && boundAt_ == world.hierarchyVersion()) return;
+  // Still all alive, they are the objects noted when they were found.
   if (!bound(model)) {
     Make(root, model);
     ++generation_;  // a new node object may sit where a destroyed one was
+    live_.resize(nodes_.size());
+    for (size_t i = 0; i < nodes_.size(); ++i) live_[i] = nodes_[i].get();
   }
-  live_.resize(nodes_.size());
-  for (size_t i = 0; i < nodes_.size(); ++i) live_[i] = nodes_[i].get();
   boundAt_ = world.hierarchyVersion();
 }
 
@@ -34,6 +35,7 @@ int ModelTree::IndexOf(const Transform& object) const {
 void ModelTree::Make(Transform& root, const Model& model) {
   model_ = &model;
   nodes_.assign(model.nodes.size(), Ref<Transform>());
+  lives_.assign(model.nodes.size(), nullptr);
   // Parents come before their children when walking down from the roots.
   std::vector<int> pending(model.roots.rbegin(), model.roots.rend());
   while (!pending.empty()) {
@@ -52,6 +54,7 @@ void ModelTree::Make(Transform& root, const Model& model) {
       found->SetLocalScale(n.scale);
     }
     nodes_[i] = Ref<Transform>(found);
+    lives_[i] = nodes_[i].lifeBlock().get();
     for (auto c = n.children.rbegin(); c != n.children.rend(); ++c) pending.push_back(*c);
   }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/model.h"
 #include "platform/presentation.h"
 #include "platform/resources.h"
@@ -75,6 +77,40 @@ TEST(ModelTree, TheNodesBecomeObjectsInTheRestPoseOnceEvenWhenCopied) {
   EXPECT_EQ(b.transform().childCount(), 2) << "the copy's renderer finds the copied nodes";
   EXPECT_NE(b.GetComponent<MeshRenderer>()->FindBone("Head"), head);
   EXPECT_FALSE(a.GetComponent<MeshRenderer>()->FindBone("Tail"));
+}
+
+TEST(ModelTree, ANodeDestroyedAnywhereIsMadeAgainUnderItsParentAndTheOthersAreKept) {
+  for (const char* destroyed : {"Hips", "Chest", "Head", "Shin.L"}) {
+    SCOPED_TRACE(destroyed);
+    TestWorld world;
+    auto soldier = world.resources().LoadContent<Template>("tests/models/Soldier");
+    ASSERT_TRUE(soldier);
+    GameObject& root = world.Instantiate(*soldier, vec3(0), kIdentity);
+    Ref<MeshRenderer> renderer = root.GetComponent<MeshRenderer>();
+    const Model& model = *renderer->model;
+    const int gone = model.FindNode(destroyed);
+    ASSERT_GE(gone, 0);
+    auto below = [&](int n) {
+      for (; n >= 0; n = model.nodes[n].parent)
+        if (n == gone) return true;
+      return false;
+    };
+    std::vector<Ref<Transform>> before;
+    for (const ModelNode& n : model.nodes) before.emplace_back(renderer->FindBone(n.name));
+    world.Destroy(before[gone]->gameObject());
+    world.StepFrames(1);
+    for (size_t i = 0; i < model.nodes.size(); ++i) {
+      const ModelNode& n = model.nodes[i];
+      Transform* bone = renderer->FindBone(n.name);
+      ASSERT_TRUE(bone) << n.name;
+      EXPECT_EQ(renderer->modelTree()->boundNode(static_cast<int>(i)), bone) << n.name << ", to a pose pass";
+      EXPECT_EQ(bone->parent(), n.parent < 0 ? &root.transform() : renderer->FindBone(model.nodes[n.parent].name)) << n.name;
+      if (below(static_cast<int>(i)))
+        EXPECT_FALSE(before[i]) << n.name << " went with it";
+      else
+        EXPECT_EQ(before[i].get(), bone) << n.name << " is kept";
+    }
+  }
 }
 
 }  // namespace
