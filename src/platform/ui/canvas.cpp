@@ -52,8 +52,11 @@ float CanvasScaler::scaleFactor() const {
 
 float CanvasScaleOf(const GameObject& object) {
   auto root = RootCanvasOf(object);
-  if (!root) return 1;
-  auto scaler = root->gameObject().GetComponent<CanvasScaler>();
+  return root ? RootCanvasScale(root->gameObject()) : 1;
+}
+
+float RootCanvasScale(const GameObject& rootCanvas) {
+  auto scaler = rootCanvas.GetComponent<CanvasScaler>();
   return scaler && scaler->enabled() ? scaler->scaleFactor() : 1;
 }
 

@@ -41,6 +41,8 @@ class CanvasScaler : public Behaviour {
 
 // Screen pixels per layout unit under the root canvas above the object: 1 without a scaler.
 float CanvasScaleOf(const GameObject& object);
+// The scale a root canvas on that object gives everything under it.
+float RootCanvasScale(const GameObject& rootCanvas);
 
 // A canvas with no canvas above it.
 bool IsRootCanvas(const GameObject& object);

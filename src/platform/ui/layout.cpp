@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/field_codec.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/ui_system.h"
 
@@ -25,19 +24,18 @@ std::vector<RectTransform*> LayoutGroup::Children() const {
 }
 
 std::vector<LayoutGroup::Child> LayoutGroup::Measured() const {
-  const GameObject& self = gameObject();
   // Under a canvas every child shares this rectangle's canvas and scale; a child outside any may be a canvas.
-  bool underACanvas = RootCanvasOf(self) != nullptr;
-  Rect area = ScreenRectOf(self);
-  float scale = CanvasScaleOf(self);
+  Placement self = PlacementOf(gameObject());
   std::vector<Child> children;
   for (RectTransform* c : Children())
-    children.push_back({c, (underACanvas ? c->ScreenRectIn(area, scale) : c->screenRect()).size() / scale});
+    children.push_back(
+        {c, (self.underCanvas ? c->ScreenRectIn(self.rect, self.scale) : c->screenRect()).size() / self.scale});
   return children;
 }
 
 vec2 LayoutGroup::InnerSize() const {
-  vec2 size = ScreenRectOf(gameObject()).size() / CanvasScaleOf(gameObject());
+  Placement self = PlacementOf(gameObject());
+  vec2 size = self.rect.size() / self.scale;
   return {size.x - static_cast<float>(padding.left + padding.right), size.y - static_cast<float>(padding.top + padding.bottom)};
 }
 

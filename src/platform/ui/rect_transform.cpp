@@ -30,31 +30,58 @@ Rect WholeScreen(const GameObject& o) {
   const Screen& s = o.world().screen();
   return {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
 }
+
+Placement PlacementAbove(const GameObject& o);
+
+// The object's placement from its parent's, rect being the object's own rectangle if it has one: one look at
+// the object's components instead of a walk up to the top for each of the canvas, the root and the scale.
+Placement PlaceBelow(const GameObject& o, const Placement& above, const RectTransform* rect) {
+  auto canvas = o.GetComponent<Canvas>();
+  Placement p;
+  p.underCanvas = above.underCanvas || canvas;
+  p.rootCanvas = canvas && !above.underCanvas;
+  // The outermost canvas scales everything under it.
+  p.scale = above.underCanvas ? above.scale : canvas ? RootCanvasScale(o) : 1;
+  if (p.rootCanvas) {
+    p.rect = WholeScreen(o);
+  } else if (rect) {
+    p.rect = rect->ScreenRectIn(above.rect, p.scale);
+    p.rectTransform = rect;
+  } else {
+    p.rect = above.rect;
+  }
+  return p;
+}
+
+Placement PlaceAt(const GameObject& o) {
+  return PlaceBelow(o, PlacementAbove(o), o.GetComponent<RectTransform>().get());
+}
+
+// What stands above the object: its parent's placement, else the whole screen.
+Placement PlacementAbove(const GameObject& o) {
+  if (const Transform* parent = o.transform().parent()) return PlaceAt(parent->gameObject());
+  Placement top;
+  top.rect = WholeScreen(o);
+  return top;
+}
+
+vec2 PivotPoint(const Rect& r, vec2 pivot) { return r.min() + r.size() * pivot; }
 }  // namespace
 
-Rect ScreenRectOf(const GameObject& object) {
-  if (IsRootCanvas(object)) return WholeScreen(object);
-  if (auto rt = object.GetComponent<RectTransform>()) return rt->screenRect();
-  if (const Transform* parent = object.transform().parent()) return ScreenRectOf(parent->gameObject());
-  return WholeScreen(object);
+Placement PlacementOf(const GameObject& object) { return PlaceAt(object); }
+
+Rect ScreenRectOf(const GameObject& object) { return PlaceAt(object).rect; }
+
+Placement RectTransform::placement() const { return PlaceBelow(gameObject(), PlacementAbove(gameObject()), this); }
+
+Rect RectTransform::parentRect() const { return PlacementAbove(gameObject()).rect; }
+
+vec2 RectTransform::PivotOf(const Placement& parent) {
+  if (!parent.rootCanvas && parent.rectTransform) return PivotPoint(parent.rect, parent.rectTransform->pivot);
+  return parent.rect.center();
 }
 
-Rect RectTransform::parentRect() const {
-  const Transform* parent = transform().parent();
-  return parent ? ScreenRectOf(parent->gameObject()) : WholeScreen(gameObject());
-}
-
-vec2 RectTransform::parentPivot() const {
-  const Transform* parent = transform().parent();
-  if (parent && !IsRootCanvas(parent->gameObject()))
-    if (auto rt = parent->gameObject().GetComponent<RectTransform>()) return rt->screenPosition();
-  return parentRect().center();
-}
-
-Rect RectTransform::screenRect() const {
-  if (IsRootCanvas(gameObject())) return WholeScreen(gameObject());
-  return ScreenRectIn(parentRect(), CanvasScaleOf(gameObject()));
-}
+Rect RectTransform::screenRect() const { return placement().rect; }
 
 Rect RectTransform::ScreenRectIn(const Rect& p, float scale) const {
   vec2 lo = p.min() + p.size() * anchorMin;
@@ -70,29 +97,35 @@ Rect RectTransform::rect() const {
   return {-pivot.x * r.width, -pivot.y * r.height, r.width, r.height};
 }
 
-vec2 RectTransform::screenPosition() const {
-  Rect r = screenRect();
-  return r.min() + r.size() * pivot;
-}
+vec2 RectTransform::screenPosition() const { return PivotPoint(screenRect(), pivot); }
 
 void RectTransform::SetScreenPosition(vec2 position) {
-  anchoredPosition += (position - screenPosition()) / CanvasScaleOf(gameObject());
+  Placement p = placement();
+  anchoredPosition += (position - PivotPoint(p.rect, pivot)) / p.scale;
 }
 
-vec2 RectTransform::localPosition() const { return (screenPosition() - parentPivot()) / CanvasScaleOf(gameObject()); }
+vec2 RectTransform::localPosition() const {
+  Placement above = PlacementAbove(gameObject());
+  Placement p = PlaceBelow(gameObject(), above, this);
+  return (PivotPoint(p.rect, pivot) - PivotOf(above)) / p.scale;
+}
 
 void RectTransform::SetLocalPosition(vec2 position) {
-  SetScreenPosition(parentPivot() + position * CanvasScaleOf(gameObject()));
+  Placement above = PlacementAbove(gameObject());
+  Placement p = PlaceBelow(gameObject(), above, this);
+  anchoredPosition += (PivotOf(above) + position * p.scale - PivotPoint(p.rect, pivot)) / p.scale;
 }
 
 vec2 RectTransform::ScreenPointToLocalPoint(vec2 screenPoint) const {
-  return (screenPoint - screenPosition()) / CanvasScaleOf(gameObject());
+  Placement p = placement();
+  return (screenPoint - PivotPoint(p.rect, pivot)) / p.scale;
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
   int a = axis == 0 ? 0 : 1;
-  Rect p = parentRect();
-  sizeDelta[a] = size - p.size()[a] * (anchorMax[a] - anchorMin[a]) / CanvasScaleOf(gameObject());
+  Placement above = PlacementAbove(gameObject());
+  float scale = PlaceBelow(gameObject(), above, this).scale;
+  sizeDelta[a] = size - above.rect.size()[a] * (anchorMax[a] - anchorMin[a]) / scale;
 }
 
 }  // namespace platform::ui

@@ -8,6 +8,17 @@
 
 namespace platform::ui {
 
+class RectTransform;
+
+// Where an object stands on screen, found in one walk up from it.
+struct Placement {
+  Rect rect;                                  // as ScreenRectOf gives it
+  float scale = 1;                            // as CanvasScaleOf gives it
+  bool underCanvas = false;                   // a canvas on the object or above it
+  bool rootCanvas = false;                    // as IsRootCanvas says
+  const RectTransform* rectTransform = nullptr;  // the rectangle that placed it, none when it covers its parent's
+};
+
 class RectTransform : public Behaviour {
  public:
   // Fractions of the parent's rectangle; equal anchors give a fixed size of `sizeDelta`.
@@ -42,12 +53,15 @@ class RectTransform : public Behaviour {
   bool ContainsScreenPoint(vec2 screenPoint) const { return screenRect().Contains(screenPoint); }
 
  private:
+  Placement placement() const;
   Rect parentRect() const;
-  vec2 parentPivot() const;
+  // The point positions are local to: the parent's pivot, or the centre of the rectangle it covers.
+  static vec2 PivotOf(const Placement& parent);
 };
 
 // The rectangle any object covers: its own, the whole screen for a root canvas,
 // else (an object without a rectangle) its parent's.
 Rect ScreenRectOf(const GameObject& object);
+Placement PlacementOf(const GameObject& object);
 
 }  // namespace platform::ui
