@@ -1,6 +1,7 @@
 #include "net/NameplatesHandler.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "net/NameplateBehaviour.h"
 #include "net/PlayerNetworkController.h"
@@ -31,6 +32,11 @@ bool AllBound(const std::vector<Nameplate>& plates, const platform::net::Network
   return true;
 }
 
+bool InView(const ViewFrustum::Planes& view, const platform::GameObject& obj) {
+  auto collider = obj.GetComponent<platform::Collider>();
+  return collider && ViewFrustum::Contains(view, collider->bounds());
+}
+
 }  // namespace
 
 void NameplatesHandler::Describe(platform::TypeInfo<NameplatesHandler>& t) {
@@ -41,8 +47,7 @@ PLATFORM_COMPONENT(NameplatesHandler);
 
 bool NameplatesHandler::CanBeSeenByCamera(const platform::GameObject& obj) const {
   auto camera = platform::Camera::main(world());
-  auto collider = obj.GetComponent<platform::Collider>();
-  return camera && collider && ViewFrustum::Contains(*camera, collider->bounds());
+  return camera && InView(ViewFrustum::Of(*camera), obj);
 }
 
 void NameplatesHandler::LateUpdate() {
@@ -94,9 +99,13 @@ void NameplatesHandler::DropDepartedPlayers() {
 void NameplatesHandler::ShowPlates() {
   auto& network = platform::net::Network::Of(world());
   const std::string ownTeam = room::LocalTeamName(world());
+  // One view for every plate: switching plates on and off moves no camera.
+  auto camera = platform::Camera::main(world());
+  std::optional<ViewFrustum::Planes> view;
+  if (camera) view = ViewFrustum::Of(*camera);
   for (const auto& plate : NamePlates) {
     if (!plate.controller || !plate.plateUI) continue;
-    bool shown = CanBeSeenByCamera(plate.controller->gameObject());
+    bool shown = view && InView(*view, plate.controller->gameObject());
     if (shown && OnlyViewTeammates) {
       const auto* player = network.Player(plate.player);
       shown = player && player->properties.Get<std::string>(protocol::player::TeamName).value_or("") == ownTeam;
