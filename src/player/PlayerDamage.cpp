@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "account/Authentication.h"
 #include "core/GameResources.h"
@@ -106,13 +107,14 @@ void PlayerDamage::Update() {
 
 void PlayerDamage::OnGUI() {
   namespace gui = platform::gui;
-  // What this pass sets is put back for the components that draw after it.
-  platform::gui::GUISkin skinBefore = gui::skin();
+  // What this pass sets is put back for the components that draw after it; the skin changes only for one's own.
+  std::optional<platform::gui::GUISkin> skinBefore;
   platform::Color colorBefore = gui::color();
   int depthBefore = gui::depth();
   int width = gui::ScreenWidth(), height = gui::ScreenHeight();
   bool mine = IsMine();
   if (mine) {
+    skinBefore = gui::skin();
     gui::SetSkin(guiSKin);
     gui::SetDepth(10);
     if (bloodyScreen) {
@@ -131,7 +133,7 @@ void PlayerDamage::OnGUI() {
   }
   gui::SetColor(colorBefore);
   gui::SetDepth(depthBefore);
-  gui::SetSkin(skinBefore);
+  if (skinBefore) gui::SetSkin(*skinBefore);
 }
 
 // ---- sending damage

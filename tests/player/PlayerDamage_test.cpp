@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "account/Authentication.h"
@@ -268,6 +269,29 @@ TEST(PlayerDamageGui, TheHitMarkerIsASquareOfAFifteenthOfTheScreenHeightRoundedT
     EXPECT_EQ(marker->rect.y, c.y);
     EXPECT_GT(marker->color.a, 1) << "drawn with the fading alpha";
   }
+}
+
+TEST(PlayerDamageGui, TheOwnCharactersPassPutsBackTheSkinColourAndDepthItFound) {
+  namespace gui = platform::gui;
+  platform::TestWorld world;
+  world.MakeCurrent();
+  ASSERT_TRUE(world.Load("scenes/TestMap"));
+  auto& health = world.Find<PlayerDamage>();
+  health.guiSKin.font = "own";
+  health.bloodyScreen = world.resources().Load<platform::Texture>("icons/1");
+  world.StepFrames(1);
+  const auto& drawn = world.system<gui::GuiSystem>().drawn();
+  ASSERT_TRUE(std::ranges::any_of(drawn, [&](const gui::GuiItem& i) { return i.texture == health.bloodyScreen; }))
+      << "the character is the player's own";
+  gui::GUISkin before;
+  before.font = "before";
+  gui::SetSkin(before);
+  gui::SetColor({0.25f, 0.5f, 0.75f, 1});
+  gui::SetDepth(3);
+  health.OnGUI();
+  EXPECT_EQ(gui::skin().font, "before");
+  EXPECT_EQ(gui::color().g, 0.5f);
+  EXPECT_EQ(gui::depth(), 3);
 }
 
 }  // namespace
