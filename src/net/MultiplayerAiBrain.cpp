@@ -45,6 +45,11 @@ void TurnTowards(platform::Transform& turned, platform::vec3 point) {
   if (!FacesAlready(turned.rotation(), look)) turned.SetRotation(look);
 }
 
+// The distance from a point that stays put while many targets are measured from it.
+float Between(platform::vec3 here, const platform::GameObject& target) {
+  return platform::math::Distance(here, target.transform().position());
+}
+
 // Whether a ray struck a player or a vehicle.
 bool StruckTarget(const std::optional<platform::RaycastHit>& hit) {
   if (!hit || !hit->collider) return false;
@@ -60,12 +65,13 @@ int MultiplayerAi::PlayersInRoom() const {
 }
 
 float MultiplayerAi::DistanceTo(const platform::GameObject& target) const {
-  return platform::math::Distance(transform().position(), target.transform().position());
+  return Between(transform().position(), target);
 }
 
 platform::Ref<platform::GameObject> MultiplayerAi::Walk(platform::Ref<platform::GameObject> candidate) const {
   auto spectators = WaveHumanSpectatorManager::instance.get();
   if (!spectators) return candidate;
+  const platform::vec3 here = transform().position();
   float candidateDistance = -1;  // measured once for each candidate held; below 0 until then
   for (const auto& player : spectators->players) {
     if (!Alive(candidate)) {
@@ -74,8 +80,8 @@ platform::Ref<platform::GameObject> MultiplayerAi::Walk(platform::Ref<platform::
       continue;
     }
     if (!Alive(player)) continue;
-    if (candidateDistance < 0) candidateDistance = DistanceTo(*candidate);
-    if (DistanceTo(*player) < candidateDistance) return player;
+    if (candidateDistance < 0) candidateDistance = Between(here, *candidate);
+    if (Between(here, *player) < candidateDistance) return player;
   }
   return candidate;
 }
@@ -227,9 +233,10 @@ void MultiplayerAi::FinalRevision(int players) {
     return;
   }
   if (auto spectators = WaveHumanSpectatorManager::instance.get()) {
-    const float current = objectToAttack ? DistanceTo(*objectToAttack) : 0;
+    const platform::vec3 here = transform().position();
+    const float current = objectToAttack ? Between(here, *objectToAttack) : 0;
     for (const auto& player : spectators->players)
-      if (Alive(player) && (!objectToAttack || DistanceTo(*player) < current)) {
+      if (Alive(player) && (!objectToAttack || Between(here, *player) < current)) {
         objectToAttack = player;
         break;
       }
