@@ -23,9 +23,8 @@ std::vector<RectTransform*> LayoutGroup::Children() const {
   return found;
 }
 
-std::vector<LayoutGroup::Child> LayoutGroup::Measured() const {
+std::vector<LayoutGroup::Child> LayoutGroup::Measured(const Placement& self) const {
   // Under a canvas every child shares this rectangle's canvas and scale; a child outside any may be a canvas.
-  Placement self = PlacementOf(gameObject());
   std::vector<Child> children;
   for (RectTransform* c : Children())
     children.push_back(
@@ -33,8 +32,7 @@ std::vector<LayoutGroup::Child> LayoutGroup::Measured() const {
   return children;
 }
 
-vec2 LayoutGroup::InnerSize() const {
-  Placement self = PlacementOf(gameObject());
+vec2 LayoutGroup::InnerSize(const Placement& self) const {
   vec2 size = self.rect.size() / self.scale;
   return {size.x - static_cast<float>(padding.left + padding.right), size.y - static_cast<float>(padding.top + padding.bottom)};
 }
@@ -59,7 +57,7 @@ PLATFORM_COMPONENT(HorizontalLayoutGroup);
 void VerticalLayoutGroup::Describe(TypeInfo<VerticalLayoutGroup>& t) { DescribeGroup(t); }
 PLATFORM_COMPONENT(VerticalLayoutGroup);
 
-vec2 HorizontalOrVerticalLayoutGroup::PreferredSize() const { return PreferredSizeOf(Measured()); }
+vec2 HorizontalOrVerticalLayoutGroup::PreferredSize() const { return PreferredSizeOf(Measured(PlacementOf(gameObject()))); }
 
 vec2 HorizontalOrVerticalLayoutGroup::PreferredSizeOf(const std::vector<Child>& children) const {
   int along = axis_, across = 1 - axis_;
@@ -75,10 +73,11 @@ vec2 HorizontalOrVerticalLayoutGroup::PreferredSizeOf(const std::vector<Child>& 
 
 void HorizontalOrVerticalLayoutGroup::Arrange() {
   int along = axis_, across = 1 - axis_;
-  vec2 inner = InnerSize();
+  Placement self = PlacementOf(gameObject());
+  vec2 inner = InnerSize(self);
   vec2 align = AlignmentFactors(childAlignment);
   bool control[2] = {childControlWidth, childControlHeight};
-  auto children = Measured();
+  auto children = Measured(self);
   vec2 content = PreferredSizeOf(children) - vec2(padding.left + padding.right, padding.top + padding.bottom);
   float cursor = (inner[along] - content[along]) * align[along];
   for (const Child& c : children) {
@@ -109,7 +108,7 @@ int GridLayoutGroup::Columns(int count) const {
     case GridConstraint::FixedRowCount: return std::max(1, (count + n - 1) / n);
     case GridConstraint::Flexible: break;
   }
-  float width = InnerSize().x;
+  float width = InnerSize(PlacementOf(gameObject())).x;
   return std::max(1, static_cast<int>(std::floor((width + spacing.x) / (cellSize.x + spacing.x))));
 }
 
@@ -127,7 +126,7 @@ void GridLayoutGroup::Arrange() {
   int count = static_cast<int>(children.size());
   int cols = Columns(count);
   vec2 content = PreferredSizeOf(count) - vec2(padding.left + padding.right, padding.top + padding.bottom);
-  vec2 offset = (InnerSize() - content) * AlignmentFactors(childAlignment) + vec2(padding.left, padding.top);
+  vec2 offset = (InnerSize(PlacementOf(gameObject())) - content) * AlignmentFactors(childAlignment) + vec2(padding.left, padding.top);
   for (int i = 0; i < count; ++i) {
     vec2 cell{static_cast<float>(i % cols), static_cast<float>(i / cols)};
     Place(*children[static_cast<size_t>(i)], offset + cell * (cellSize + spacing), cellSize);

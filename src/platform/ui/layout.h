@@ -26,9 +26,9 @@ class LayoutGroup : public Behaviour {
     RectTransform* rect;
     vec2 size;  // layout units
   };
-  // The children with their sizes, this rectangle worked out once for them all rather than once each.
-  std::vector<Child> Measured() const;
-  vec2 InnerSize() const;
+  // The children with their sizes, this rectangle's placement worked out once for them all rather than once each.
+  std::vector<Child> Measured(const Placement& self) const;
+  vec2 InnerSize(const Placement& self) const;
   // Places a child by its top-left corner, measured from the top left of this rectangle.
   static void Place(RectTransform& child, vec2 topLeft, vec2 size);
 };
