@@ -13,9 +13,9 @@ bool ModelTree::bound(const Model& model) const {
 }
 
 void ModelTree::Bind(Transform& root, const Model& model) {
-  // Nothing made, destroyed or moved in the world since the last look: the nodes found then are alive still.
+  // Nothing destroyed in the world since the last look: the nodes found then are alive still.
   const World& world = root.gameObject().world();
-  if (model_ == &model && !live_.empty() && boundAt_ == world.hierarchyVersion()) return;
+  if (model_ == &model && !live_.empty() && boundAt_ == world.destroyVersion()) return;
   // Still all alive, they are the objects noted when they were found.
   if (!bound(model)) {
     Make(root, model);
@@ -23,7 +23,7 @@ void ModelTree::Bind(Transform& root, const Model& model) {
     live_.resize(nodes_.size());
     for (size_t i = 0; i < nodes_.size(); ++i) live_[i] = nodes_[i].get();
   }
-  boundAt_ = world.hierarchyVersion();
+  boundAt_ = world.destroyVersion();
 }
 
 int ModelTree::IndexOf(const Transform& object) const {

@@ -41,7 +41,7 @@ class ModelTree {
   std::vector<Ref<Transform>> nodes_;
   std::vector<const Life*> lives_;  // nodes_' life blocks side by side, for the check of them all
   std::vector<Transform*> live_;  // what nodes_ held when last found bound
-  uint64_t boundAt_ = 0;          // the world's hierarchy version then
+  uint64_t boundAt_ = 0;          // the world's destroy count then
   uint64_t generation_ = 0;
 };
 

@@ -342,6 +342,7 @@ void World::MarkDestroyed(Behaviour& c) {
   c.destroyed_ = true;
   c.updates_ = false;
   HierarchyChanged();
+  ++destroyVersion_;
   scheduler_.StopAll(c);
   scheduler_.CancelInvoke(c, {});
   c.Object::MarkDestroyed();
@@ -351,6 +352,7 @@ void World::MarkDestroyed(Behaviour& c) {
 void World::MarkDestroyed(GameObject& o) {
   o.destroying_ = true;
   HierarchyChanged();
+  ++destroyVersion_;
   if (o.tagSlot_ != SIZE_MAX) Unindex(o);
   for (auto& c : o.components_) MarkDestroyed(*c);
   for (auto& child : o.transform().children_) MarkDestroyed(*child);

@@ -146,6 +146,8 @@ class World {
   // what is found by walking the hierarchy stays valid while it stays the same.
   uint64_t hierarchyVersion() const { return hierarchyVersion_; }
   void HierarchyChanged() { ++hierarchyVersion_; }
+  // Grows whenever an object or component is destroyed: a handle found alive stays alive while it stays the same.
+  uint64_t destroyVersion() const { return destroyVersion_; }
   // Keeps the lists of live objects by tag.
   void Index(GameObject& object);
   void Unindex(GameObject& object);
@@ -253,6 +255,7 @@ class World {
   int keepDepth_ = 0;
   int cleanUpHolds_ = 0;
   uint64_t hierarchyVersion_ = 0;
+  uint64_t destroyVersion_ = 0;
   bool inFrame_ = false;
   bool tearingDown_ = false;
 };
