@@ -87,6 +87,7 @@ void PhysicsCollider::Rebuild() {
   glm::vec3 s = glm::abs(scale_);
   meshVertices_.clear();
   meshIndices_.clear();
+  grid_.reset();
   if (auto* box = std::get_if<BoxGeometry>(&shape_)) {
     kind_ = Kind::Box;
     center_ = box->center * scale_;
@@ -118,6 +119,7 @@ void PhysicsCollider::Rebuild() {
       if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
       meshIndices_.insert(meshIndices_.end(), {a, b, c});
     }
+    grid_ = HeightGrid::Find(meshVertices_, meshIndices_);
   }
 
   std::unique_ptr<btCollisionShape> shape;

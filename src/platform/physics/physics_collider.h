@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/physics/height_grid.h"
 #include "platform/physics/physics_types.h"
 #include "platform/physics/shape_math.h"
 
@@ -97,6 +98,8 @@ class PhysicsCollider {
   // Where a ray from `origin` along the unit `direction` enters a box, sphere or capsule within
   // `maxDistance`; none for a miss, a ray starting inside, and meshes.
   std::optional<shape_math::RayEntry> RayEntry(glm::vec3 origin, glm::vec3 direction, float maxDistance) const;
+  // A mesh that is a height grid (a terrain's), for rays to walk its cells; none for any other shape.
+  const HeightGrid* heightGrid() const { return grid_ ? &*grid_ : nullptr; }
 
  private:
   friend class PhysicsScene;
@@ -138,6 +141,7 @@ class PhysicsCollider {
   int direction_ = 1;
   std::vector<glm::vec3> meshVertices_;
   std::vector<int> meshIndices_;
+  std::optional<HeightGrid> grid_;
 
   std::unique_ptr<btTriangleIndexVertexArray> meshArray_;
   std::unique_ptr<btCollisionShape> btShape_;

@@ -105,10 +105,29 @@ struct MeshRayCallback : btCollisionWorld::RayResultCallback {
   float reach;
 };
 
+// A height grid's hits as Bullet's own ray through a triangle mesh reports them, from the same triangle test on
+// only the triangles of the cells the ray crosses.
+struct GridRayCallback : btTriangleRaycastCallback {
+  GridRayCallback(const btVector3& from, const btVector3& to, MeshRayCallback& part, const btCollisionObject& object)
+      : btTriangleRaycastCallback(from, to, part.m_flags), part(part), object(object) {
+    m_hitFraction = part.m_closestHitFraction;
+  }
+
+  btScalar reportHit(const btVector3& normal, btScalar fraction, int shapePart, int triangle) override {
+    btCollisionWorld::LocalShapeInfo shape{shapePart, triangle};
+    btCollisionWorld::LocalRayResult hit(&object, &shape, object.getWorldTransform().getBasis() * normal, fraction);
+    return part.addSingleResult(hit, true);
+  }
+
+  MeshRayCallback& part;
+  const btCollisionObject& object;
+};
+
 // The colliders whose bounds a ray crosses, from the broadphase's trees, nearer branches first; a branch that
 // begins beyond the nearest hit found so far is left out. Boxes, spheres and capsules are met exactly by their
 // own geometry, which costs a fraction of Bullet's general convex cast. Meshes go through Bullet's triangle
-// tree once the walk is over, along no more of the ray than the solids have left.
+// tree, or a height grid through the cells under the ray, once the walk is over, along no more of the ray than
+// the solids have left.
 struct RayWalk {
   // The three axes of a slab test side by side; the fourth lane is left out.
   using Lanes = float __attribute__((vector_size(16)));
@@ -221,9 +240,17 @@ struct RayWalk {
   void RayMesh(btCollisionObject& object) {
     if (result.m_closestHitFraction == 0) return;
     MeshRayCallback part(result, result.m_closestHitFraction);
-    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
-                                    btTransform(btQuaternion::getIdentity(), from + (to - from) * part.reach), &object,
-                                    object.getCollisionShape(), object.getWorldTransform(), part);
+    btVector3 end = from + (to - from) * part.reach;
+    if (const HeightGrid* grid = bullet::ColliderOf(&object)->heightGrid()) {
+      // The segment in the mesh's space, as Bullet takes it there.
+      btTransform toMesh = object.getWorldTransform().inverse();
+      GridRayCallback cells(toMesh * from, toMesh * end, part, object);
+      grid->Raycast(cells);
+    } else {
+      btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                      btTransform(btQuaternion::getIdentity(), end), &object,
+                                      object.getCollisionShape(), object.getWorldTransform(), part);
+    }
     limit = result.length * result.m_closestHitFraction;
   }
 
