@@ -30,11 +30,23 @@ bool Clip(float p0, float d, float lo, float hi, float& begin, float& end) {
 }
 
 // The cells the stretch of p0 + t d between `begin` and `end` lies over, margin included, clamped to the grid.
+// Truncation stands in for floor: they differ only below zero, which the clamp takes to the first cell anyway.
 std::pair<int, int> CellSpan(float p0, float d, float begin, float end, int cells) {
   float a = p0 + begin * d, b = p0 + end * d;
   if (a > b) std::swap(a, b);
-  int lo = static_cast<int>(std::floor(a - kCellMargin)), hi = static_cast<int>(std::floor(b + kCellMargin));
+  int lo = static_cast<int>(a - kCellMargin), hi = static_cast<int>(b + kCellMargin);
   return {std::clamp(lo, 0, cells - 1), std::clamp(hi, 0, cells - 1)};
+}
+
+// Narrows [begin, end] of a segment p0 + t d to where p lies over `cell`, margin included; `inverse` is 1 / d.
+// A segment not moving along the axis lies over the cell throughout, as the cell was picked by where it lies.
+void Narrow(float p0, float d, float inverse, int cell, float& begin, float& end) {
+  if (d == 0) return;
+  float a = (static_cast<float>(cell) - kCellMargin - p0) * inverse;
+  float b = (static_cast<float>(cell + 1) + kCellMargin - p0) * inverse;
+  if (a > b) std::swap(a, b);
+  begin = std::max(begin, a);
+  end = std::min(end, b);
 }
 
 // Whether the steps from `origin` by `step` land on `values` to within a thousandth of a step.
@@ -99,21 +111,22 @@ void HeightGrid::Raycast(btTriangleRaycastCallback& callback) const {
   const float a0 = byColumns ? u0 : w0, da = byColumns ? du : dw;
   const float b0 = byColumns ? w0 : u0, db = byColumns ? dw : du;
   const int stripCells = (byColumns ? columns_ : rows_) - 1, crossCells = (byColumns ? rows_ : columns_) - 1;
+  const float aInverse = da != 0 ? 1 / da : 0, bInverse = db != 0 ? 1 / db : 0;
   auto [firstStrip, lastStrip] = CellSpan(a0, da, begin, end, stripCells);
   if (da < 0) std::swap(firstStrip, lastStrip);
   const int stripStep = da < 0 ? -1 : 1;
   for (int strip = firstStrip;; strip += stripStep) {
     float stripBegin = begin, stripEnd = end;
-    if (Clip(a0, da, static_cast<float>(strip) - kCellMargin, static_cast<float>(strip + 1) + kCellMargin, stripBegin,
-             stripEnd)) {
+    Narrow(a0, da, aInverse, strip, stripBegin, stripEnd);
+    if (stripBegin <= stripEnd) {
       if (stripBegin > callback.m_hitFraction) return;
       auto [firstCross, lastCross] = CellSpan(b0, db, stripBegin, stripEnd, crossCells);
       if (db < 0) std::swap(firstCross, lastCross);
       const int crossStep = db < 0 ? -1 : 1;
       for (int cross = firstCross;; cross += crossStep) {
         float cellBegin = stripBegin, cellEnd = stripEnd;
-        if (Clip(b0, db, static_cast<float>(cross) - kCellMargin, static_cast<float>(cross + 1) + kCellMargin,
-                 cellBegin, cellEnd)) {
+        Narrow(b0, db, bInverse, cross, cellBegin, cellEnd);
+        if (cellBegin <= cellEnd) {
           if (cellBegin > callback.m_hitFraction) break;
           float y0 = from.y() + cellBegin * delta.y(), y1 = from.y() + cellEnd * delta.y();
           if (y0 > y1) std::swap(y0, y1);
@@ -130,7 +143,8 @@ void HeightGrid::Raycast(btTriangleRaycastCallback& callback) const {
 void HeightGrid::RayCell(btTriangleRaycastCallback& callback, int column, int row, float low, float high) const {
   const std::size_t a = static_cast<std::size_t>(row) * columns_ + column, c = a + columns_;
   const float ha = heights_[a], hb = heights_[a + 1], hc = heights_[c], hd = heights_[c + 1];
-  const float bottom = std::min({ha, hb, hc, hd}), top = std::max({ha, hb, hc, hd});
+  const float bottom = std::min(std::min(ha, hb), std::min(hc, hd));
+  const float top = std::max(std::max(ha, hb), std::max(hc, hd));
   const float slack = kHeightSlack * (1 + top - bottom);
   // The ray passes wholly above or below the cell.
   if (low > top + slack || high < bottom - slack) return;
