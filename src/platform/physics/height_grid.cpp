@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <utility>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -18,6 +19,9 @@ constexpr float kCellMargin = 0.02f;
 // How far above and below a cell's corners a ray still meets its triangles: the same tolerance, and float noise
 // along a ray thousands of metres long.
 constexpr float kHeightSlack = 0.01f;
+// Cells along a block's side, and the most blocks a ray's rectangle may cover for them to be looked at first.
+constexpr int kBlockCells = 8;
+constexpr int kMostBlocks = 4;
 
 // Narrows [begin, end] of a segment p0 + t d to where p lies between lo and hi; false when nothing is left.
 bool Clip(float p0, float d, float lo, float hi, float& begin, float& end) {
@@ -91,6 +95,23 @@ std::optional<HeightGrid> HeightGrid::Find(const std::vector<glm::vec3>& vertice
   grid.stepZ_ = (grid.zs_.back() - grid.originZ_) / static_cast<float>(rows - 1);
   if (!EvenlySpaced(grid.xs_, grid.originX_, grid.stepX_) || !EvenlySpaced(grid.zs_, grid.originZ_, grid.stepZ_))
     return std::nullopt;
+  grid.blockColumns_ = (columns - 2) / kBlockCells + 1;
+  const int blockRows = (rows - 2) / kBlockCells + 1;
+  const std::size_t blocks = static_cast<std::size_t>(grid.blockColumns_) * blockRows;
+  grid.blockBottoms_.assign(blocks, std::numeric_limits<float>::max());
+  grid.blockTops_.assign(blocks, std::numeric_limits<float>::lowest());
+  // A block's corners include the vertices on its far edges, shared with the next blocks.
+  for (int z = 0; z < rows; ++z)
+    for (int x = 0; x < columns; ++x) {
+      float h = grid.heights_[static_cast<std::size_t>(z) * columns + x];
+      for (int bz : {(z - 1) / kBlockCells, std::min(z, rows - 2) / kBlockCells})
+        for (int bx : {(x - 1) / kBlockCells, std::min(x, columns - 2) / kBlockCells}) {
+          if (bz < 0 || bx < 0) continue;
+          std::size_t b = static_cast<std::size_t>(bz) * grid.blockColumns_ + bx;
+          grid.blockBottoms_[b] = std::min(grid.blockBottoms_[b], h);
+          grid.blockTops_[b] = std::max(grid.blockTops_[b], h);
+        }
+    }
   return grid;
 }
 
@@ -111,8 +132,16 @@ void HeightGrid::Raycast(btTriangleRaycastCallback& callback) const {
   const float a0 = byColumns ? u0 : w0, da = byColumns ? du : dw;
   const float b0 = byColumns ? w0 : u0, db = byColumns ? dw : du;
   const int stripCells = (byColumns ? columns_ : rows_) - 1, crossCells = (byColumns ? rows_ : columns_) - 1;
-  const float aInverse = da != 0 ? 1 / da : 0, bInverse = db != 0 ? 1 / db : 0;
   auto [firstStrip, lastStrip] = CellSpan(a0, da, begin, end, stripCells);
+  {
+    auto [firstCross, lastCross] = CellSpan(b0, db, begin, end, crossCells);
+    float y0 = from.y() + begin * delta.y(), y1 = from.y() + end * delta.y();
+    if (y0 > y1) std::swap(y0, y1);
+    if (byColumns ? ClearOf(firstStrip, lastStrip, firstCross, lastCross, y0, y1)
+                  : ClearOf(firstCross, lastCross, firstStrip, lastStrip, y0, y1))
+      return;
+  }
+  const float aInverse = da != 0 ? 1 / da : 0, bInverse = db != 0 ? 1 / db : 0;
   if (da < 0) std::swap(firstStrip, lastStrip);
   const int stripStep = da < 0 ? -1 : 1;
   for (int strip = firstStrip;; strip += stripStep) {
@@ -138,6 +167,22 @@ void HeightGrid::Raycast(btTriangleRaycastCallback& callback) const {
     }
     if (strip == lastStrip) return;
   }
+}
+
+bool HeightGrid::ClearOf(int firstColumn, int lastColumn, int firstRow, int lastRow, float low, float high) const {
+  const int bx0 = firstColumn / kBlockCells, bx1 = lastColumn / kBlockCells;
+  const int bz0 = firstRow / kBlockCells, bz1 = lastRow / kBlockCells;
+  // A long ray would spend more on the blocks than it saves.
+  if ((bx1 - bx0 + 1) * (bz1 - bz0 + 1) > kMostBlocks) return false;
+  float bottom = blockBottoms_[static_cast<std::size_t>(bz0) * blockColumns_ + bx0], top = bottom;
+  for (int bz = bz0; bz <= bz1; ++bz)
+    for (int bx = bx0; bx <= bx1; ++bx) {
+      std::size_t b = static_cast<std::size_t>(bz) * blockColumns_ + bx;
+      bottom = std::min(bottom, blockBottoms_[b]);
+      top = std::max(top, blockTops_[b]);
+    }
+  const float slack = kHeightSlack * (1 + top - bottom);
+  return low > top + slack || high < bottom - slack;
 }
 
 void HeightGrid::RayCell(btTriangleRaycastCallback& callback, int column, int row, float low, float high) const {

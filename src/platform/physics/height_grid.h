@@ -27,12 +27,18 @@ class HeightGrid {
   HeightGrid() = default;
   // The cell's two triangles, unless the ray's heights over it, `low` to `high`, pass wholly above or below it.
   void RayCell(btTriangleRaycastCallback& callback, int column, int row, float low, float high) const;
+  // Whether heights `low` to `high` pass wholly above or below the cells of the columns and rows given.
+  bool ClearOf(int firstColumn, int lastColumn, int firstRow, int lastRow, float low, float high) const;
 
   int columns_ = 0, rows_ = 0;
   std::vector<float> xs_, zs_;  // of each column and row
   std::vector<float> heights_;  // row by row
   // A vertex's x and z as a column and row: (x - originX) / stepX.
   float originX_ = 0, stepX_ = 1, originZ_ = 0, stepZ_ = 1;
+  // The lowest and highest corner of each square block of cells, row by row, so that a ray clear of the
+  // ground under it walks no cells.
+  int blockColumns_ = 0;
+  std::vector<float> blockBottoms_, blockTops_;
 };
 
 }  // namespace platform
