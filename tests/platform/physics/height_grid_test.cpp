@@ -11,9 +11,7 @@
 
 #include "platform/physics/height_grid.h"
 #include "platform/physics/physics_scene.h"
-#include "platform/physics/terrain_collider.h"
-#include "platform/resources.h"
-#include "platform/test_world.h"
+#include "platform/physics/shipped_hills.h"
 
 namespace platform {
 namespace {
@@ -274,12 +272,9 @@ TEST(HeightGrid, RaysMeetTheGridWhereTheyMeetTheSameTrianglesAsAMesh) {
 // long shots from afar.
 TEST(HeightGrid, RaysMeetTheShippedHillsAsTheirMeshWouldBeMet) {
   TestWorld world;
-  world.MakeCurrent();
-  auto hills = world.resources().LoadContent<Template>("templates/terrain/Hills");
+  const TerrainCollider* hills = testing::PlaceShippedHills(world);
   ASSERT_TRUE(hills);
-  GameObject& terrain = world.Instantiate(*hills);
-  world.StepFrames(1);
-  const auto& collider = *terrain.GetComponentInChildren<TerrainCollider>();
+  const TerrainCollider& collider = *hills;
   MeshGeometry mesh{collider.vertices, collider.triangles};
   const Transform& t = collider.transform();
   TwinScenes scenes(mesh, Pose{t.position(), t.rotation()}, t.lossyScale(), t.position() + glm::vec3(120, 3, 120));

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics/physics_world.h"
-#include "platform/physics/terrain_collider.h"
-#include "platform/resources.h"
-#include "platform/test_world.h"
+#include "platform/physics/shipped_hills.h"
 
 namespace platform {
 namespace {
@@ -14,12 +12,9 @@ namespace {
 // touches the hills exactly when it reaches their surface, by the triangles' own closest points.
 TEST(MeshOverlap, ASphereTouchesTheShippedHillsExactlyWhenItReachesTheirSurface) {
   TestWorld world;
-  world.MakeCurrent();
-  auto hills = world.resources().LoadContent<Template>("templates/terrain/Hills");
+  const TerrainCollider* hills = testing::PlaceShippedHills(world);
   ASSERT_TRUE(hills);
-  GameObject& terrain = world.Instantiate(*hills);
-  world.StepFrames(1);
-  const Collider& collider = *terrain.GetComponentInChildren<TerrainCollider>();
+  const Collider& collider = *hills;
   PhysicsWorld& physics = world.system<PhysicsWorld>();
 
   std::mt19937 random(7);
