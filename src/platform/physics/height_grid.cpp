@@ -53,6 +53,12 @@ void Narrow(float p0, float d, float inverse, int cell, float& begin, float& end
   end = std::min(end, b);
 }
 
+// Whether a ray's heights `low` to `high` pass wholly above or below ground between `bottom` and `top`.
+bool PassesClear(float low, float high, float bottom, float top) {
+  const float slack = kHeightSlack * (1 + top - bottom);
+  return low > top + slack || high < bottom - slack;
+}
+
 // Whether the steps from `origin` by `step` land on `values` to within a thousandth of a step.
 bool EvenlySpaced(const std::vector<float>& values, float origin, float step) {
   if (!std::isfinite(step) || step == 0) return false;
@@ -181,8 +187,7 @@ bool HeightGrid::ClearOf(int firstColumn, int lastColumn, int firstRow, int last
       bottom = std::min(bottom, blockBottoms_[b]);
       top = std::max(top, blockTops_[b]);
     }
-  const float slack = kHeightSlack * (1 + top - bottom);
-  return low > top + slack || high < bottom - slack;
+  return PassesClear(low, high, bottom, top);
 }
 
 void HeightGrid::RayCell(btTriangleRaycastCallback& callback, int column, int row, float low, float high) const {
@@ -190,9 +195,7 @@ void HeightGrid::RayCell(btTriangleRaycastCallback& callback, int column, int ro
   const float ha = heights_[a], hb = heights_[a + 1], hc = heights_[c], hd = heights_[c + 1];
   const float bottom = std::min(std::min(ha, hb), std::min(hc, hd));
   const float top = std::max(std::max(ha, hb), std::max(hc, hd));
-  const float slack = kHeightSlack * (1 + top - bottom);
-  // The ray passes wholly above or below the cell.
-  if (low > top + slack || high < bottom - slack) return;
+  if (PassesClear(low, high, bottom, top)) return;
   const float x0 = xs_[column], x1 = xs_[column + 1], z0 = zs_[row], z1 = zs_[row + 1];
   const int triangle = 2 * (row * (columns_ - 1) + column);
   btVector3 first[3] = {{x0, ha, z0}, {x0, hc, z1}, {x1, hb, z0}};
