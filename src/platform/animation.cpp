@@ -26,18 +26,28 @@ void Animation::Describe(TypeInfo<Animation>& t) {
       .field("wrapMode", &Animation::wrapMode);
 }
 
+namespace {
+
+std::uint32_t NameHash(std::string_view name) { return static_cast<std::uint32_t>(std::hash<std::string_view>{}(name)); }
+
+}  // namespace
+
 void Animation::AddClip(const AnimationClip& c) {
-  AnimationState* s = State(c.name);
-  if (!s) {
-    s = &states_.emplace_back();
-    s->name = c.name;
+  size_t found = Find(c.name);
+  if (found == kNone) {
+    found = states_.size();
+    states_.emplace_back().name = c.name;
+    nameHashes_.push_back(NameHash(c.name));
+    playing_.resize(states_.size() / 64 + 1);
+    handedOut_.resize(playing_.size());
   }
+  AnimationState* s = &states_[found];
   s->length = c.length;
   s->wrapMode = c.wrapMode;
   // A clip the model has runs for as long as the model's keys do.
   const Model* model = model_ ? model_->model.get() : nullptr;
   const ModelClip* keys = model ? model->Clip(c.name) : nullptr;
-  s->modelClip = keys ? static_cast<int>(keys - model->clips.data()) : -1;
+  s->modelClip = keys ? static_cast<std::int16_t>(keys - model->clips.data()) : -1;
   if (keys) s->length = keys->length;
   else if (model)
     world().log().Error("Animation on \"" + gameObject().name() + "\": the model " + model->path() + ".glb has no clip \"" +
@@ -61,7 +71,7 @@ void Animation::Awake() {
   }
   if (model_)
     for (const ModelClip& c : model_->model->clips)
-      if (!State(c.name)) AddClip({c.name, c.length, WrapMode::Default});
+      if (Find(c.name) == kNone) AddClip({c.name, c.length, WrapMode::Default});
   for (const auto& c : clips) AddClip(c);
   world().system<AnimationSystem>().animations.push_back(Self<Animation>());
 }
@@ -70,20 +80,36 @@ void Animation::OnEnable() {
   if (playAutomatically && !clip.empty() && !isPlaying()) Play();
 }
 
-AnimationState* Animation::State(std::string_view name) {
-  if (lastState_ < states_.size() && states_[lastState_].name == name) return &states_[lastState_];
-  for (size_t i = 0; i < states_.size(); ++i)
-    if (states_[i].name == name) {
-      lastState_ = i;
-      return &states_[i];
-    }
-  return nullptr;
+size_t Animation::Find(std::string_view name) const {
+  if (lastState_ < states_.size() && states_[lastState_].name == name) return lastState_;
+  const std::uint32_t hash = NameHash(name);
+  for (size_t i = 0; i < nameHashes_.size(); ++i)
+    if (nameHashes_[i] == hash && states_[i].name == name) return lastState_ = i;
+  return kNone;
 }
 
-const AnimationState* Animation::State(std::string_view name) const { return const_cast<Animation*>(this)->State(name); }
+AnimationState* Animation::State(std::string_view name) {
+  const size_t i = Find(name);
+  if (i == kNone) return nullptr;
+  handedOut_[i / 64] |= std::uint64_t{1} << (i % 64);
+  return &states_[i];
+}
 
-void Animation::Start(AnimationState& s, float fade) {
-  s.enabled = true;
+const AnimationState* Animation::State(std::string_view name) const {
+  const size_t i = Find(name);
+  return i == kNone ? nullptr : &states_[i];
+}
+
+void Animation::SetPlaying(size_t state, bool on) {
+  states_[state].enabled = on;
+  const std::uint64_t bit = std::uint64_t{1} << (state % 64);
+  if (on) playing_[state / 64] |= bit;
+  else playing_[state / 64] &= ~bit;
+}
+
+void Animation::Start(size_t state, float fade) {
+  SetPlaying(state, true);
+  AnimationState& s = states_[state];
   s.queued = false;
   s.time = 0;
   if (fade <= 0) {
@@ -97,41 +123,57 @@ void Animation::Start(AnimationState& s, float fade) {
 bool Animation::Play() { return !clip.empty() && Play(clip); }
 
 bool Animation::Play(std::string_view name) {
-  AnimationState* target = State(name);
-  if (!target) return false;
-  for (auto& s : states_)
-    if (&s != target && s.layer == target->layer) {
-      s.enabled = false;
-      s.queued = false;
-      s.weight = 0;
-      s.time = 0;
-    }
-  Start(*target, 0);
+  const size_t target = Find(name);
+  if (target == kNone) return false;
+  const int layer = states_[target].layer;
+  // Those of the layer stop at the start. A state that neither plays nor waits has its clock and weight at 0
+  // already, unless it was given out and set from outside.
+  auto stop = [&](size_t i) {
+    AnimationState& s = states_[i];
+    if (i == target || s.layer != layer) return;
+    SetPlaying(i, false);
+    s.queued = false;
+    s.weight = 0;
+    s.time = 0;
+  };
+  if (mayBeQueued_) {
+    for (size_t i = 0; i < states_.size(); ++i) stop(i);
+  } else {
+    for (size_t w = 0; w < playing_.size(); ++w)
+      for (std::uint64_t b = playing_[w] | handedOut_[w]; b; b &= b - 1) stop(w * 64 + static_cast<size_t>(std::countr_zero(b)));
+  }
+  Start(target, 0);
   return true;
 }
 
+bool Animation::OthersPlaying(size_t state) const {
+  bool any = false;
+  EachOf(playing_, [&](size_t i) { any = any || (i != state && states_[i].layer == states_[state].layer); });
+  return any;
+}
+
 void Animation::CrossFade(std::string_view name, float fadeLength) {
-  AnimationState* target = State(name);
-  if (!target) return;
+  const size_t target = Find(name);
+  if (target == kNone) return;
   if (fadeLength <= 0) {
     Play(name);
     return;
   }
-  for (auto& s : states_)
-    if (&s != target && s.layer == target->layer && s.enabled) s.fadeSpeed = -1.0f / fadeLength;
-  bool wasPlaying = target->enabled;
-  float keepTime = target->time;
-  Start(*target, fadeLength);
-  if (wasPlaying) target->time = keepTime;  // cross-fading to a playing clip does not restart it
+  AnimationState& t = states_[target];
+  EachOf(playing_, [&](size_t i) {
+    if (i != target && states_[i].layer == t.layer) states_[i].fadeSpeed = -1.0f / fadeLength;
+  });
+  bool wasPlaying = t.enabled;
+  float keepTime = t.time;
+  Start(target, fadeLength);
+  if (wasPlaying) t.time = keepTime;  // cross-fading to a playing clip does not restart it
 }
 
 void Animation::CrossFadeQueued(std::string_view name, float fadeLength) {
-  AnimationState* target = State(name);
-  if (!target) return;
-  bool othersPlaying = std::any_of(states_.begin(), states_.end(), [&](const AnimationState& s) {
-    return &s != target && s.layer == target->layer && s.enabled;
-  });
-  if (!othersPlaying) {
+  const size_t found = Find(name);
+  if (found == kNone) return;
+  AnimationState* target = &states_[found];
+  if (!OthersPlaying(found)) {
     CrossFade(name, fadeLength);
     return;
   }
@@ -141,8 +183,9 @@ void Animation::CrossFadeQueued(std::string_view name, float fadeLength) {
 }
 
 void Animation::Stop() {
-  for (auto& s : states_) {
-    s.enabled = false;
+  for (size_t i = 0; i < states_.size(); ++i) {
+    AnimationState& s = states_[i];
+    SetPlaying(i, false);
     s.queued = false;
     s.weight = 0;
     s.time = 0;
@@ -150,8 +193,9 @@ void Animation::Stop() {
 }
 
 void Animation::Stop(std::string_view name) {
-  if (AnimationState* s = State(name)) {
-    s->enabled = false;
+  if (const size_t i = Find(name); i != kNone) {
+    AnimationState* s = &states_[i];
+    SetPlaying(i, false);
     s->queued = false;
     s->weight = 0;
     s->time = 0;
@@ -159,7 +203,7 @@ void Animation::Stop(std::string_view name) {
 }
 
 void Animation::Rewind(std::string_view name) {
-  if (AnimationState* s = State(name)) s->time = 0;
+  if (const size_t i = Find(name); i != kNone) states_[i].time = 0;
 }
 
 void Animation::Rewind() {
@@ -172,13 +216,14 @@ bool Animation::IsPlaying(std::string_view name) const {
 }
 
 bool Animation::isPlaying() const {
-  return std::any_of(states_.begin(), states_.end(), [](const AnimationState& s) { return s.enabled; });
+  return std::any_of(playing_.begin(), playing_.end(), [](std::uint64_t w) { return w != 0; });
 }
 
 const AnimationState* Animation::current() const {
   const AnimationState* best = nullptr;
-  for (const auto& s : states_)
-    if (s.enabled && (!best || s.weight > best->weight)) best = &s;
+  EachOf(playing_, [&](size_t i) {
+    if (!best || states_[i].weight > best->weight) best = &states_[i];
+  });
   return best;
 }
 
@@ -228,43 +273,40 @@ void Animation::SendPassedEvents() {
 }
 
 void Animation::Advance(float dt) {
-  for (size_t i = 0; i < states_.size(); ++i) {
+  EachOf(playing_, [&](size_t i) {
     AnimationState& s = states_[i];
-    if (!s.enabled) continue;
     float from = s.time;
     s.time += dt * s.speed;
     if (s.fadeSpeed != 0) {
       s.weight = std::clamp(s.weight + s.fadeSpeed * dt, 0.0f, 1.0f);
       if (s.weight <= 0 && s.fadeSpeed < 0) {
-        s.enabled = false;
+        SetPlaying(i, false);
         s.time = 0;
         s.fadeSpeed = 0;
-        continue;
+        return;
       }
       if (s.weight >= 1 && s.fadeSpeed > 0) s.fadeSpeed = 0;
     }
     PassEvents(i, from, s.time);
     WrapMode wrap = WrapOf(s);
-    if (wrap == WrapMode::Loop || wrap == WrapMode::PingPong) continue;
-    if (s.length <= 0 || (s.speed >= 0 ? s.time < s.length : s.time > 0)) continue;
+    if (wrap == WrapMode::Loop || wrap == WrapMode::PingPong) return;
+    if (s.length <= 0 || (s.speed >= 0 ? s.time < s.length : s.time > 0)) return;
     if (wrap == WrapMode::ClampForever) {
       s.time = s.speed >= 0 ? s.length : 0;
-      continue;
+      return;
     }
-    s.enabled = false;
+    SetPlaying(i, false);
     s.weight = 0;
     s.time = 0;
-  }
+  });
   // Queued clips start once nothing else of their layer plays.
   if (mayBeQueued_) {
     mayBeQueued_ = false;
-    for (auto& q : states_) {
+    for (size_t i = 0; i < states_.size(); ++i) {
+      AnimationState& q = states_[i];
       if (!q.queued) continue;
-      bool othersPlaying = std::any_of(states_.begin(), states_.end(), [&](const AnimationState& s) {
-        return &s != &q && s.layer == q.layer && s.enabled;
-      });
-      if (othersPlaying) mayBeQueued_ = true;
-      else Start(q, q.fadeSpeed > 0 ? 1.0f / q.fadeSpeed : 0);
+      if (OthersPlaying(i)) mayBeQueued_ = true;
+      else Start(i, q.fadeSpeed > 0 ? 1.0f / q.fadeSpeed : 0);
     }
   }
   SendPassedEvents();

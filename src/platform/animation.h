@@ -5,6 +5,7 @@
 // the same names then move its bones, headless as in the window. A clip's events
 // send their named messages to the object as playback passes their times.
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,8 +39,24 @@ struct AnimationClip {
   static void Describe(TypeInfo<AnimationClip>& t);
 };
 
+// Whether a clip plays: anyone may read it, only the clip's Animation sets it, for it keeps the list of
+// those that play and each frame looks at those alone.
+class PlayingFlag {
+ public:
+  operator bool() const { return on_; }
+
+ private:
+  friend class Animation;
+  PlayingFlag& operator=(bool on) {
+    on_ = on;
+    return *this;
+  }
+  bool on_ = false;
+};
+
 // Aligned so that what a frame's playback reads of every state (the name looked up, the clock, weight and
-// layer, whether it plays or waits) shares one cache line: the loops over a character's states touch a line each.
+// layer, whether it plays or waits, the model's clip) shares one cache line: the loops over a character's states
+// touch a line each. A playing one's pose and events read the second line too.
 struct alignas(64) AnimationState {
   std::string name;
   float length = 1;
@@ -48,7 +65,7 @@ struct alignas(64) AnimationState {
   float weight = 0;
   int layer = 0;
   WrapMode wrapMode = WrapMode::Default;
-  bool enabled = false;
+  PlayingFlag enabled;
   float normalizedTime() const { return length > 0 ? time / length : 0; }
   void SetNormalizedTime(float t) { time = t * length; }
   // Limits the clip to `bone` and, when recursive, the bones below it; a clip with no
@@ -64,11 +81,11 @@ struct alignas(64) AnimationState {
   };
   bool Moves(const Transform& bone) const;
   bool queued = false;
+  std::int16_t modelClip = -1;  // into the model's clips, which are far fewer
   float fadeSpeed = 0;  // weight change per second while fading; with the fields above, the end of the first line
-  int modelClip = -1;  // into the model's clips
   std::vector<std::uint32_t> keys;  // per channel of the model's clip, the key last sampled
   std::vector<Mix> mixing;
-  std::vector<AnimationEvent> events;  // by time, within the length
+  std::vector<AnimationEvent> events;  // by time, within the length; its size ends the second line
 };
 
 // Only the bones something has read (a hit box on them, a weapon in a hand, the renderer drawing them, a script)
@@ -135,7 +152,19 @@ class Animation : public Behaviour, private PoseSource {
     size_t state;
     size_t event;
   };
-  void Start(AnimationState& s, float fade);
+  static constexpr size_t kNone = SIZE_MAX;
+  // The state of a name, or kNone.
+  size_t Find(std::string_view name) const;
+  void SetPlaying(size_t state, bool on);
+  // Calls `f` with the index of each state, in order, that has its bit in `bits` (a word per 64 states).
+  template <class F>
+  static void EachOf(const std::vector<std::uint64_t>& bits, F&& f) {
+    for (size_t w = 0; w < bits.size(); ++w)
+      for (std::uint64_t b = bits[w]; b; b &= b - 1) f(w * 64 + static_cast<size_t>(std::countr_zero(b)));
+  }
+  void Start(size_t state, float fade);
+  // Another state of its layer plays.
+  bool OthersPlaying(size_t state) const;
   // Notes, in the order playback meets them, the events of a state that its clock passes going
   // from `from` to `to` (unwrapped clip times): once per crossing, loops' wraps included.
   void PassEvents(size_t state, float from, float to);
@@ -158,9 +187,15 @@ class Animation : public Behaviour, private PoseSource {
   void CatchUpAll();
   WrapMode WrapOf(const AnimationState& s) const { return s.wrapMode == WrapMode::Default ? wrapMode : s.wrapMode; }
   std::vector<AnimationState> states_;
+  // A bit per state: it plays (so a frame's playback looks at these alone); State() gave it out, so its clock
+  // and weight may have been set from outside while it stopped (others stopped have both at 0).
+  std::vector<std::uint64_t> playing_, handedOut_;
+  std::vector<std::uint32_t> nameHashes_;  // per state, of its name: a search by name reads these, not the states
   bool mayBeQueued_ = false;     // a state was queued since Advance last found none waiting
   mutable size_t lastState_ = 0;  // the state last looked up by name: a character asks for the same one all frame
   Ref<MeshRenderer> model_;  // the renderer whose model the clips move
+  MeshRenderer* renderer_ = nullptr;   // model_ as last asked,
+  uint64_t rendererAt_ = UINT64_MAX;  // at this destroy count of the world
   std::vector<Posing> posing_;  // the pose being made, reused every frame
   std::vector<Posing> posed_;   // the last pose made, which lagging bones take when read
   Ref<Model> posedModel_;

@@ -5,6 +5,7 @@
 
 #include "platform/animation.h"
 #include "platform/presentation.h"
+#include "platform/world.h"
 
 namespace platform {
 
@@ -56,17 +57,24 @@ constexpr std::uint8_t Bit(ModelProperty property) { return static_cast<std::uin
 }  // namespace
 
 void Animation::ApplyPose() {
-  if (!model_ || !model_->model) return;
-  const Model& model = *model_->model;
-  const ModelTree* tree = model_->modelTree();
+  // A handle found alive stays alive while nothing is destroyed: the renderer's and the tree's nodes are
+  // looked at again only when something was.
+  const uint64_t destroyed = world().destroyVersion();
+  if (rendererAt_ != destroyed) {
+    renderer_ = model_.get();
+    rendererAt_ = destroyed;
+  }
+  if (!renderer_ || !renderer_->model) return;
+  const Model& model = *renderer_->model;
+  const ModelTree* tree = posedTree_ && posedTree_->boundSince(model, destroyed) ? posedTree_ : renderer_->modelTree();
   if (!tree) return;
 
   posing_.clear();
-  for (size_t i = 0; i < states_.size(); ++i) {
+  EachOf(playing_, [&](size_t i) {
     const AnimationState& s = states_[i];
-    if (s.enabled && s.weight > 0 && s.modelClip >= 0 && s.modelClip < static_cast<int>(model.clips.size()))
+    if (s.weight > 0 && s.modelClip >= 0 && s.modelClip < static_cast<int>(model.clips.size()))
       posing_.push_back({i, s.modelClip, ClipTime(s), s.weight, s.layer});
-  }
+  });
   if (posing_.empty()) return;
   if (posing_.size() > 1)
     std::stable_sort(posing_.begin(), posing_.end(), [](const Posing& a, const Posing& b) { return a.layer > b.layer; });
@@ -74,7 +82,7 @@ void Animation::ApplyPose() {
   if (posedModel_.get() != &model || posedTree_ != tree) {
     // Another model's nodes: what lagged behind the old one's pose is left as it is.
     CatchUpAll();
-    posedModel_ = model_->model;
+    posedModel_ = renderer_->model;
     posedTree_ = tree;
     read_.assign(model.nodes.size(), 0);
     pending_.assign(model.nodes.size(), 0);

@@ -15,7 +15,7 @@ bool ModelTree::bound(const Model& model) const {
 void ModelTree::Bind(Transform& root, const Model& model) {
   // Nothing destroyed in the world since the last look: the nodes found then are alive still.
   const World& world = root.gameObject().world();
-  if (model_ == &model && !live_.empty() && boundAt_ == world.destroyVersion()) return;
+  if (boundSince(model, world.destroyVersion())) return;
   // Still all alive, they are the objects noted when they were found.
   if (!bound(model)) {
     Make(root, model);

@@ -19,6 +19,10 @@ class ModelTree {
   // model's rest pose; nothing when the tree is already bound to live objects.
   void Bind(Transform& root, const Model& model);
   bool bound(const Model& model) const;
+  // Bound to `model` when the world's destroy count was `destroyVersion`: a Bind then finds nothing to do.
+  bool boundSince(const Model& model, uint64_t destroyVersion) const {
+    return model_ == &model && !live_.empty() && boundAt_ == destroyVersion;
+  }
 
   // The object of a node; none before binding or once it was destroyed.
   Transform* node(int index) const { return index >= 0 && index < static_cast<int>(nodes_.size()) ? nodes_[index].get() : nullptr; }
