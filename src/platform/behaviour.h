@@ -95,9 +95,12 @@ class Behaviour : public Object {
   World* world_ = nullptr;  // its object's, here so that a hook reaches it without reading the object
   const ComponentType* type_ = nullptr;
   uint32_t firstRoutine_ = UINT32_MAX;  // the scheduler's slot of this component's newest routine
-  // Started, enabled and not destroyed, on an active object: the passes call it. The world keeps it as those
-  // change, so that a pass reads nothing but the component.
-  bool updates_ = false;
+  // Its row in the world's table of creation order while it is in the world's lists; the flags share its word.
+  static constexpr uint32_t kRows = 1u << 25;
+  uint32_t row_ : 25 = 0;
+  // Started, enabled and not destroyed, on an active object: the passes call it. The world keeps it, and the
+  // passes' lists, as those change.
+  bool updates_ : 1 = false;
   bool enabled_ : 1 = true;
   bool awoken_ : 1 = false;
   bool started_ : 1 = false;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -19,17 +21,35 @@ thread_local World* current = nullptr;
 
 constexpr int kFixed = 0, kUpdate = 1, kLate = 2, kGui = 3;
 constexpr uint32_t kPassHooks[4] = {kHookFixedUpdate, kHookUpdate, kHookLateUpdate, kHookGui};
+constexpr uint32_t kAnyPass = kHookFixedUpdate | kHookUpdate | kHookLateUpdate | kHookGui;
 
-// Takes `count` destroyed components (`dead`, sorted) out of a list, keeping the others' order. The list is
-// in the order components came; the destroyed are mostly the newest, so only the tail from the oldest of
-// them is looked at, and without reading the components themselves.
-void EraseDead(std::vector<Behaviour*>& list, const std::vector<Behaviour*>& dead, size_t count) {
-  if (count == 0) return;
-  auto isDead = [&](Behaviour* c) { return std::binary_search(dead.begin(), dead.end(), c); };
-  auto from = list.end();
-  for (size_t found = 0; found < count && from != list.begin();)
-    if (isDead(*--from)) ++found;
-  list.erase(std::remove_if(from, list.end(), isDead), list.end());
+template <class E>
+bool SeqBefore(const E& e, uint64_t seq) {
+  return e.seq < seq;
+}
+template <class E>
+bool SeqAfter(uint64_t seq, const E& e) {
+  return seq < e.seq;
+}
+
+// Takes destroyed components (`dead`, in creation order) out of a list in creation order, keeping the
+// others' order: each is found by binary search and only what follows the first of them moves, so the cost
+// goes with what died, not with the list. Returns the places they held.
+template <class E>
+std::vector<size_t> EraseDead(std::vector<E>& list, const std::vector<E>& dead) {
+  std::vector<size_t> gone;
+  auto in = list.begin(), out = list.end();
+  for (const E& d : dead) {
+    auto hit = std::lower_bound(in, list.end(), d.seq, SeqBefore<E>);
+    if (hit == list.end()) break;
+    if (hit->seq != d.seq) continue;
+    gone.push_back(static_cast<size_t>(hit - list.begin()));
+    out = out == list.end() ? hit : std::move(in, hit, out);
+    in = hit + 1;
+  }
+  if (gone.empty()) return gone;
+  list.erase(std::move(in, list.end(), out), list.end());
+  return gone;
 }
 
 // Makes a world current for the length of a step.
@@ -105,9 +125,21 @@ void World::ReportHookError(const Behaviour& c, const char* name) {
 
 void World::Track(Behaviour& c) {
   c.tracked_ = true;
-  all_.push_back(&c);
-  for (int p = 0; p < 4; ++p)
-    if (c.type().hooks & kPassHooks[p]) passes_[p].push_back(&c);
+  uint32_t row;
+  if (!freeRows_.empty()) {
+    row = freeRows_.back();
+    freeRows_.pop_back();
+  } else {
+    row = static_cast<uint32_t>(seqOfRow_.size());
+    if (row == Behaviour::kRows) {
+      std::fprintf(stderr, "too many components in one world\n");
+      std::abort();
+    }
+    seqOfRow_.push_back(0);
+  }
+  c.row_ = row;
+  seqOfRow_[row] = nextSeq_;
+  all_.push_back({nextSeq_++, &c});
 }
 
 void World::RegisterNew(const std::vector<GameObject*>& roots) {
@@ -209,7 +241,23 @@ void World::FlushStarts() {
 }
 
 void World::RefreshUpdates(Behaviour& c) {
-  c.updates_ = c.started_ && c.enabled_ && !c.destroyed_ && c.gameObject_->activeInHierarchy_;
+  SetUpdates(c, c.started_ && c.enabled_ && !c.destroyed_ && c.gameObject_->activeInHierarchy_);
+}
+
+void World::SetUpdates(Behaviour& c, bool updates) {
+  if (c.updates_ == updates) return;
+  c.updates_ = updates;
+  const uint32_t hooks = c.type().hooks;
+  if (!(hooks & kAnyPass)) return;
+  const Entry e{seqOfRow_[c.row_], &c};
+  for (int p = 0; p < 4; ++p) {
+    if (!(hooks & kPassHooks[p])) continue;
+    auto& list = updating_[p];
+    auto at = std::lower_bound(list.begin(), list.end(), e.seq, SeqBefore<Entry>);
+    if (updates) list.insert(at, e);
+    else if (at != list.end() && at->c == &c) list.erase(at);
+  }
+  ++updatingEdits_;
 }
 
 template <void (Behaviour::*Hook)()>
@@ -217,21 +265,28 @@ void World::RunPass(int index, const char* name) {
   // The list is in creation order, which is not the order of memory: the components a few places on are
   // fetched while this one runs.
   constexpr size_t kAhead = 12;
-  auto& list = passes_[index];
-  size_t n = list.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (i + kAhead < n) {
-      const char* ahead = reinterpret_cast<const char*>(list[i + kAhead]);
+  const auto& list = updating_[index];
+  uint64_t edits = updatingEdits_;
+  for (size_t i = 0; i < list.size();) {
+    if (i + kAhead < list.size()) {
+      const char* ahead = reinterpret_cast<const char*>(list[i + kAhead].c);
       __builtin_prefetch(ahead);
       __builtin_prefetch(ahead + 64);
     }
-    Behaviour* c = list[i];
-    if (!c->updates_) continue;
+    const Entry e = list[i];
     try {
-      (c->*Hook)();
+      (e.c->*Hook)();
     } catch (...) {
-      ReportHookError(*c, name);
+      ReportHookError(*e.c, name);
     }
+    if (updatingEdits_ == edits) {
+      ++i;
+      continue;
+    }
+    // A hook switched components on or off: on from the first that comes after this one, so that one switched
+    // on later in the order runs, one earlier waits for the next pass, and none runs twice.
+    edits = updatingEdits_;
+    i = static_cast<size_t>(std::upper_bound(list.begin(), list.end(), e.seq, SeqAfter<Entry>) - list.begin());
   }
 }
 
@@ -339,14 +394,17 @@ GameObject& World::Instantiate(const GameObject& original, vec3 position, quat r
 
 void World::MarkDestroyed(Behaviour& c) {
   if (c.destroyed_) return;
+  SetUpdates(c, false);
   c.destroyed_ = true;
-  c.updates_ = false;
   HierarchyChanged();
   ++destroyVersion_;
   scheduler_.StopAll(c);
   scheduler_.CancelInvoke(c, {});
   c.Object::MarkDestroyed();
-  destroyedSinceCompact_.push_back(&c);
+  if (!c.tracked_) return;
+  destroyedSinceCompact_.push_back({seqOfRow_[c.row_], &c});
+  // Nothing looks its row up again: a destroyed component never updates.
+  freeRows_.push_back(c.row_);
 }
 
 void World::MarkDestroyed(GameObject& o) {
@@ -517,21 +575,17 @@ void World::ProcessDelayedDestroys() {
 
 void World::Compact() {
   if (destroyedSinceCompact_.empty()) return;
-  std::vector<Behaviour*> dead = std::move(destroyedSinceCompact_);
+  std::vector<Entry> dead = std::move(destroyedSinceCompact_);
   destroyedSinceCompact_.clear();
-  std::sort(dead.begin(), dead.end());
-  auto deadIn = [&](auto holds) { return static_cast<size_t>(std::count_if(dead.begin(), dead.end(), holds)); };
-  // The searches look at the newest components before all_ closes up under them.
-  for (auto& [type, search] : typeSearches_) OfType(type, search.matches);
-  EraseDead(all_, dead, deadIn([](const Behaviour* c) { return c->tracked_; }));
+  std::sort(dead.begin(), dead.end(), [](const Entry& a, const Entry& b) { return a.seq < b.seq; });
+  const std::vector<size_t> gone = EraseDead(all_, dead);
   for (auto& [type, search] : typeSearches_) {
-    EraseDead(search.found, dead, deadIn([&](const Behaviour* c) { return c->tracked_ && search.matches(c); }));
-    search.scanned = all_.size();
+    EraseDead(search.found, dead);
+    // Those it had looked at close up under it; the others it never sees.
+    search.scanned -= static_cast<size_t>(std::lower_bound(gone.begin(), gone.end(), search.scanned) - gone.begin());
   }
-  for (int p = 0; p < 4; ++p)
-    EraseDead(passes_[p], dead,
-              deadIn([&](const Behaviour* c) { return c->tracked_ && (c->type().hooks & kPassHooks[p]); }));
-  std::erase_if(pendingStart_, [&](Behaviour* c) { return std::binary_search(dead.begin(), dead.end(), c); });
+  // Still in memory: they are freed after this.
+  if (!pendingStart_.empty()) std::erase_if(pendingStart_, [](const Behaviour* c) { return c->destroyed_; });
 }
 
 void World::UnloadSceneObjects(Scene& scene) {
@@ -637,10 +691,10 @@ std::vector<Ref<GameObject>> World::FindGameObjectsWithTag(std::string_view tag)
   return {all.begin(), all.end()};
 }
 
-const std::vector<Behaviour*>& World::OfType(std::type_index type, bool (*matches)(const Behaviour*)) const {
+const std::vector<World::Entry>& World::OfType(std::type_index type, bool (*matches)(const Behaviour*)) const {
   TypeSearch& search = typeSearches_.try_emplace(type, TypeSearch{matches, {}, 0}).first->second;
   for (; search.scanned < all_.size(); ++search.scanned)
-    if (search.matches(all_[search.scanned])) search.found.push_back(all_[search.scanned]);
+    if (search.matches(all_[search.scanned].c)) search.found.push_back(all_[search.scanned]);
   return search.found;
 }
 
@@ -649,7 +703,8 @@ int World::SendToAll(std::string_view method, const Args& args, const CallInfo& 
   const std::string name(method);
   std::unordered_map<const ComponentType*, bool> answers;
   std::vector<Ref<Behaviour>> receivers;
-  for (Behaviour* c : all_) {
+  for (const Entry& e : all_) {
+    Behaviour* c = e.c;
     if (c->destroyed_) continue;
     auto [it, fresh] = answers.try_emplace(&c->type(), false);
     if (fresh) it->second = c->type().Answers(name);

@@ -3,6 +3,7 @@
 // preferences, log, random source and services. Several worlds can live in one
 // process; the one being stepped is World::Current().
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -177,11 +178,17 @@ class World {
     Ref<GameObject> object;
     Ref<Behaviour> component;
   };
+  // A component and its place in creation order. The lists of components are sorted by it, so that one is
+  // found, added or taken out by binary search without reading any component.
+  struct Entry {
+    uint64_t seq;
+    Behaviour* c;
+  };
   // The components of one type the type searches found, in creation order. New components are looked at
   // when the next search runs and dead ones leave when the world compacts, so no search walks them all.
   struct TypeSearch {
     bool (*matches)(const Behaviour*);
-    std::vector<Behaviour*> found;
+    std::vector<Entry> found;
     size_t scanned = 0;  // how far into all_ it has looked
   };
 
@@ -191,7 +198,9 @@ class World {
   void DisableComponent(Behaviour& c);
   // Logs the hook's error that is being handled.
   void ReportHookError(const Behaviour& c, const char* name);
-  static void RefreshUpdates(Behaviour& c);
+  void RefreshUpdates(Behaviour& c);
+  // Keeps the passes' lists holding exactly the components whose updates_ is set.
+  void SetUpdates(Behaviour& c, bool updates);
   void Track(Behaviour& c);
   void FlushStarts();
   template <void (Behaviour::*Hook)()>
@@ -207,7 +216,7 @@ class World {
   // Frees the destroyed objects unless a frame, a load or an awakening is still running.
   void CleanUpWhenIdle();
   void Compact();
-  const std::vector<Behaviour*>& OfType(std::type_index type, bool (*matches)(const Behaviour*)) const;
+  const std::vector<Entry>& OfType(std::type_index type, bool (*matches)(const Behaviour*)) const;
   template <class T>
   static bool IsA(const Behaviour* c) {
     return dynamic_cast<const T*>(c) != nullptr;
@@ -240,11 +249,16 @@ class World {
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tagged_;
-  std::vector<Behaviour*> all_;        // every live component, in creation order
+  std::vector<Entry> all_;  // every live component, in creation order
   mutable std::unordered_map<std::type_index, TypeSearch> typeSearches_;
-  std::vector<Behaviour*> passes_[4];  // by hook: fixed update, update, late update, GUI
+  // By hook (fixed update, update, late update, GUI): the components the pass calls, in creation order.
+  std::vector<Entry> updating_[4];
+  uint64_t updatingEdits_ = 0;  // grows whenever one of those lists changes
+  uint64_t nextSeq_ = 0;
+  std::vector<uint64_t> seqOfRow_;  // by Behaviour::row_
+  std::vector<uint32_t> freeRows_;
   std::vector<Behaviour*> pendingStart_;
-  std::vector<Behaviour*> destroyedSinceCompact_;  // still in the lists above until they are compacted
+  std::vector<Entry> destroyedSinceCompact_;  // still in all_ and the searches until they are compacted
   std::vector<std::unique_ptr<GameObject>> doomedObjects_;
   std::vector<ComponentPtr> doomedComponents_;
   std::vector<std::unique_ptr<GameObject>> graveyardObjects_;
@@ -280,9 +294,9 @@ S* World::findSystem() const {
 
 template <class T>
 Ref<T> World::FindObjectOfType(bool includeInactive) const {
-  for (Behaviour* c : OfType(typeid(T), &IsA<T>)) {
-    if (c->destroyed_ || (!includeInactive && !c->gameObject().activeInHierarchy())) continue;
-    return Ref<T>(static_cast<T*>(c));
+  for (const Entry& e : OfType(typeid(T), &IsA<T>)) {
+    if (e.c->destroyed_ || (!includeInactive && !e.c->gameObject().activeInHierarchy())) continue;
+    return Ref<T>(static_cast<T*>(e.c));
   }
   return nullptr;
 }
@@ -290,9 +304,9 @@ Ref<T> World::FindObjectOfType(bool includeInactive) const {
 template <class T>
 std::vector<Ref<T>> World::FindObjectsOfType(bool includeInactive) const {
   std::vector<Ref<T>> found;
-  for (Behaviour* c : OfType(typeid(T), &IsA<T>)) {
-    if (c->destroyed_ || (!includeInactive && !c->gameObject().activeInHierarchy())) continue;
-    found.emplace_back(static_cast<T*>(c));
+  for (const Entry& e : OfType(typeid(T), &IsA<T>)) {
+    if (e.c->destroyed_ || (!includeInactive && !e.c->gameObject().activeInHierarchy())) continue;
+    found.emplace_back(static_cast<T*>(e.c));
   }
   return found;
 }

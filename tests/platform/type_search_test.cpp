@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/physics/shape_colliders.h"
@@ -16,6 +19,7 @@ using platform::BoxCollider;
 using platform::CapsuleCollider;
 using platform::Collider;
 using platform::GameObject;
+using platform::Ref;
 using platform::SphereCollider;
 using platform::TestWorld;
 using Names = std::vector<std::string>;
@@ -97,6 +101,65 @@ TEST(TypeSearches, AnObjectsComponentsAreFoundByTheirClassAndBasesAlike) {
     world.Destroy(crate);
     world.Destroy(ball);
     world.StepFrames(1);
+  }
+}
+
+// Kinds with a shared base, for the searches over random comings and goings below.
+struct Kind : Behaviour {};
+struct Red : Kind {};
+struct Blue : Kind {};
+struct Plain : Behaviour {};
+
+// Searches of several types, between random additions and destructions (one at a time, whole objects, and a
+// frame's worth at once), find exactly the live components of their type in the order they were made.
+TEST(TypeSearches, AgreeWithEveryComponentMadeAfterRandomComingsAndGoings) {
+  for (uint32_t seed = 1; seed <= 20; ++seed) {
+    TestWorld world;
+    std::mt19937 rng(seed);
+    auto roll = [&](uint32_t n) { return static_cast<uint32_t>(rng() % n); };
+    std::vector<Ref<GameObject>> objects;
+    std::vector<Ref<Behaviour>> made;  // every component, in the order it was made
+    auto expect = [&](auto* kind, bool includeInactive) {
+      using T = std::remove_pointer_t<decltype(kind)>;
+      std::vector<Behaviour*> want, got;
+      for (const auto& c : made)
+        if (c && dynamic_cast<T*>(c.get()) && (includeInactive || c->gameObject().activeInHierarchy()))
+          want.push_back(c.get());
+      for (const auto& c : world.FindObjectsOfType<T>(includeInactive)) got.push_back(c.get());
+      EXPECT_EQ(got, want) << "seed " << seed << ", " << typeid(T).name();
+    };
+    for (int step = 0; step < 400; ++step) {
+      switch (roll(9)) {
+        case 0: objects.emplace_back(&world.CreateObject("o")); break;
+        case 1:
+        case 2:
+          if (auto o = objects.empty() ? nullptr : objects[roll(objects.size())]) {
+            switch (roll(3)) {
+              case 0: made.emplace_back(&o->AddComponent<Red>()); break;
+              case 1: made.emplace_back(&o->AddComponent<Blue>()); break;
+              default: made.emplace_back(&o->AddComponent<Plain>()); break;
+            }
+          }
+          break;
+        case 3:
+          if (auto c = made.empty() ? nullptr : made[roll(made.size())]) world.Destroy(*c, roll(2) ? 0.0f : 0.02f);
+          break;
+        case 4:
+          if (auto o = objects.empty() ? nullptr : objects[roll(objects.size())])
+            world.Destroy(*o, roll(2) ? 0.0f : 0.02f);
+          break;
+        case 5:
+          if (auto o = objects.empty() ? nullptr : objects[roll(objects.size())]) o->SetActive(!o->activeSelf());
+          break;
+        case 6: world.Step(1 / 60.f); break;
+        default:
+          switch (roll(3)) {
+            case 0: expect(static_cast<Kind*>(nullptr), roll(2)); break;
+            case 1: expect(static_cast<Red*>(nullptr), roll(2)); break;
+            default: expect(static_cast<Blue*>(nullptr), roll(2)); break;
+          }
+      }
+    }
   }
 }
 
