@@ -1,6 +1,7 @@
 #include "frontend/StepAudio.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "platform/field_codec.h"
 #include "platform/physics/collider.h"
@@ -18,11 +19,23 @@ void StepAudio::Describe(platform::TypeInfo<StepAudio>& t) {
 }
 PLATFORM_COMPONENT(StepAudio);
 
-const float* StepAudio::Pace() const {
-  for (const auto& clip : walkClips)
-    if (animation->IsPlaying(clip)) return &walkTime;
-  for (const auto& clip : runClips)
-    if (animation->IsPlaying(clip)) return &runTime;
+void StepAudio::FindStates() {
+  if (statesOf_.lifeBlock() == animation.lifeBlock() && clipCount_ == animation->GetClipCount()) return;
+  statesOf_ = animation;
+  clipCount_ = animation->GetClipCount();
+  states_.clear();
+  const platform::Animation& clips = *animation;
+  for (const auto& name : walkClips) states_.push_back(clips.State(name));
+  walkStates_ = states_.size();
+  for (const auto& name : runClips) states_.push_back(clips.State(name));
+}
+
+const float* StepAudio::Pace() {
+  FindStates();
+  auto playing = [](const platform::AnimationState* s) { return s && s->enabled; };
+  const auto runs = states_.begin() + static_cast<std::ptrdiff_t>(walkStates_);
+  if (std::any_of(states_.begin(), runs, playing)) return &walkTime;
+  if (std::any_of(runs, states_.end(), playing)) return &runTime;
   return nullptr;
 }
 

@@ -2,6 +2,7 @@
 // Footstep effects: while a walk or run clip plays, at its pace, the step templates named after the tag of
 // the ground below are placed where the ground is.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,17 @@ class StepAudio : public platform::Behaviour {
 
  private:
   // The pace of the first walk clip playing, else of the first run clip playing; none when neither plays.
-  const float* Pace() const;
+  const float* Pace();
+  // Finds the states of the walk and run clips by name (the names as they are then) again when the animation is
+  // another one or has more clips: an animation's states only grow, so until then they stay where they were found.
+  void FindStates();
   void Step();
+
+  platform::Ref<platform::Animation> statesOf_;  // held, so another animation cannot take its place unseen
+  int clipCount_ = -1;
+  std::size_t walkStates_ = 0;
+  // The walk clips' states, then the run clips'; none for a name it has no clip of. One block, read every step.
+  std::vector<const platform::AnimationState*> states_;
 };
 
 }  // namespace game

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <functional>
+#include <string>
+
 #include "frontend/DinoFootstep.h"
 #include "frontend/DisableDestroyTqByName.h"
 #include "frontend/StepAudio.h"
@@ -173,6 +177,57 @@ TEST_F(SceneUtilities, FootstepsPlaceOnlyTheEffectsNamedAfterTheGroundAtTheClips
   EXPECT_EQ(steps.lastAnimation, "idle");
   EXPECT_EQ(Count("Grass"), 4) << "a new default clip starts the pace over";
 }
+
+// What changes once footsteps have started, and the steps placed in the next 1.1 seconds.
+struct FootstepChange {
+  const char* what;
+  std::function<void(platform::Animation& walker, platform::Animation& runner, StepAudio& steps)> change;
+  int steps;
+};
+
+class FootstepsAfterAChange : public SceneUtilities, public ::testing::WithParamInterface<FootstepChange> {};
+
+TEST_P(FootstepsAfterAChange, KeepThePaceOfTheClipsPlayingNow) {
+  Load("tests/frontend/footsteps");
+  world.StepSeconds(0.3f);  // past the quicker pace, so the clips playing have been asked about
+  auto& walker = *Named("Walker");
+  GetParam().change(*walker.GetComponent<platform::Animation>(), *Named("Runner")->GetComponent<platform::Animation>(),
+                    *walker.GetComponent<StepAudio>());
+  world.StepSeconds(1.1f);
+  EXPECT_EQ(Count("Grass"), GetParam().steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SceneUtilities, FootstepsAfterAChange,
+    ::testing::Values(
+        FootstepChange{"none", [](auto&, auto&, auto&) {}, 2},
+        FootstepChange{"every clip stopped", [](auto& walker, auto&, auto&) { walker.Stop(); }, 0},
+        FootstepChange{"walk and run on two layers: the walk's pace",
+                       [](auto& walker, auto&, auto&) {
+                         walker.State("run")->layer = 1;
+                         walker.Play("run");
+                       },
+                       2},
+        FootstepChange{"more clips than the states had room for, then a run",
+                       [](auto& walker, auto&, auto&) {
+                         for (int i = 0; i < 20; ++i) walker.AddClip({"extra" + std::to_string(i)});
+                         walker.Play("run");
+                       },
+                       5},
+        FootstepChange{"a walk clip the animation gains later, played alone",
+                       [](auto& walker, auto&, auto&) {
+                         walker.AddClip({"stroll"});
+                         walker.Play("stroll");
+                       },
+                       2},
+        FootstepChange{"another animation, running", [](auto&, auto& runner, auto& steps) { steps.animation = runner; },
+                       4}),
+    [](const auto& info) {
+      std::string name;
+      for (const char* c = info.param.what; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+      return name;
+    });
 
 }  // namespace
 }  // namespace game
