@@ -4,6 +4,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "player/SpawnProtection.h"
+#include "vehicles/BarrierAhead.h"
 #include "vehicles/DrivableVehicle.h"
 
 namespace game {
@@ -17,7 +18,11 @@ void VehicleCollisionLayerControl::Update() {
   const platform::Transform& self = vehicle->transform();
   // A barrier made passable is still seen; other trigger volumes and the vehicle's own body are looked through.
   auto& physics = world().system<platform::PhysicsWorld>();
-  auto hit = physics.Raycast(transform().position(), transform().forward(), platform::kInfiniteDistance,
+  const platform::vec3 origin = transform().position(), ahead = transform().forward();
+  // The physics world is brought up to date here whether or not the ray is cast, as casting it always did.
+  physics.SyncTransforms();
+  if (!BarrierMayBeAhead(world(), origin, ahead)) return;
+  auto hit = physics.Raycast(origin, ahead, platform::kInfiniteDistance,
                              platform::kDefaultQueryMask, platform::TriggerQuery::Collide,
                              [&](const platform::Collider& c) {
                                return !c.transform().IsChildOf(self) && (!c.isTrigger || c.GetComponent<SpawnProtection>());
