@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <unordered_map>
 #include <utility>
 
@@ -10,6 +9,7 @@
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/mesh_overlap.h"
 #include "platform/physics/physics_scene.h"
+#include "platform/physics/ray_slab.h"
 
 namespace platform {
 
@@ -55,15 +55,10 @@ class HitCollector {
   std::unordered_map<const PhysicsCollider*, std::size_t> index_;
 };
 
-struct RayCallback : btCollisionWorld::RayResultCallback {
+struct RayCallback final : btCollisionWorld::RayResultCallback {
   RayCallback(const QueryFilter& filter, glm::vec3 origin, glm::vec3 direction, float length, bool all)
       : filter(filter), origin(origin), direction(direction), length(length), collector(all) {
     m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  }
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    PhysicsCollider* c = bullet::ColliderOf(proxy);
-    return c && filter.Accepts(*c) && !c->Contains(origin);
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
@@ -129,14 +124,8 @@ struct GridRayCallback : btTriangleRaycastCallback {
 // tree, or a height grid through the cells under the ray, once the walk is over, along no more of the ray than
 // the solids have left.
 struct RayWalk {
-  // The three axes of a slab test side by side; the fourth lane is left out.
-  using Lanes = float __attribute__((vector_size(16)));
-
-  RayWalk(RayCallback& result, const btVector3& from, const btVector3& to) : result(result), from(from), to(to) {
-    btVector3 dir = (to - from).normalized();
-    start = Load(from);
-    inverse = Lanes{0, 0, 0, 0};
-    for (int i = 0; i < 3; ++i) inverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+  RayWalk(RayCallback& result, const btVector3& from, const btVector3& to)
+      : result(result), from(from), to(to), slab(from, (to - from).normalized()) {
     limit = result.length * result.m_closestHitFraction;
   }
 
@@ -197,35 +186,18 @@ struct RayWalk {
 
   // Where along the ray it enters the bounds, if it does before the nearest hit so far.
   bool Enters(const btDbvtVolume& volume, float& enter) const {
-    Lanes a = (Load(volume.Mins()) - start) * inverse;
-    Lanes b = (Load(volume.Maxs()) - start) * inverse;
-    Lanes in = a < b ? a : b;
-    Lanes out = a < b ? b : a;
-    // Written as selects, each a single min or max instruction; std::min and std::max go through memory.
-    float near = in[0] > 0 ? in[0] : 0;
-    near = in[1] > near ? in[1] : near;
-    near = in[2] > near ? in[2] : near;
-    float far = out[0] < limit ? out[0] : limit;
-    far = out[1] < far ? out[1] : far;
-    far = out[2] < far ? out[2] : far;
-    enter = near;
-    return near <= far;
-  }
-
-  static Lanes Load(const btVector3& v) {
-    static_assert(sizeof(btVector3) == sizeof(Lanes));
-    Lanes lanes;
-    std::memcpy(&lanes, static_cast<const btScalar*>(v), sizeof lanes);
-    return lanes;
+    return slab.Enters(volume.Mins(), volume.Maxs(), limit, enter);
   }
 
   void Visit(const btBroadphaseProxy& proxy, float enter) {
     if (result.m_closestHitFraction == 0) return;
     auto* object = static_cast<btCollisionObject*>(proxy.m_clientObject);
-    if (!result.needsCollision(object->getBroadphaseHandle())) return;
-    PhysicsCollider& collider = *bullet::ColliderOf(object);
-    if (!collider.isMesh()) {
-      if (auto entry = collider.RayEntry(result.origin, result.direction, limit)) result.Add(collider, *entry);
+    PhysicsCollider* collider = bullet::ColliderOf(object);
+    if (!collider || !result.filter.Accepts(*collider)) return;
+    if (!collider->isMesh()) {
+      // A solid holding the ray's start is not seen; that is asked only of a solid the ray meets.
+      auto entry = collider->RayEntry(result.origin, result.direction, limit);
+      if (entry && !collider->Contains(result.origin)) result.Add(*collider, *entry);
     } else if (waiting < static_cast<int>(meshes.size())) {
       // Kept nearest first.
       int i = waiting++;
@@ -256,7 +228,7 @@ struct RayWalk {
 
   RayCallback& result;
   btVector3 from, to;
-  Lanes start, inverse;
+  RaySlab slab;
   // How far along the ray the nearest hit so far lies: the whole ray until one is found.
   float limit;
   std::array<std::pair<float, btCollisionObject*>, 4> meshes;
