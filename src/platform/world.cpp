@@ -579,11 +579,13 @@ void World::Compact() {
   destroyedSinceCompact_.clear();
   std::sort(dead.begin(), dead.end(), [](const Entry& a, const Entry& b) { return a.seq < b.seq; });
   const std::vector<size_t> gone = EraseDead(all_, dead);
-  for (auto& [type, search] : typeSearches_) {
-    EraseDead(search.found, dead);
+  auto closeUp = [&](std::vector<Entry>& found, size_t& scanned) {
+    EraseDead(found, dead);
     // Those it had looked at close up under it; the others it never sees.
-    search.scanned -= static_cast<size_t>(std::lower_bound(gone.begin(), gone.end(), search.scanned) - gone.begin());
-  }
+    scanned -= static_cast<size_t>(std::lower_bound(gone.begin(), gone.end(), scanned) - gone.begin());
+  };
+  for (auto& [type, search] : typeSearches_) closeUp(search.found, search.scanned);
+  for (auto& [method, search] : messageSearches_) closeUp(search.found, search.scanned);
   // Still in memory: they are freed after this.
   if (!pendingStart_.empty()) std::erase_if(pendingStart_, [](const Behaviour* c) { return c->destroyed_; });
 }
@@ -699,17 +701,20 @@ const std::vector<World::Entry>& World::OfType(std::type_index type, bool (*matc
 }
 
 int World::SendToAll(std::string_view method, const Args& args, const CallInfo& info) {
+  auto at = messageSearches_.find(method);
+  if (at == messageSearches_.end()) at = messageSearches_.emplace(std::string(method), MessageSearch{}).first;
+  MessageSearch& search = at->second;
   // Every component of a type answers alike, so each type is asked once, not each of a map's components.
-  const std::string name(method);
-  std::unordered_map<const ComponentType*, bool> answers;
-  std::vector<Ref<Behaviour>> receivers;
-  for (const Entry& e : all_) {
-    Behaviour* c = e.c;
-    if (c->destroyed_) continue;
-    auto [it, fresh] = answers.try_emplace(&c->type(), false);
-    if (fresh) it->second = c->type().Answers(name);
-    if (it->second) receivers.emplace_back(c);
+  for (; search.scanned < all_.size(); ++search.scanned) {
+    const Entry& e = all_[search.scanned];
+    auto [it, fresh] = search.answers.try_emplace(&e.c->type(), false);
+    if (fresh) it->second = e.c->type().Answers(method);
+    if (it->second) search.found.push_back(e);
   }
+  std::vector<Ref<Behaviour>> receivers;
+  receivers.reserve(search.found.size());
+  for (const Entry& e : search.found)
+    if (!e.c->destroyed_) receivers.emplace_back(e.c);
   int delivered = 0;
   for (auto& r : receivers) {
     if (!r) continue;

@@ -249,6 +249,14 @@ class World {
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tagged_;
+  // The components whose types answer one message sent to all, in creation order, kept as the type searches
+  // are: what the network tells every component a few times a second walks its receivers, not the world.
+  struct MessageSearch {
+    std::unordered_map<const ComponentType*, bool> answers;  // a type's messages are fixed when it registers
+    std::vector<Entry> found;
+    size_t scanned = 0;
+  };
+  std::unordered_map<std::string, MessageSearch, TagHash, std::equal_to<>> messageSearches_;
   std::vector<Entry> all_;  // every live component, in creation order
   mutable std::unordered_map<std::type_index, TypeSearch> typeSearches_;
   // By hook (fixed update, update, late update, GUI): the components the pass calls, in creation order.

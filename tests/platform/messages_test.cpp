@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "platform/test_world.h"
 #include "probe.h"
 
 using platform::GameObject;
 using platform::SendMessageOptions;
 using platform::TestWorld;
+using platform::Ref;
 using probe::Probe;
 
 namespace {
@@ -60,6 +65,57 @@ TEST_F(Messages, DisabledComponentsStillAnswer) {
   atRoot.SetEnabled(false);
   root.SendMessage("Ping");
   EXPECT_EQ(atRoot.received, 1);
+}
+
+// A message sent to all reaches every live component that answers it, switched off or not, once each in the
+// order they were made, however the world changed and tidied up since the last one.
+TEST(MessagesToAll, ReachEveryLiveReceiverInTheOrderMadeAfterRandomComingsAndGoings) {
+  struct Deaf : platform::Behaviour {};
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    TestWorld world;
+    std::mt19937 rng(seed);
+    auto roll = [&](uint32_t n) { return static_cast<uint32_t>(rng() % n); };
+    std::vector<Ref<GameObject>> objects;
+    std::vector<Ref<Probe>> probes;  // in the order they were made
+    int made = 0;
+    for (int step = 0; step < 300; ++step) {
+      switch (roll(8)) {
+        case 0: objects.emplace_back(&world.CreateObject("o")); break;
+        case 1:
+        case 2:
+          if (auto o = objects.empty() ? nullptr : objects[roll(objects.size())]) {
+            if (roll(3) == 0) o->AddComponent<Deaf>();
+            else probes.emplace_back(&o->AddComponent<Probe>(std::to_string(made++)));
+          }
+          break;
+        case 3:
+          if (auto p = probes.empty() ? nullptr : probes[roll(probes.size())]) world.Destroy(*p, roll(2) ? 0.0f : 0.02f);
+          break;
+        case 4:
+          if (auto o = objects.empty() ? nullptr : objects[roll(objects.size())]) {
+            if (roll(4) == 0) {
+              for (const auto& p : world.Instantiate(*o).GetComponents<Probe>()) {
+                p->tag = std::to_string(made++);
+                probes.push_back(p);
+              }
+            }
+            else if (roll(2)) o->SetActive(!o->activeSelf());
+            else world.Destroy(*o, roll(2) ? 0.0f : 0.02f);
+          }
+          break;
+        case 5: world.Step(1 / 60.f); break;
+        default: {
+          std::vector<std::string> want;
+          for (const auto& p : probes)
+            if (p) want.push_back(p->tag + ".Ping");
+          probe::Calls().clear();
+          int delivered = world.SendToAll("Ping", {});
+          EXPECT_EQ(probe::Calls(), want) << "seed " << seed << ", step " << step;
+          EXPECT_EQ(delivered, static_cast<int>(want.size()));
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
