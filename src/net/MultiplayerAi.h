@@ -21,8 +21,13 @@
 #include "platform/routine.h"
 #include "platform/value.h"
 
+namespace platform {
+class CharacterController;
+}  // namespace platform
+
 namespace game {
 
+class PlayerNetworkController;
 class WeaponSync;
 
 class MultiplayerAi : public platform::Behaviour, public platform::net::StreamObserver {
@@ -67,6 +72,9 @@ class MultiplayerAi : public platform::Behaviour, public platform::net::StreamOb
   platform::Ref<platform::AudioClip> aggroSound;
   platform::vec3 realPosition = NoPosition();
   platform::Ref<platform::NavMeshAgent> agent;
+  // Off, every step looks its target's controller and body up again and its final revision measures every
+  // player again: the plain path, which tests hold the remembering one to.
+  bool remembers = true;
 
   static void Describe(platform::TypeInfo<MultiplayerAi>& t);
   void Awake() override;
@@ -107,15 +115,29 @@ class MultiplayerAi : public platform::Behaviour, public platform::net::StreamOb
   void IdleStep();
   void AttackStep();
   void NextPatrolPoint();
-  // One pass over the living players; a nearer one than `candidate` replaces it, at most one per pass.
-  platform::Ref<platform::GameObject> Walk(platform::Ref<platform::GameObject> candidate) const;
+  // What a pass over the living players found: from `from`, none of `players` nearer than `target`.
+  struct Unbeaten {
+    const platform::GameObject* target = nullptr;
+    platform::vec3 from;
+    size_t players = 0;
+  };
+  // One pass over the living players; a nearer one than `candidate` replaces it, at most one per pass. When
+  // none does and the candidate lives, what the pass found is written to `unbeaten`.
+  platform::Ref<platform::GameObject> Walk(platform::Ref<platform::GameObject> candidate,
+                                           std::optional<Unbeaten>* unbeaten = nullptr) const;
   bool Takes(const platform::GameObject& target) const;
   bool InReach(const platform::GameObject& target) const;
-  void FinalRevision(int players);
+  // With the target's distance measured already.
+  bool InReach(const platform::GameObject& target, float distance) const;
+  void FinalRevision(int players, const std::optional<Unbeaten>& unbeaten);
+  // The target's controller and body. A character carries one of each on its root, so those found last stand
+  // while they live on it.
+  PlayerNetworkController* ControllerOf(const platform::GameObject& target) const;
+  platform::CharacterController* BodyOf(const platform::GameObject& target) const;
   int PlayersInRoom() const;
   float DistanceTo(const platform::GameObject& target) const;
-  // How far the target is for the reach test: to its vehicle's box when it is seated.
-  float ReachDistance(const platform::GameObject& target) const;
+  // How far the target, `distance` away, is for the reach test: to its vehicle's box when it is seated.
+  float ReachDistance(const platform::GameObject& target, float distance) const;
   void ArmedStep(platform::GameObject& target);
   // The gun in its hands: the one found last while it stays out and held, else the first one out below it.
   WeaponSync* Gun();
@@ -137,6 +159,8 @@ class MultiplayerAi : public platform::Behaviour, public platform::net::StreamOb
   int streamTicks_ = 0;
   StreamNames clipNames_;
   platform::Ref<WeaponSync> gun_;
+  mutable platform::Ref<PlayerNetworkController> controller_;
+  mutable platform::Ref<platform::CharacterController> body_;
 };
 
 }  // namespace game

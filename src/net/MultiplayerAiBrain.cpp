@@ -68,7 +68,8 @@ float MultiplayerAi::DistanceTo(const platform::GameObject& target) const {
   return Between(transform().position(), target);
 }
 
-platform::Ref<platform::GameObject> MultiplayerAi::Walk(platform::Ref<platform::GameObject> candidate) const {
+platform::Ref<platform::GameObject> MultiplayerAi::Walk(platform::Ref<platform::GameObject> candidate,
+                                                       std::optional<Unbeaten>* unbeaten) const {
   auto spectators = WaveHumanSpectatorManager::instance.get();
   if (!spectators) return candidate;
   const platform::vec3 here = transform().position();
@@ -83,6 +84,9 @@ platform::Ref<platform::GameObject> MultiplayerAi::Walk(platform::Ref<platform::
     if (candidateDistance < 0) candidateDistance = Between(here, *candidate);
     if (Between(here, *player) < candidateDistance) return player;
   }
+  // A dead candidate gives way to the next player, so the players before a living one were dead, and every
+  // living player after it was measured.
+  if (unbeaten && Alive(candidate)) *unbeaten = Unbeaten{candidate.get(), here, spectators->players.size()};
   return candidate;
 }
 
@@ -90,17 +94,31 @@ bool MultiplayerAi::Takes(const platform::GameObject& target) const {
   return !patrols || DistanceTo(target) <= aggroSoundDistance;
 }
 
-bool MultiplayerAi::InReach(const platform::GameObject& target) const {
-  return ReachDistance(target) <= agent->stoppingDistance + kArrival;
+bool MultiplayerAi::InReach(const platform::GameObject& target) const { return InReach(target, DistanceTo(target)); }
+
+bool MultiplayerAi::InReach(const platform::GameObject& target, float distance) const {
+  return ReachDistance(target, distance) <= agent->stoppingDistance + kArrival;
 }
 
 // A seated player is reached at the vehicle's body, not at the seat inside it.
-float MultiplayerAi::ReachDistance(const platform::GameObject& target) const {
-  auto controller = target.GetComponent<PlayerNetworkController>();
+float MultiplayerAi::ReachDistance(const platform::GameObject& target, float distance) const {
+  PlayerNetworkController* controller = ControllerOf(target);
   if (controller && controller->CurrentVehicle)
     if (auto box = controller->CurrentVehicle->gameObject().GetComponentInChildren<platform::BoxCollider>())
       return platform::math::Distance(transform().position(), box->bounds().ClosestPoint(transform().position()));
-  return DistanceTo(target);
+  return distance;
+}
+
+PlayerNetworkController* MultiplayerAi::ControllerOf(const platform::GameObject& target) const {
+  if (!remembers || !controller_ || &controller_->gameObject() != &target)
+    controller_ = target.GetComponent<PlayerNetworkController>();
+  return controller_.get();
+}
+
+platform::CharacterController* MultiplayerAi::BodyOf(const platform::GameObject& target) const {
+  if (!remembers || !body_ || &body_->gameObject() != &target)
+    body_ = target.GetComponentInChildren<platform::CharacterController>(true);
+  return body_.get();
 }
 
 void MultiplayerAi::IdleStep() {
@@ -129,8 +147,9 @@ void MultiplayerAi::NextPatrolPoint() {
 void MultiplayerAi::AttackStep() {
   // Nobody joins or leaves within a bot's step.
   const int players = PlayersInRoom();
+  std::optional<Unbeaten> unbeaten;
   if (players > 1) {
-    platform::Ref<platform::GameObject> revised = Walk(objectToAttack);
+    platform::Ref<platform::GameObject> revised = Walk(objectToAttack, &unbeaten);
     if (revised != objectToAttack) {
       objectToAttack = revised;
       state = AiStates::Attack;
@@ -146,13 +165,13 @@ void MultiplayerAi::AttackStep() {
     return;
   }
   platform::GameObject& target = *objectToAttack;
-  auto controller = target.GetComponent<PlayerNetworkController>();
+  PlayerNetworkController* controller = ControllerOf(target);
   if (!controller) return;
   if (controller->CurrentVehicle)
     if (auto car = controller->CurrentVehicle->gameObject().GetComponent<VehicleBehaviour>())
       agent->stoppingDistance = usesGuns ? car->gunNavStoppingDist : car->navStoppingDist;
   float distance = DistanceTo(target);
-  if (!InReach(target)) {
+  if (!InReach(target, distance)) {
     agent->SetDestination(target.transform().position());
     agent->isStopped = false;
     if (!Move(run && distance > distanceToWalk)) return;
@@ -172,7 +191,7 @@ void MultiplayerAi::AttackStep() {
     agent->isStopped = true;
     StartRoutine(MeleeSequence());
   }
-  FinalRevision(players);
+  FinalRevision(players, unbeaten);
 }
 
 WeaponSync* MultiplayerAi::Gun() {
@@ -183,7 +202,7 @@ WeaponSync* MultiplayerAi::Gun() {
 
 void MultiplayerAi::ArmedStep(platform::GameObject& target) {
   WeaponSync* gun = Gun();
-  auto body = target.GetComponentInChildren<platform::CharacterController>(true);
+  platform::CharacterController* body = BodyOf(target);
   if (!gun || !gun->firePoint || !body) return;
   platform::vec3 aim = target.transform().position() + platform::vec3(0, body->height / 2, 0);
   platform::vec3 muzzle = gun->firePoint->position();
@@ -226,7 +245,7 @@ bool MultiplayerAi::FacingGate(const platform::GameObject& target) const {
   return to.x * forward.x + to.z * forward.z >= 0;
 }
 
-void MultiplayerAi::FinalRevision(int players) {
+void MultiplayerAi::FinalRevision(int players, const std::optional<Unbeaten>& unbeaten) {
   platform::Ref<platform::GameObject> own = LocalCharacter();
   if (players == 1) {
     if (own) objectToAttack = own;
@@ -234,12 +253,18 @@ void MultiplayerAi::FinalRevision(int players) {
   }
   if (auto spectators = WaveHumanSpectatorManager::instance.get()) {
     const platform::vec3 here = transform().position();
-    const float current = objectToAttack ? Between(here, *objectToAttack) : 0;
-    for (const auto& player : spectators->players)
-      if (Alive(player) && (!objectToAttack || Between(here, *player) < current)) {
-        objectToAttack = player;
-        break;
-      }
+    // Nothing within a bot's step moves a player or changes the list: when this step's pass found none nearer
+    // than the target from here, none is now, and the players' poses need not be read again.
+    bool settled = remembers && unbeaten && objectToAttack && unbeaten->target == objectToAttack.get() &&
+                   unbeaten->from == here && unbeaten->players == spectators->players.size();
+    if (!settled) {
+      const float current = objectToAttack ? Between(here, *objectToAttack) : 0;
+      for (const auto& player : spectators->players)
+        if (Alive(player) && (!objectToAttack || Between(here, *player) < current)) {
+          objectToAttack = player;
+          break;
+        }
+    }
   }
   if (own && (!objectToAttack || DistanceTo(*own) < DistanceTo(*objectToAttack))) objectToAttack = own;
 }
