@@ -81,15 +81,25 @@ void GuiSystem::FrameEnd() {
     auto it = std::find(windowOrder_.begin(), windowOrder_.end(), i.window);
     return i.window < 0 || it == windowOrder_.end() ? -1 : static_cast<int>(it - windowOrder_.begin());
   };
-  auto before = [&](const GuiItem& a, const GuiItem& b) {
-    if (a.depth != b.depth) return a.depth > b.depth;
-    return rank(a) < rank(b);
-  };
   frame_.resize(frameSize_);
+  // The items are sorted by small keys, the call order breaking ties, and each is then moved once: sorting the
+  // items themselves moved every one of them many times.
+  order_.clear();
+  for (size_t i = 0; i < frame_.size(); ++i) order_.push_back({frame_[i].depth, rank(frame_[i]), i});
+  auto before = [](const DrawOrder& a, const DrawOrder& b) {
+    if (a.depth != b.depth) return a.depth > b.depth;
+    if (a.rank != b.rank) return a.rank < b.rank;
+    return a.index < b.index;
+  };
   // Most frames draw at one depth and in no window: already in order.
-  if (!std::is_sorted(frame_.begin(), frame_.end(), before)) std::stable_sort(frame_.begin(), frame_.end(), before);
-  // The last frame's items take this frame's drawing, written over in place.
-  std::swap(drawn_, frame_);
+  if (std::is_sorted(order_.begin(), order_.end(), before)) {
+    // The last frame's items take this frame's drawing, written over in place.
+    std::swap(drawn_, frame_);
+  } else {
+    std::sort(order_.begin(), order_.end(), before);
+    drawn_.resize(frame_.size());
+    for (size_t i = 0; i < order_.size(); ++i) std::swap(drawn_[i], frame_[order_[i].index]);
+  }
   for (const auto& text : pressing_) world_.log().Error("gui: no button \"" + text + "\" was drawn to press");
   pressing_.clear();
   contentHeights_ = std::move(nextContentHeights_);
@@ -127,8 +137,13 @@ void GuiSystem::DrawAbsolute(GuiItem::Kind kind, Rect absolute, std::string_view
   GuiItem& item = frame_[frameSize_++];
   item.kind = kind;
   item.rect = absolute;
-  item.text.assign(text);
-  ShowInto(item.shownText, text, style);
+  // The item still holds what was drawn in its place a frame or two before, most often this very text: shown
+  // without its markup, it differs from the text, and stands as it was.
+  const bool stripped = item.text == text && item.shownText != item.text;
+  if (!stripped || !style.richText) {
+    item.text.assign(text);
+    ShowInto(item.shownText, text, style);
+  }
   item.style = style.name;
   item.color = color;
   item.textColor = style.textColor;
@@ -144,6 +159,10 @@ void GuiSystem::Draw(GuiItem::Kind kind, Rect rect, std::string_view text, const
   rect.x += origins_.back().x;
   rect.y += origins_.back().y;
   DrawAbsolute(kind, rect, text, style, texture);
+}
+
+void GuiSystem::DrawTexture(Rect rect, const Ref<Texture>& texture) {
+  Draw(GuiItem::Kind::Texture, rect, {}, textureStyle_, texture);
 }
 
 bool GuiSystem::ButtonAbsolute(Rect absolute, std::string_view text, const GUIStyle& style) {
@@ -308,11 +327,7 @@ void Box(Rect rect, std::string_view text) { Box(rect, text, skin().box); }
 void Box(Rect rect, std::string_view text, const GUIStyle& style) { System().Draw(GuiItem::Kind::Box, rect, text, style); }
 bool Button(Rect rect, std::string_view text) { return Button(rect, text, skin().button); }
 bool Button(Rect rect, std::string_view text, const GUIStyle& style) { return System().DrawButton(rect, text, style); }
-void DrawTexture(Rect rect, const Ref<Texture>& texture) {
-  GUIStyle plain;
-  plain.name = "texture";
-  System().Draw(GuiItem::Kind::Texture, rect, {}, plain, texture);
-}
+void DrawTexture(Rect rect, const Ref<Texture>& texture) { System().DrawTexture(rect, texture); }
 Rect Window(int id, Rect rect, const std::function<void(int)>& body, std::string_view title) {
   return Window(id, rect, body, title, skin().window);
 }

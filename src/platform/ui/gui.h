@@ -56,6 +56,7 @@ class GuiSystem : public WorldSystem {
   // The drawing calls below land here; `rect`s are relative to the current area or window.
   void Draw(GuiItem::Kind kind, Rect rect, std::string_view text, const GUIStyle& style, const Ref<Texture>& texture = {});
   bool DrawButton(Rect rect, std::string_view text, const GUIStyle& style);
+  void DrawTexture(Rect rect, const Ref<Texture>& texture);
   Rect DrawWindow(int id, Rect rect, const std::function<void(int)>& body, std::string_view title, const GUIStyle& style);
   void BringWindowToFront(int id);
   void BeginArea(Rect rect);
@@ -88,7 +89,22 @@ class GuiSystem : public WorldSystem {
   void Reset();
 
   World& world_;
+  // Where an item of the frame goes: deepest first, then by window back to front, then in call order.
+  struct DrawOrder {
+    int depth;
+    int rank;
+    size_t index;
+  };
+  // A drawn texture's style: plain, named for what it is.
+  static GUIStyle TextureStyle() {
+    GUIStyle plain;
+    plain.name = "texture";
+    return plain;
+  }
+
   std::vector<GuiItem> frame_, drawn_;
+  std::vector<DrawOrder> order_;  // kept between frames for its room
+  const GUIStyle textureStyle_ = TextureStyle();
   size_t frameSize_ = 0;  // the items of frame_ drawn so far this frame; the rest wait to be written over
   std::vector<Group> groups_;
   std::vector<Scope> scopes_;

@@ -167,4 +167,53 @@ TEST_F(Gui, TheMouseClicksButtonsAndScrollsViewsThatClipTheirContent) {
   EXPECT_EQ(scroll.y, 240 - 100) << "no further than the content";
 }
 
+TEST_F(Gui, EveryFrameShowsExactlyItsOwnItemsInOrderWhateverTheLastFrameDrew) {
+  struct Frame {
+    std::vector<std::pair<int, std::string>> draws;  // depth, text, in call order
+    std::vector<std::string> shown;
+  };
+  const std::vector<Frame> frames = {
+      {{{0, "a"}, {5, "b"}, {0, "c"}, {5, "d"}}, {"b", "d", "a", "c"}},
+      {{{0, "e"}}, {"e"}},
+      {{{1, "f"}, {2, "g"}, {3, "h"}, {0, "i"}, {3, "j"}}, {"h", "j", "g", "f", "i"}},
+      {{{0, "k"}, {0, "l"}}, {"k", "l"}},
+      {{{-2, "m"}, {7, "n"}, {-2, "o"}}, {"n", "m", "o"}},
+  };
+  size_t now = 0;
+  Paint([&] {
+    for (const auto& [depth, text] : frames[now].draws) {
+      gui::SetDepth(depth);
+      gui::Label({0, 0, 10, 10}, text);
+    }
+  });
+  for (; now < frames.size(); ++now) {
+    world.StepFrames(1);
+    EXPECT_EQ(Texts(), frames[now].shown) << "frame " << now;
+    EXPECT_EQ(system().drawn().size(), frames[now].shown.size()) << "frame " << now;
+  }
+}
+
+TEST_F(Gui, MarkupShowsStrippedInRichStylesAndAsWrittenInPlainOnesFrameAfterFrame) {
+  struct Frame {
+    std::string text;
+    bool rich;
+    std::string shown;
+  };
+  const std::vector<Frame> frames = {
+      {"<b>x</b>", true, "x"},   {"<b>x</b>", true, "x"},  {"<b>x</b>", false, "<b>x</b>"},
+      {"<b>x</b>", true, "x"},   {"<i>y</i>", true, "y"},  {"a < b", true, "a < b"},
+      {"<i>y</i>", false, "<i>y</i>"}, {"<i>y</i>", false, "<i>y</i>"}, {"<i>y</i>", true, "y"},
+  };
+  size_t now = 0;
+  Paint([&] {
+    gui::GUIStyle style;
+    style.richText = frames[now].rich;
+    gui::Label({0, 0, 10, 10}, frames[now].text, style);
+  });
+  for (; now < frames.size(); ++now) {
+    world.StepFrames(1);
+    EXPECT_EQ(Texts(), std::vector<std::string>{frames[now].shown}) << "frame " << now;
+  }
+}
+
 }  // namespace
