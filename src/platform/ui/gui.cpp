@@ -82,8 +82,8 @@ void GuiSystem::FrameEnd() {
     return i.window < 0 || it == windowOrder_.end() ? -1 : static_cast<int>(it - windowOrder_.begin());
   };
   frame_.resize(frameSize_);
-  // The items are sorted by small keys, the call order breaking ties, and each is then moved once: sorting the
-  // items themselves moved every one of them many times.
+  // The items are sorted by small keys, the call order breaking ties, and each is then put in its place once:
+  // sorting the items themselves moved every one of them many times.
   order_.clear();
   for (size_t i = 0; i < frame_.size(); ++i) order_.push_back({frame_[i].depth, rank(frame_[i]), i});
   auto before = [](const DrawOrder& a, const DrawOrder& b) {
@@ -97,8 +97,10 @@ void GuiSystem::FrameEnd() {
     std::swap(drawn_, frame_);
   } else {
     std::sort(order_.begin(), order_.end(), before);
+    // Copied into the last frame's items: this frame's stay in call order, where the next frame's same calls
+    // find their texts.
     drawn_.resize(frame_.size());
-    for (size_t i = 0; i < order_.size(); ++i) std::swap(drawn_[i], frame_[order_[i].index]);
+    for (size_t i = 0; i < order_.size(); ++i) drawn_[i] = frame_[order_[i].index];
   }
   for (const auto& text : pressing_) world_.log().Error("gui: no button \"" + text + "\" was drawn to press");
   pressing_.clear();
