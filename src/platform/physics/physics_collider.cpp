@@ -27,7 +27,7 @@ glm::vec3 AxisVector(int direction) {
 }  // namespace
 
 PhysicsCollider::PhysicsCollider(PhysicsScene& scene, int id, ColliderGeometry shape, const Pose& pose)
-    : scene_(&scene), id_(id), shape_(std::move(shape)), pose_(pose) {
+    : scene_(&scene), pose_(pose), id_(id), shape_(std::move(shape)) {
   Rebuild();
 }
 
@@ -36,6 +36,8 @@ PhysicsCollider::~PhysicsCollider() {
   scene_->RemoveFromWorld(*this);
   scene_->tracker_->Forget(*this);
   body_.reset();
+  // Before the shape it points at.
+  object_.reset();
 }
 
 void PhysicsCollider::SetShape(ColliderGeometry shape) {

@@ -51,7 +51,7 @@ struct MeshGeometry {
 
 using ColliderGeometry = std::variant<BoxGeometry, SphereGeometry, CapsuleGeometry, MeshGeometry>;
 
-class PhysicsCollider {
+class alignas(64) PhysicsCollider {
  public:
   PhysicsCollider(const PhysicsCollider&) = delete;
   PhysicsCollider& operator=(const PhysicsCollider&) = delete;
@@ -122,34 +122,34 @@ class PhysicsCollider {
   glm::vec3 capsuleAxis() const;
   void RefreshInWorld();
 
+  // What a move, a ray's visit and a pair's test read of every collider lies first, within two cache lines;
+  // the shape as given, the mesh and the ignored colliders after it.
   PhysicsScene* scene_;
-  int id_;
-  ColliderGeometry shape_;
-  glm::vec3 scale_{1};
+  std::unique_ptr<btRigidBody> object_;
+  std::unique_ptr<PhysicsBody> body_;
+  PhysicsController* controller_ = nullptr;
+  void* owner_ = nullptr;
   Pose pose_;
+  int id_;
   int layer_ = 0;
   bool trigger_ = false;
   bool enabled_ = true;
-  void* owner_ = nullptr;
-
+  bool inWorld_ = false;
   // The shape with scale applied, in the collider's own space.
   Kind kind_ = Kind::Box;
+  int direction_ = 1;
   glm::vec3 center_{0};
   glm::vec3 halfExtents_{0.5f};
   float radius_ = 0.5f;
   float halfSegment_ = 0;
-  int direction_ = 1;
+
+  ColliderGeometry shape_;
+  glm::vec3 scale_{1};
   std::vector<glm::vec3> meshVertices_;
   std::vector<int> meshIndices_;
   std::optional<HeightGrid> grid_;
-
   std::unique_ptr<btTriangleIndexVertexArray> meshArray_;
   std::unique_ptr<btCollisionShape> btShape_;
-  std::unique_ptr<btRigidBody> object_;
-  bool inWorld_ = false;
-
-  std::unique_ptr<PhysicsBody> body_;
-  PhysicsController* controller_ = nullptr;
   std::unordered_set<PhysicsCollider*> ignored_;
 };
 
