@@ -34,12 +34,13 @@ void NavNeighbourGrid::Build(const std::vector<Item>& items, float cell) {
     int c = std::min(static_cast<int>((item.x - minX_) / cell_), columns_ - 1);
     int r = std::min(static_cast<int>((item.z - minZ_) / cell_), rows_ - 1);
     cells_.push_back(static_cast<uint32_t>(r * columns_ + c));
-    ++starts_[cells_.back() + 1];
+    ++starts_[cells_.back()];
   }
+  // Each cell's end first; filling each cell from its end down, items taken last to first, leaves its start
+  // there and its items in the order they came.
   for (size_t c = 1; c <= cells; ++c) starts_[c] += starts_[c - 1];
-  next_.assign(starts_.begin(), starts_.end() - 1);
   entries_.resize(items.size());
-  for (size_t i = 0; i < items.size(); ++i) entries_[next_[cells_[i]]++] = {items[i].id, items[i].x, items[i].z};
+  for (size_t i = items.size(); i-- > 0;) entries_[--starts_[cells_[i]]] = {items[i].id, items[i].x, items[i].z};
 }
 
 }  // namespace platform

@@ -71,7 +71,6 @@ class NavNeighbourGrid {
   std::vector<Entry> entries_;    // by cell
   // Kept between builds so a step allocates nothing.
   std::vector<uint32_t> cells_;  // of each item
-  std::vector<uint32_t> next_;
 };
 
 }  // namespace platform

@@ -119,8 +119,9 @@ void NavigationWorld::Pace(const std::vector<NavMeshAgent*>& walking) {
   std::vector<NavMeshAgent*> arrived, nearEnd;
   for (NavMeshAgent* agent : walking) {
     float left = agent->remaining_ - agent->stoppingDistance;
-    if (!agent->hasPath() || left <= 1e-3f) {
-      if (agent->hasPath()) arrived.push_back(agent);
+    bool hasPath = crowd_->HasPath(agent->crowdIndex_);
+    if (!hasPath || left <= 1e-3f) {
+      if (hasPath) arrived.push_back(agent);
       crowd_->SetPace(agent->crowdIndex_, 0, agent->radius);
     } else if (left <= kNearEndRadii * agent->radius) {
       nearEnd.push_back(agent);
