@@ -245,7 +245,21 @@ vec3 Transform::InverseTransformDirection(vec3 d) const { return glm::inverse(ro
 vec3 Transform::TransformVector(vec3 v) const { return vec3(localToWorldMatrix() * vec4(v, 0)); }
 vec3 Transform::InverseTransformVector(vec3 v) const { return vec3(glm::inverse(localToWorldMatrix()) * vec4(v, 0)); }
 
-void Transform::Unwatch(TransformWatcher& watcher) { std::erase(watchers_, &watcher); }
+void Transform::Watch(TransformWatcher& watcher) {
+  TransformWatcher** end = &watchers_;
+  while (*end) end = &(*end)->nextWatcher_;
+  *end = &watcher;
+  watcher.nextWatcher_ = nullptr;
+}
+
+void Transform::Unwatch(TransformWatcher& watcher) {
+  for (TransformWatcher** at = &watchers_; *at; at = &(*at)->nextWatcher_)
+    if (*at == &watcher) {
+      *at = watcher.nextWatcher_;
+      watcher.nextWatcher_ = nullptr;
+      return;
+    }
+}
 
 void Transform::SetPoseSource(PoseSource* source) {
   if (source && poseSource_ && poseSource_ != source) CatchUp();  // one source at a time

@@ -18,13 +18,22 @@ class Transform;
 enum class Space { Self, World };
 
 // Told when a transform's world pose may have changed, or its object's layer, so that what copies them (a
-// collider in the physics scene) takes them again only then.
+// collider in the physics scene) takes them again only then. Each watches one transform at a time and links
+// the next watcher of it, so that telling them reads no list beside the transform.
 class TransformWatcher {
  public:
   virtual void TransformChanged() = 0;
 
  protected:
+  TransformWatcher() = default;
+  // The link is the list's, not the watcher's: a copy watches nothing, one assigned over keeps its place.
+  TransformWatcher(const TransformWatcher&) {}
+  TransformWatcher& operator=(const TransformWatcher&) { return *this; }
   ~TransformWatcher() = default;
+
+ private:
+  friend class Transform;
+  TransformWatcher* nextWatcher_ = nullptr;
 };
 
 // What left a transform's local pose behind (an animation that poses only the bones something reads) and
@@ -37,7 +46,10 @@ class PoseSource {
   ~PoseSource() = default;
 };
 
-class Transform {
+// Aligned, with its fields in lines by use: a mark reads and writes the first line and the version; a clean
+// read takes the first line and the world matrix or the line of the world rotation and scale; making the world
+// pose again reads all three of its own and its parent's. The owner, seldom asked in those, ends it.
+class alignas(64) Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(&owner) {}
   Transform(const Transform&) = delete;
@@ -136,10 +148,15 @@ class Transform {
     if (poseSource_) TakePose();
   }
 
-  void Watch(TransformWatcher& watcher) { watchers_.push_back(&watcher); }
+  // Told in the order they began to watch.
+  void Watch(TransformWatcher& watcher);
   void Unwatch(TransformWatcher& watcher);
   void NotifyWatchers() const {
-    for (TransformWatcher* w : watchers_) w->TransformChanged();
+    for (TransformWatcher* w = watchers_; w;) {
+      TransformWatcher* next = w->nextWatcher_;
+      w->TransformChanged();
+      w = next;
+    }
   }
 
  private:
@@ -154,24 +171,26 @@ class Transform {
   void TakePose() const;
   std::vector<std::unique_ptr<GameObject>>* Siblings() const;
 
-  GameObject* owner_;
-  Transform* parent_ = nullptr;
-  std::vector<std::unique_ptr<GameObject>> children_;
-  std::vector<TransformWatcher*> watchers_;
-  vec3 localPosition_{0};
-  quat localRotation_{1, 0, 0, 0};
-  vec3 localScale_{1};
-  // The world pose, made again from the parent's when read after a change.
-  mutable glm::mat4 world_{1};
-  mutable quat worldRotation_{1, 0, 0, 0};
-  mutable vec3 worldScale_{1};
+  // The first line: what a mark and every read look at.
   mutable bool dirty_ = true;
   // Some child may hold a clean pose. A child is dirty whenever this is (a pose is read parents first), so
   // while none has been read since the last mark, marking again need not visit them.
   mutable bool cleanChild_ = false;
-  mutable uint64_t version_ = 0;
+  vec3 localScale_{1};
   // Set only while dirty_ is: a read of this pose or one below it makes the world pose, which asks first.
   mutable PoseSource* poseSource_ = nullptr;
+  Transform* parent_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> children_;
+  TransformWatcher* watchers_ = nullptr;  // the first; each links the next
+  // The world pose, made again from the parent's when read after a change; the third line starts with the
+  // world rotation.
+  mutable glm::mat4 world_{1};
+  mutable quat worldRotation_{1, 0, 0, 0};
+  quat localRotation_{1, 0, 0, 0};
+  mutable vec3 worldScale_{1};
+  vec3 localPosition_{0};
+  mutable uint64_t version_ = 0;
+  GameObject* owner_;
 };
 
 }  // namespace platform

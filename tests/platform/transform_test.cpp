@@ -118,6 +118,51 @@ TEST(Transforms, ASetToThePoseHeldChangesNothingAndTheSmallestChangeStillReaches
   hand.Unwatch(listening);
 }
 
+// Several watchers of one transform (an object's colliders) are told in the order they began to watch; one
+// leaving, from any place in the list, leaves the others told; a copy watches nothing until made to.
+TEST(Transforms, EachWatcherIsToldInOrderUntilItLeavesAndACopyIsToldNothing) {
+  TestWorld world(TestWorld::Quiet());
+  Transform& body = world.CreateObject("Body").transform();
+  std::vector<int> told;
+  struct Noting : platform::TransformWatcher {
+    std::vector<int>* told = nullptr;
+    int id = 0;
+    void TransformChanged() override { told->push_back(id); }
+  };
+  Noting watchers[4];
+  for (int i = 0; i < 4; ++i) {
+    watchers[i].told = &told;
+    watchers[i].id = i;
+    body.Watch(watchers[i]);
+  }
+  float x = 0;
+  auto move = [&] {
+    told.clear();
+    (void)body.position();
+    body.SetLocalPosition(vec3(x += 1, 0, 0));
+    return told;
+  };
+  EXPECT_EQ(move(), (std::vector<int>{0, 1, 2, 3}));
+  // Assigned over while it watches (a component's fields copied onto it), a watcher keeps its place.
+  Noting spare;
+  spare.told = &told;
+  spare.id = 1;
+  watchers[1] = spare;
+  Noting copy = watchers[1];
+  copy.id = 9;
+  EXPECT_EQ(move(), (std::vector<int>{0, 1, 2, 3}));
+  const std::pair<int, std::vector<int>> leaving[] = {{1, {0, 2, 3}}, {3, {0, 2}}, {0, {2}}, {2, {}}};
+  for (const auto& [leaves, left] : leaving) {
+    body.Unwatch(watchers[leaves]);
+    EXPECT_EQ(move(), left) << "after " << leaves << " left";
+  }
+  body.Watch(watchers[1]);
+  body.Watch(copy);
+  EXPECT_EQ(move(), (std::vector<int>{1, 9}));
+  body.Unwatch(watchers[1]);
+  body.Unwatch(copy);
+}
+
 // Marking a subtree skips children no one has read since the last mark; a read in between, in any order and
 // after a move to another parent, must still bring each grandchild the next move.
 TEST(Transforms, EveryMoveReachesAGrandchildHoweverOftenItIsReadBetween) {
